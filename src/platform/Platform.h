@@ -1,0 +1,61 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/AnalyticsBackend.h"
+#include "platform/AudioPlayer.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Paths.h"
+#include "platform/TaskQueue.h"
+#include "platform/TimerQueue.h"
+
+namespace platform {
+
+// The device services the app and the engine use, owned in one place. The desktop runtime fills it
+// with real implementations; tests and headless runs with a virtual clock and test doubles.
+// Services not set yet are created with harmless defaults on first use.
+class Platform {
+public:
+    Platform(std::unique_ptr<Clock> clock, Paths paths, bool virtualTime);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Clock& clock() { return *_clock; }
+    const Clock& clock() const { return *_clock; }
+    // Non-null only when the clock is virtual.
+    VirtualClock* virtualClock();
+    bool isVirtualTime() const { return _virtualTime; }
+    TimerQueue& timers() { return *_timers; }
+    TaskQueue& tasks() { return *_tasks; }
+    const Paths& paths() const { return _paths; }
+    // A named durable key-value store in private storage ("UserPrefs" for the preferences).
+    KeyValueStore& store(const std::string& name);
+    AudioPlayer& audio();
+    AnalyticsBackend& analytics();
+    Device& device();
+
+    void setAudio(std::unique_ptr<AudioPlayer> audio);
+    void setAnalytics(std::unique_ptr<AnalyticsBackend> analytics);
+    void setDevice(std::unique_ptr<Device> device);
+
+    // The platform the running app uses (set by whoever created it: the runtime or a test).
+    static Platform* current();
+    static void setCurrent(Platform* platform);
+
+private:
+    std::unique_ptr<Clock> _clock;
+    Paths _paths;
+    bool _virtualTime;
+    std::unique_ptr<TimerQueue> _timers;
+    std::unique_ptr<TaskQueue> _tasks;
+    std::map<std::string, std::unique_ptr<KeyValueStore>> _stores;
+    std::unique_ptr<AudioPlayer> _audio;
+    std::unique_ptr<AnalyticsBackend> _analytics;
+    std::unique_ptr<Device> _device;
+};
+
+} // namespace platform
