@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class TextureBase;
+
+struct Vertex {
+    float x = 0, y = 0; // stage pixels
+    Rgba color;         // tint and alpha live in the vertices
+    float u = 0, v = 0;
+};
+
+enum class BlendMode { Normal, Add, None };
+
+// What display objects draw into while the renderer walks the tree. Quads go out in stage
+// coordinates; consecutive quads with the same texture and blend mode are batched by the renderer.
+class RenderSupport {
+public:
+    virtual ~RenderSupport() = default;
+    // Corners in the order top-left, top-right, bottom-left, bottom-right. `texture` null = untextured.
+    virtual void drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) = 0;
+    // Clips what follows to a stage rectangle (intersected with the current clip) until popClip.
+    virtual void pushClip(const Rect& stageRect) = 0;
+    virtual void popClip() = 0;
+};
+
+} // namespace engine
