@@ -1,6 +1,80 @@
+#include <SDL.h>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-    std::puts("tapdown: starting");
-    return 0;
+#include "BuildSettings.h"
+#include "platform/DesktopDevice.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Runtime.h"
+#include "platform/RuntimeOptions.h"
+
+namespace {
+
+// Stand-in until the app's entry component is wired: clears the screen.
+class BlankClient final : public platform::RuntimeClient {
+public:
+    void start(platform::Runtime&) override {}
+    void resize(int, int) override {}
+    void touch(int, platform::TouchPhase, float, float) override {}
+    void key(int) override {}
+    void activate() override {}
+    void deactivate() override {}
+    void advance(double) override {}
+    void render(SDL_Renderer* r) override {
+        SDL_SetRenderDrawColor(r, 30, 30, 40, 255);
+        SDL_RenderClear(r);
+    }
+    bool saveScreenshot(const std::filesystem::path&) override { return false; }
+};
+
+std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions& o) {
+    platform::Paths paths{platform::Paths::findInstallDir(), platform::Paths::openStorageDir(o.storage)};
+    std::unique_ptr<platform::Clock> clock;
+    if (o.headless) clock = std::make_unique<platform::VirtualClock>();
+    else clock = std::make_unique<platform::SystemClock>();
+    auto p = std::make_unique<platform::Platform>(std::move(clock), paths, o.headless);
+    p->setDevice(std::make_unique<platform::DesktopDevice>());
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = platform::parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tapdown: %s\n\n%s", parsed.error.c_str(), platform::usageText().c_str());
+        return 2;
+    }
+    if (parsed.showHelp) {
+        std::fputs(platform::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.showVersion) {
+        std::printf("tapdown %s\n", TAPDOWN_VERSION);
+        return 0;
+    }
+    const auto& options = parsed.options;
+    if (options.headless) {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    }
+    auto platform = makePlatform(options);
+    platform::Platform::setCurrent(platform.get());
+    if (platform->paths().hasStorage()) platform::setLogFile(platform->paths().storageDir / "debug.log");
+    platform::debugLog(std::string("tapdown ") + TAPDOWN_VERSION + " package " + platform->paths().installDir.string());
+
+    platform::Runtime runtime(options, *platform);
+    std::string error;
+    if (!runtime.open(error)) {
+        std::fprintf(stderr, "tapdown: %s\n", error.c_str());
+        return 1;
+    }
+    BlankClient client;
+    const int code = runtime.run(client);
+    platform::Platform::setCurrent(nullptr);
+    return code;
 }

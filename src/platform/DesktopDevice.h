@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Device.h"
+
+namespace platform {
+
+class DesktopDevice final : public Device {
+public:
+    std::string language() const override;
+    bool openLink(const std::string& url) override;
+    void keepAwake(bool on) override;
+    void requestExit() override { _exit = true; }
+    bool exitRequested() const override { return _exit; }
+
+    // "he-IL", "he_IL.UTF-8", "pt" … → "he_IL", "pt"; "" for "C"/"POSIX".
+    static std::string normalise(const std::string& raw);
+
+private:
+    bool _exit = false;
+};
+
+} // namespace platform

@@ -1,0 +1,270 @@
+#include "platform/Runtime.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/ScriptRunner.h"
+
+namespace platform {
+
+Runtime::Runtime(RuntimeOptions options, Platform& platform) : _options(std::move(options)), _platform(platform) {}
+
+Runtime::~Runtime() {
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Runtime::open(std::string& error) { return _options.headless ? openHeadless(error) : openWindow(error); }
+
+bool Runtime::openWindow(std::string& error) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is never also a mouse press
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display could be opened (") + SDL_GetError() +
+                "). Run with --headless to use Tapdown without a window.";
+        return false;
+    }
+    _sdlStarted = true;
+    // With no X or Wayland, SDL falls back to drivers that show nothing; that is no display for a person.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((!asked || !*asked) && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        error = "no display found (no X11 or Wayland session). Run with --headless to use Tapdown without a window.";
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow("Tapdown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
+                               _options.height, flags);
+    if (!_window) {
+        error = std::string("the window could not be created (") + SDL_GetError() +
+                "). Run with --headless to use Tapdown without a window.";
+        return false;
+    }
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_renderer) {
+        debugLog(std::string("accelerated renderer unavailable (") + SDL_GetError() + "); using software");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer) {
+        error = std::string("no renderer could be created: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0)
+        debugLog(std::string("renderer: ") + info.name + " on " + SDL_GetCurrentVideoDriver());
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    updateOutputSize();
+    return true;
+}
+
+bool Runtime::openHeadless(std::string& error) {
+    _width = _options.width;
+    _height = _options.height;
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) {
+        error = std::string("the off-screen renderer could not be created: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void Runtime::updateOutputSize() {
+    int w = 0, h = 0;
+    if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0) {
+        _width = w;
+        _height = h;
+    }
+}
+
+void Runtime::attach(RuntimeClient& client) {
+    _client = &client;
+    _client->start(*this);
+    _client->resize(_width, _height);
+}
+
+int Runtime::run(RuntimeClient& client) {
+    attach(client);
+    if (_options.headless) {
+        if (_options.script.empty()) {
+            // Nothing to replay: start up, show one frame and leave.
+            advance(1.0);
+            return 0;
+        }
+        ScriptRunner runner(*this);
+        return runner.run(_options.script);
+    }
+    _platform.device().keepAwake(true);
+    double last = _platform.clock().now();
+    while (!_quit && !_platform.device().exitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (_quit) break;
+        const double now = _platform.clock().now();
+        const double dt = std::clamp(now - last, 0.0, 0.25);
+        last = now;
+        frame(dt, _active);
+        if (!_active) SDL_Delay(50); // stopped renderer: idle without spinning
+    }
+    return 0;
+}
+
+void Runtime::frame(double seconds, bool draw) {
+    auto& tasks = _platform.tasks();
+    if (_platform.isVirtualTime()) {
+        tasks.drain();
+        _platform.virtualClock()->advanceBy(seconds);
+    } else {
+        tasks.pump();
+    }
+    _platform.timers().deliverDue();
+    _platform.audio().update();
+    if (_client) _client->advance(seconds);
+    ++_frames;
+    if (draw && _client && _renderer) {
+        _client->render(_renderer);
+        if (_window) SDL_RenderPresent(_renderer);
+    }
+}
+
+void Runtime::step() { frame(FRAME_SECONDS, false); }
+
+void Runtime::advance(double seconds) {
+    // Whole frames at 60 Hz; a remainder below half a frame is dropped so scripts stay on the grid.
+    const auto frames = int64_t(seconds / FRAME_SECONDS + 0.5);
+    for (int64_t i = 0; i < frames && !_platform.device().exitRequested(); ++i) step();
+    _platform.tasks().drain();
+}
+
+void Runtime::resizeStage(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (_options.headless) {
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_surface) SDL_FreeSurface(_surface);
+        _renderer = nullptr;
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+        if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        _width = width;
+        _height = height;
+    } else if (_window) {
+        SDL_SetWindowSize(_window, width, height);
+        updateOutputSize();
+    }
+    if (_client) _client->resize(_width, _height);
+}
+
+void Runtime::injectTouch(int id, TouchPhase phase, float x, float y) {
+    if (_client) _client->touch(id, phase, x, y);
+}
+
+void Runtime::injectKey(int keyCode) {
+    if (_client) _client->key(keyCode);
+}
+
+bool Runtime::screenshot(const std::filesystem::path& file) {
+    if (!_client || !_renderer) return false;
+    _client->render(_renderer);
+    return _client->saveScreenshot(file);
+}
+
+int Runtime::touchIdFor(SDL_FingerID finger) {
+    auto it = _fingers.find(finger);
+    if (it != _fingers.end()) return it->second;
+    const int id = _nextTouchId++;
+    _fingers[finger] = id;
+    return id;
+}
+
+void Runtime::setActive(bool active) {
+    if (active == _active) return;
+    _active = active;
+    if (!_client) return;
+    if (active) _client->activate();
+    else _client->deactivate();
+}
+
+void Runtime::toggleFullscreen() {
+    if (!_window) return;
+    const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Runtime::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        _quit = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setActive(false);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setActive(true);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const int w = _width, h = _height;
+            updateOutputSize();
+            if ((w != _width || h != _height) && _client) _client->resize(_width, _height);
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setActive(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            setActive(true);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+        else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) injectKey(KEY_BACK);
+        else injectKey(int(e.key.keysym.sym));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+        if (e.type == SDL_MOUSEMOTION ? e.motion.which == SDL_TOUCH_MOUSEID : e.button.which == SDL_TOUCH_MOUSEID) break;
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        const float sx = float(_width) / float(std::max(ww, 1)), sy = float(_height) / float(std::max(wh, 1));
+        if (e.type == SDL_MOUSEMOTION) {
+            if (_mouseDown) injectTouch(0, TouchPhase::Moved, float(e.motion.x) * sx, float(e.motion.y) * sy);
+        } else if (e.button.button == SDL_BUTTON_LEFT) {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == _mouseDown) break;
+            _mouseDown = down;
+            injectTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, float(e.button.x) * sx,
+                        float(e.button.y) * sy);
+        }
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const int id = touchIdFor(e.tfinger.fingerId);
+        const float x = e.tfinger.x * float(_width), y = e.tfinger.y * float(_height);
+        const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                 : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                          : TouchPhase::Moved;
+        injectTouch(id, phase, x, y);
+        if (phase == TouchPhase::Ended) _fingers.erase(e.tfinger.fingerId);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace platform

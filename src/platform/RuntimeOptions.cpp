@@ -1,0 +1,75 @@
+#include "platform/RuntimeOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace platform {
+
+static bool parseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const char* b = text.data();
+    auto r1 = std::from_chars(b, b + x, w);
+    auto r2 = std::from_chars(b + x + 1, b + text.size(), h);
+    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + text.size() && w >= 160 &&
+           h >= 120 && w <= 16384 && h <= 16384;
+}
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine out;
+    auto& o = out.options;
+    if (const char* env = std::getenv("TAPDOWN_ANALYTICS_LOG"); env && *env) o.analyticsLog = env;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            const std::string prefix = std::string(name) + "=";
+            if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
+            if (a == name) {
+                if (i + 1 < args.size()) return args[++i];
+                out.error = std::string(name) + " needs a value";
+            }
+            return std::nullopt;
+        };
+        if (a == "--help" || a == "-h") out.showHelp = true;
+        else if (a == "--version") out.showVersion = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--verbose-assets") o.verboseAssets = true;
+        else if (a.rfind("--windowed", 0) == 0) {
+            o.fullscreen = false;
+            if (auto v = value("--windowed")) {
+                if (!parseSize(*v, o.width, o.height)) out.error = "--windowed takes WIDTHxHEIGHT, e.g. 1280x720";
+            }
+        } else if (a.rfind("--storage", 0) == 0) {
+            if (auto v = value("--storage")) o.storage = *v;
+        } else if (a.rfind("--script", 0) == 0) {
+            if (auto v = value("--script")) o.script = *v;
+        } else if (a.rfind("--analytics-log", 0) == 0) {
+            if (auto v = value("--analytics-log")) o.analyticsLog = *v;
+        } else if (a.rfind("--camera", 0) == 0) {
+            if (auto v = value("--camera")) {
+                if (*v != "auto" && *v != "test" && *v != "none") out.error = "--camera takes auto, test or none";
+                else o.camera = *v == "auto" ? "" : *v;
+            }
+        } else out.error = "unknown option: " + a;
+        if (!out.error.empty()) return out;
+    }
+    if (!o.script.empty() && !o.headless) out.error = "--script needs --headless";
+    return out;
+}
+
+std::string usageText() {
+    return "Usage: tapdown [options]\n"
+           "  --windowed WxH        run in a window of that size (default: full screen; F11 toggles)\n"
+           "  --fullscreen          run full screen (the default)\n"
+           "  --storage DIR         keep preferences and history in DIR instead of the user's data folder\n"
+           "  --headless            no window: software rendering on a virtual clock (1280x720 stage)\n"
+           "  --script FILE         with --headless: replay FILE step by step, then exit\n"
+           "  --analytics-log FILE  write usage reports to FILE, one JSON object per line\n"
+           "  --camera auto|test|none  the selfie camera (test: a generated picture)\n"
+           "  --verbose-assets      log every asset load\n"
+           "  --version             print the version and exit\n"
+           "  --help                print this text and exit\n";
+}
+
+} // namespace platform

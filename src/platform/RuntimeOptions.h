@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct RuntimeOptions {
+    bool headless = false;
+    bool fullscreen = true;
+    int width = 1280, height = 720; // windowed size, and the headless stage
+    std::filesystem::path storage;  // empty: the user's private storage
+    std::filesystem::path script;   // headless replay
+    std::filesystem::path analyticsLog;
+    std::string camera; // "" auto, "test", "none"
+    bool verboseAssets = false;
+};
+
+struct ParsedCommandLine {
+    RuntimeOptions options;
+    bool showHelp = false;
+    bool showVersion = false;
+    std::string error; // non-empty: print usage, exit 2
+};
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+} // namespace platform
