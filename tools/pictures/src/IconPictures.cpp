@@ -1,0 +1,69 @@
+#include "IconPictures.h"
+
+#include "Faces.h"
+#include "Figures.h"
+#include "Glyphs.h"
+#include "Palette.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int iconSize = 320;
+
+void drawPushupsBadge(Canvas& c) {
+    Faces::disc(c, Palette::mainBlue);
+    double s = c.width();
+    double w = s * 0.70;
+    Figures::withPhone(c, (s - w) / 2, s / 2 - w * 0.26, w, Palette::white, Palette::mainBlueDark, 1.35);
+}
+
+void drawSpinnerRing(Canvas& c) {
+    double s = c.width();
+    c.circle(s / 2, s / 2, s * 0.40);
+    c.stroke(Palette::lightGrey, s * 0.11, 0.8);
+}
+
+void drawSpinnerSegment(Canvas& c) {
+    double s = c.width();
+    // Same radius and width as the ring so the segment runs exactly on it while turning about the centre.
+    cairo_new_path(c.cr());
+    cairo_arc(c.cr(), s / 2, s / 2, s * 0.40, -M_PI / 2, 0);
+    c.stroke(Palette::mainBlue, s * 0.11);
+}
+
+} // namespace
+
+void IconPictures::addTo(std::vector<PictureSpec>& out) {
+    const int s = iconSize;
+    out.push_back({"iconWorkouts.png", s, s, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       Glyphs::calendar(c, 160, 168, 190, Palette::white, Palette::mainBlue, -1);
+                   }});
+    out.push_back({"iconPushups.png", s, s, drawPushupsBadge});
+    out.push_back({"iconTime.png", s, s, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       Glyphs::clock(c, 160, 160, 232, Palette::white, Palette::mainBlue);
+                   }});
+    out.push_back({"iconReminders.png", s, s, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       Glyphs::bell(c, 160, 150, 200, Palette::white);
+                   }});
+    out.push_back({"iconRestTime.png", s, s, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       Glyphs::stopwatch(c, 160, 158, 220, Palette::white, Palette::mainBlue);
+                   }});
+    out.push_back({"iconCompleted.png", s, s, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       c.circle(160, 160, 104);
+                       c.stroke(Palette::white, 16);
+                       Glyphs::check(c, 162, 160, 170, Palette::white, 0.17);
+                   }});
+    out.push_back({"checkMark.png", 128, 128, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       Glyphs::check(c, 64, 66, 84, Palette::white, 0.18);
+                   }});
+    out.push_back({"spinnerRing.png", 256, 256, drawSpinnerRing});
+    out.push_back({"spinnerSegment.png", 256, 256, drawSpinnerSegment});
+    out.push_back({"iconShare.png", 160, 160, [](Canvas& c) { Glyphs::share(c, 80, 80, 150, Palette::white); }});
+}
