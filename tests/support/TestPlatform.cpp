@@ -5,12 +5,12 @@
 
 #include "BuildSettings.h"
 
-TestPlatform::TestPlatform(std::filesystem::path storage) {
+TestPlatform::TestPlatform(std::filesystem::path storage, std::filesystem::path installDir) {
     if (storage.empty()) {
         _temp = std::make_unique<TempDir>();
         storage = _temp->path();
     }
-    platform::Paths paths{packageDir(), storage};
+    platform::Paths paths{installDir.empty() ? packageDir() : installDir, storage};
     _platform = std::make_unique<platform::Platform>(std::make_unique<platform::VirtualClock>(), paths, true);
     auto analytics = std::make_unique<RecordingAnalytics>();
     _analytics = analytics.get();

@@ -11,7 +11,8 @@
 // install directory, recording analytics. `frame`/`advance` run the runtime's timer steps at 60 Hz.
 class TestPlatform {
 public:
-    explicit TestPlatform(std::filesystem::path storage = {});
+    // An empty `installDir` means the build's package.
+    explicit TestPlatform(std::filesystem::path storage = {}, std::filesystem::path installDir = {});
     ~TestPlatform();
 
     platform::Platform& platform() { return *_platform; }

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Exercising/WorkoutRecord.h"
+
+class AppContext;
+
+// The done and the planned workouts, in one list and one file ("WorkoutHistory.his" in private
+// storage). Order kept by every operation: dated records first, in the order they were done, then
+// the planned ones by increasing id. Without private storage the history lives in memory only.
+class WorkoutHistory {
+public:
+    static constexpr const char* FILE_NAME = "WorkoutHistory.his";
+
+    explicit WorkoutHistory(AppContext& context);
+    static WorkoutHistory& getInst();
+
+    // Replaces the list by the file's content and returns it.
+    const std::vector<WorkoutRecord>& readHistory();
+    const std::vector<WorkoutRecord>& records() const { return _records; }
+    // `date` absent registers a planned workout. Rewrites the file.
+    void registerWorkout(int workoutID, int pushups, std::optional<int64_t> date);
+    // Drops every planned record; the file is left as it is until the next registration.
+    void deleteFutureWorkouts();
+    int getNewWorkoutID() const;
+    // The record with that id nearest the end of the list.
+    const WorkoutRecord* getWorkoutById(int id) const;
+
+    int getWorkoutsSum() const;
+    int64_t getPushupsSum() const;
+    int getLast30DaysWorkoutsNum() const;
+    int64_t getLast30DaysPushups() const;
+    int getLast2WeeksWorkoutsNum() const;
+
+    // The records of a file's text; `damaged` counts the lines that did not read back as written.
+    static std::vector<WorkoutRecord> parse(std::string_view text, int* damaged = nullptr);
+    static std::string serialize(const std::vector<WorkoutRecord>& records);
+
+private:
+    WorkoutRecord* findById(int id);
+    // Start of the window holding today and the `days` - 1 calendar days before it, in local time.
+    int64_t windowStart(int days) const;
+    void countWindow(int days, int& workouts, int64_t& pushups) const;
+    void save();
+
+    AppContext& _context;
+    std::filesystem::path _file;
+    std::vector<WorkoutRecord> _records;
+    // The damaged file text already kept aside, so each damage is copied once.
+    std::string _keptAside;
+};

@@ -1,0 +1,155 @@
+#include "Exercising/WorkoutManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "AppContext.h"
+#include "Exercising/WorkoutHistory.h"
+#include "Exercising/WorkoutRecord.h"
+#include "Preferences/UserPrefs.h"
+#include "Preferences/UserPrefsInfo.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Timer.h"
+
+WorkoutManager::WorkoutManager(AppContext& context)
+    : _context(context), _tmrWorkout(std::make_unique<platform::Timer>(context.platform().timers(), 1000)) {
+    _tmrWorkout->onTick = [this] { onTick(); };
+    // Reaching the longest workout time ends the workout as the user's stop would.
+    _tmrWorkout->onComplete = [this] {
+        if (_active) endWorkout();
+    };
+}
+
+WorkoutManager::~WorkoutManager() = default;
+
+WorkoutManager& WorkoutManager::getInst() { return AppContext::current().instance<WorkoutManager>(); }
+
+std::vector<int> WorkoutManager::splitSets(int total) {
+    const int p = std::max(total, 0);
+    return {p / 6, p / 6, p / 4, p / 7, p - 2 * (p / 6) - p / 4 - p / 7};
+}
+
+std::optional<std::vector<int>> WorkoutManager::startNewWorkout() {
+    UserPrefsInfo& info = UserPrefsInfo::getInst();
+    _restStartTime = -1;
+    _tmrWorkout->reset();
+    // A limit of 0 (a damaged stored length) means no limit.
+    _tmrWorkout->setRepeatCount(std::max(info.getWorkoutTimeInMins(), 0) * 60);
+    _tmrWorkout->start();
+    _workoutPushups = 0;
+    _isDynamic = info.getMode() == 0;
+    const WorkoutRecord record = info.getCurrWorkout().value_or(WorkoutRecord{});
+    if (!info.getCurrWorkout()) platform::debugLog("WorkoutManager: a workout started without a current workout");
+    _workoutID = record.id;
+    _targetPushups = record.pushups;
+    _currSet = _currRep = 0;
+    _active = true;
+    ++_generation;
+    if (_isDynamic) {
+        _arrSets.clear();
+        return std::nullopt;
+    }
+    _arrSets = splitSets(_targetPushups);
+    return _arrSets;
+}
+
+void WorkoutManager::pauseWorkout(bool value) {
+    if (value) _tmrWorkout->stop();
+    else if (_active) _tmrWorkout->start();
+}
+
+bool WorkoutManager::workoutPaused() const { return !_tmrWorkout->running(); }
+
+int WorkoutManager::getTickCount() const { return _tmrWorkout->currentCount(); }
+
+void WorkoutManager::didPushup() {
+    if (!_active) return;
+    ++_currRep;
+    ++_workoutPushups;
+    if (_isDynamic || isResting() || _currSet >= TOTAL_SETS) return;
+    // At least the set's size, so touches that slipped in during a rest cannot skip the set's end.
+    if (_currRep < _arrSets[size_t(_currSet)]) return;
+    _currRep = 0;
+    ++_currSet;
+    if (_currSet >= TOTAL_SETS) endWorkout();
+    else startRest();
+}
+
+void WorkoutManager::startRest() {
+    _restTimeSelected = UserPrefsInfo::getInst().getRestTime();
+    _restStartTime = getTickCount();
+    dispatchEvent(WORKOUT_REST_EVENT);
+}
+
+void WorkoutManager::onTick() {
+    const int count = getTickCount();
+    const unsigned generation = _generation;
+    if (isResting()) {
+        const int elapsed = count - _restStartTime, rest = _restTimeSelected;
+        if (elapsed >= rest) {
+            startNewExercise();
+            dispatchEvent(WORKOUT_NEXT_EXERCISE_EVENT, true);
+        } else if (elapsed == rest / 2) {
+            dispatchEvent(WORKOUT_HALF_REST_EVENT, true);
+        } else if (elapsed == rest - 1) {
+            dispatchEvent(WORKOUT_1_SEC_REST_EVENT, true);
+        }
+    }
+    if (generation == _generation) dispatchEvent(WORKOUT_TIMER_TICK_EVENT, count);
+}
+
+int WorkoutManager::getPushups() const {
+    if (_isDynamic) return _workoutPushups;
+    if (_currSet >= int(_arrSets.size())) return 0;
+    return std::max(_arrSets[size_t(_currSet)] - _currRep, 0);
+}
+
+int WorkoutManager::getTotalRepsInCurrSet() const {
+    return _currSet < int(_arrSets.size()) ? _arrSets[size_t(_currSet)] : 0;
+}
+
+int WorkoutManager::getRestTime() const { return _restTimeSelected - (getTickCount() - _restStartTime); }
+
+double WorkoutManager::getWorkoutCompletedPercent() const {
+    return _targetPushups > 0 ? double(_workoutPushups) / _targetPushups : 0.0;
+}
+
+void WorkoutManager::endWorkout() {
+    if (!_active) {
+        platform::debugLog("WorkoutManager: endWorkout without a running workout; ignored");
+        return;
+    }
+    _active = false;
+    ++_generation;
+    _tmrWorkout->reset();
+    _restStartTime = -1;
+    const int64_t now = _context.platform().clock().epochMillis();
+    WorkoutHistory::getInst().registerWorkout(_isDynamic ? WorkoutRecord::DYNAMIC_FLAG : _workoutID, _workoutPushups,
+                                              now);
+    if (!_isDynamic) {
+        UserPrefs& prefs = UserPrefs::getInst();
+        prefs.setInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID, prefs.getInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID) + 1LL);
+        const long long done = prefs.getInt(UserPrefs::PROPERTY_WORKOUTS_SINCE_LAST_RECALC) + 1LL;
+        if (done % 3 == 0) {
+            prefs.setProperty(UserPrefs::PROPERTY_WORKOUTS_SINCE_LAST_RECALC, "0");
+            const long long max = prefs.getInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS) + 1LL;
+            prefs.setInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS, max);
+            recalculateFutureWorkouts();
+        } else {
+            prefs.setInt(UserPrefs::PROPERTY_WORKOUTS_SINCE_LAST_RECALC, done);
+        }
+    }
+    dispatchEvent(WORKOUT_FINISHED_EVENT);
+}
+
+void WorkoutManager::recalculateFutureWorkouts() {
+    const int m = std::max(UserPrefs::getInst().getInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS), 8);
+    WorkoutHistory& history = WorkoutHistory::getInst();
+    history.deleteFutureWorkouts();
+    const long long first = history.getNewWorkoutID();
+    const long long offsets[7] = {1, 0, 1, 2, 1, 2, 3};
+    // Clamped so that absurd stored numbers cannot overflow.
+    auto clamp = [](long long v) { return int(std::min<long long>(v, INT_MAX)); };
+    for (int i = 0; i < 7; ++i) history.registerWorkout(clamp(first + i), clamp(m + offsets[i]), std::nullopt);
+}

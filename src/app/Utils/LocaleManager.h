@@ -1,0 +1,86 @@
+#pragma once
+#include <concepts>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Timer;
+class TimerQueue;
+} // namespace platform
+
+// Reads the plain-text locale files, keeps one key-to-text table per locale and bundle, and looks
+// keys up along a chain of locales. Bundles load one at a time, a 1 ms timer step apart, so start-up
+// stays responsive while they load.
+class LocaleManager {
+public:
+    struct BundleRequest {
+        std::string locale;
+        std::string bundleName;
+        bool useLinebreak = true; // turns the backslash-n escape into a line feed
+    };
+    using Table = std::map<std::string, std::string>;
+
+    // A value filled in for a "{i}" placeholder, in its text form.
+    struct Param {
+        std::string text;
+        Param(const std::string& s) : text(s) {}
+        Param(const char* s) : text(s ? s : "") {}
+        template <std::integral T>
+            requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+        Param(T v) : text(std::to_string(v)) {}
+        Param(double v);
+    };
+
+    // `localeDir` holds one folder per locale code.
+    LocaleManager(platform::TimerQueue& timers, std::filesystem::path localeDir);
+    ~LocaleManager();
+    LocaleManager(const LocaleManager&) = delete;
+    LocaleManager& operator=(const LocaleManager&) = delete;
+
+    // Queued in list order ahead of anything already queued; `onComplete(allLoaded)` runs once,
+    // after the last of them was tried.
+    void addRequiredBundles(const std::vector<BundleRequest>& list, std::function<void(bool)> onComplete);
+    // The text of `key` in the first locale of the chain that has it; empty when none has.
+    std::string getString(const std::string& bundleName, const std::string& key,
+                          const std::vector<Param>& parameters = {}) const;
+
+    const std::vector<std::string>& localeChain() const { return _localeChain; }
+    void setLocaleChain(std::vector<std::string> chain) { _localeChain = std::move(chain); }
+    bool requiredBundlesReady() const { return _requiredBundlesReady; }
+    bool verbose() const { return _verbose; }
+    void setVerbose(bool on) { _verbose = on; }
+    // Null when that bundle of that locale is not loaded.
+    const Table* bundle(const std::string& locale, const std::string& bundleName) const;
+
+    // The entries of a locale file's text (any bytes: invalid UTF-8 becomes U+FFFD).
+    static Table parse(std::string_view text, bool useLinebreak);
+    // "{i}" becomes the text of parameter i, for every i the parameters have.
+    static std::string fillParameters(std::string text, const std::vector<Param>& parameters);
+    // UTF-8 to UTF-16 and back; what is not valid becomes U+FFFD, so the result is always valid.
+    static std::u16string toUtf16(std::string_view utf8);
+    static std::string toUtf8(std::u16string_view utf16);
+
+private:
+    struct ListState;
+    struct Record {
+        BundleRequest request;
+        std::shared_ptr<ListState> list;
+    };
+    void loadNext();
+    bool loadBundle(const BundleRequest& request);
+    void complete(bool loaded);
+    void log(const std::string& line) const;
+
+    std::filesystem::path _localeDir;
+    std::unique_ptr<platform::Timer> _step;
+    std::vector<Record> _queue;
+    std::map<std::string, std::map<std::string, Table>> _tables;
+    std::vector<std::string> _localeChain;
+    bool _requiredBundlesReady = false;
+    bool _verbose = false;
+};

@@ -1,0 +1,98 @@
+#include "Utils/Localer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "AppContext.h"
+#include "Preferences/UserPrefs.h"
+#include "Utils/Standards.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+
+Localer::Localer(AppContext& context) : _context(context) {}
+
+Localer::~Localer() = default;
+
+Localer& Localer::getInstance() { return AppContext::current().instance<Localer>(); }
+
+void Localer::Init(std::function<void()> callback) { getInstance().init(std::move(callback)); }
+
+void Localer::init(std::function<void()> callback) {
+    if (_manager) {
+        platform::debugLog("Localer.Init: the bundles are already loaded");
+        if (callback) callback();
+        return;
+    }
+    auto& platform = _context.platform();
+    _manager = std::make_unique<LocaleManager>(platform.timers(), platform.paths().installDir / "locale");
+    std::vector<std::string> chain(arrLocales.begin(), arrLocales.end());
+    _manager->setLocaleChain(chain);
+    std::vector<LocaleManager::BundleRequest> list;
+    for (const char* code : arrLocales) list.push_back({code, BUNDLE_NAME, true});
+    // Whatever loaded is what the app starts with.
+    _manager->addRequiredBundles(list, [this, callback = std::move(callback)](bool) {
+        setLocale(UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_LANGUAGE).value_or(DEFAULT_LOCALE));
+        if (callback) callback();
+    });
+}
+
+void Localer::setLocale(const std::string& code) {
+    try {
+        _locale = code;
+        if (_manager) _manager->setLocaleChain({code, DEFAULT_LOCALE});
+        UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_LANGUAGE, code);
+        if (code == "he_IL") Standards::setHebFont();
+        else if (code == "zh_CN" || code == "zh_TW" || code == "ja_JP") Standards::setZhongFont();
+        else Standards::setEngFont();
+        dispatchEvent(CHANGE);
+    } catch (const std::exception&) {
+        platform::debugLog("Faild to setLocale");
+    }
+}
+
+void Localer::setNextLocale() {
+    auto it = std::find(arrLocales.begin(), arrLocales.end(), std::string_view(_locale));
+    const bool known = it != arrLocales.end();
+    const size_t next = known ? size_t(it - arrLocales.begin() + 1) % arrLocales.size() : 0;
+    setLocale(arrLocales[next]);
+}
+
+void Localer::setLocaleByDeviceLanguage() {
+    std::string language = _context.platform().device().language();
+    platform::debugLog("Device language: " + language);
+    // The device may say "zh-TW" or "zh_TW"; compare in one form.
+    std::replace(language.begin(), language.end(), '_', '-');
+    std::string lower = language;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string base = lower.substr(0, lower.find('-'));
+    if (base == "en") return;
+    if (lower == "zh-cn") return setLocale("zh_CN");
+    if (lower == "zh-tw") return setLocale("zh_TW");
+    if (lower.size() < 2) return;
+    // Every match applies, so the last one wins (a bare "zh" ends on "zh_TW").
+    for (const char* code : arrLocales)
+        if (lower.compare(0, 2, code, 2) == 0) setLocale(code);
+}
+
+std::string Localer::getStr(const std::string& key, const Params& parameters, bool flipRTL) const {
+    try {
+        if (!_manager) {
+            platform::debugLog("Faild to getStr the locale bundles are not loaded (" + key + ")");
+            return key;
+        }
+        const std::string text = _manager->getString(BUNDLE_NAME, key, parameters);
+        if (text.empty() || text == "undefined") return key;
+        if (_locale == "he_IL" || flipRTL) return reverseText(text);
+        return text;
+    } catch (const std::exception& e) {
+        platform::debugLog(std::string("Faild to getStr ") + e.what());
+        return key;
+    }
+}
+
+std::string Localer::reverseText(std::string_view text) {
+    std::u16string units = LocaleManager::toUtf16(text);
+    std::reverse(units.begin(), units.end());
+    return LocaleManager::toUtf8(units);
+}

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "Exercising/WorkoutHistory.h"
+#include "Preferences/UserPrefs.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "support/TestPlatform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct WorkoutHistoryTest : ::testing::Test, AppFixtureBase {
+    fs::path file() const { return test.storageDir() / "WorkoutHistory.his"; }
+    void writeFile(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
+    std::string readFile() const { return platform::files::readText(file()).value_or("(no file)"); }
+};
+
+// Sets TZ for one test and puts the previous value back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) _old = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (_old) setenv("TZ", _old->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> _old;
+};
+
+int64_t localMillis(int year, int month, int day, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    return int64_t(std::mktime(&t)) * 1000;
+}
+} // namespace
+
+TEST_F(WorkoutHistoryTest, NoFileIsAnEmptyHistory) {
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    EXPECT_TRUE(h.records().empty());
+    EXPECT_EQ(h.getWorkoutsSum(), 0);
+    EXPECT_EQ(h.getPushupsSum(), 0);
+    EXPECT_EQ(h.getLast30DaysWorkoutsNum(), 0);
+    EXPECT_EQ(h.getLast30DaysPushups(), 0);
+    EXPECT_EQ(h.getLast2WeeksWorkoutsNum(), 0);
+    EXPECT_EQ(h.getNewWorkoutID(), 0);
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(WorkoutHistoryTest, FreestyleWhileWorkoutThreeIsNextGoesBeforeItsLine) {
+    writeFile("0%1767100000000%9\n1%1767200000000%8\n2%1767250000000%9\n3%0%10\n4%0%9\n5%0%10\n6%0%11\n");
+    UserPrefs::getInst().setProperty("PROPERTY_CURR_WORKOUT", "3");
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    h.registerWorkout(-1, 12, 1767268800000);
+    EXPECT_EQ(readFile(), "0%1767100000000%9\n1%1767200000000%8\n2%1767250000000%9\n-1%1767268800000%12\n"
+                          "3%0%10\n4%0%9\n5%0%10\n6%0%11\n");
+    EXPECT_EQ(h.getWorkoutsSum(), 4);
+    EXPECT_EQ(h.getPushupsSum(), 38);
+    EXPECT_EQ(h.getLast30DaysWorkoutsNum(), 4);
+    EXPECT_EQ(h.getLast30DaysPushups(), 38);
+    EXPECT_EQ(h.getLast2WeeksWorkoutsNum(), 4);
+}
+
+TEST_F(WorkoutHistoryTest, FreestyleWithoutItsNextPlannedWorkoutKeepsDatedRecordsFirst) {
+    UserPrefs::getInst().setProperty("PROPERTY_CURR_WORKOUT", "9");
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    h.registerWorkout(-1, 5, 1000);
+    EXPECT_EQ(readFile(), "-1%1000%5\n"); // nothing planned: at the end
+    h.registerWorkout(4, 10, std::nullopt);
+    h.registerWorkout(-1, 6, 2000);
+    EXPECT_EQ(readFile(), "-1%1000%5\n-1%2000%6\n4%0%10\n");
+}
+
+TEST_F(WorkoutHistoryTest, RegisteringAPlannedIdFillsThatRecordInPlace) {
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    for (int id = 0; id < 3; ++id) h.registerWorkout(id, 9 + id, std::nullopt);
+    h.registerWorkout(0, 0, 5000);
+    EXPECT_EQ(readFile(), "0%5000%0\n1%0%10\n2%0%11\n");
+    h.deleteFutureWorkouts();
+    EXPECT_EQ(h.getNewWorkoutID(), 1);
+    EXPECT_EQ(readFile(), "0%5000%0\n1%0%10\n2%0%11\n"); // until the next registration
+}
+
+TEST_F(WorkoutHistoryTest, LookupByIdTakesTheRecordNearestTheEnd) {
+    writeFile("-1%100%1\n2%200%5\n2%300%6\n");
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    ASSERT_NE(h.getWorkoutById(2), nullptr);
+    EXPECT_EQ(h.getWorkoutById(2)->pushups, 6);
+    EXPECT_EQ(h.getWorkoutById(7), nullptr);
+    EXPECT_EQ(h.getNewWorkoutID(), 3);
+}
+
+TEST_F(WorkoutHistoryTest, OnlyFreestyleRecordsGiveNewIdZero) {
+    writeFile("-1%100%1\n-1%200%5\n");
+    EXPECT_EQ(WorkoutHistory::getInst().getNewWorkoutID(), 0);
+}
+
+TEST_F(WorkoutHistoryTest, LinesReadAsRecords) {
+    struct Case {
+        const char* line;
+        std::optional<WorkoutRecord> record;
+    };
+    const Case cases[] = {
+        {"3%0%11", WorkoutRecord(3, std::nullopt, 11)},
+        {"-1%1767268800000%12", WorkoutRecord(-1, 1767268800000, 12)},
+        {"3%-5%11", WorkoutRecord(3, std::nullopt, 11)},
+        {"3%soon%11", WorkoutRecord(3, std::nullopt, 11)},
+        {"3%.7%0", WorkoutRecord(3, std::nullopt, 0)},
+        {"2.9%1.5e12%7.8", WorkoutRecord(2, 1500000000000, 7)},
+        {"x%100%y", WorkoutRecord(0, 100, 0)},
+        {"4%100", WorkoutRecord(4, 100, 0)},
+        {"%", WorkoutRecord(0, std::nullopt, 0)},
+        {"5%100%6%extra%fields", WorkoutRecord(5, 100, 6)},
+        {"5%100%6\r", WorkoutRecord(5, 100, 6)},
+        {"99999999999%1e300%-99999999999", WorkoutRecord(INT32_MAX, INT64_MAX, INT32_MIN)},
+        {"no percent sign", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WorkoutRecord::fromLine(c.line), c.record) << c.line;
+}
+
+TEST_F(WorkoutHistoryTest, AMissingFinalLineFeedGivesTheSameRecords) {
+    const auto with = WorkoutHistory::parse("0%100%9\n1%0%8\n");
+    EXPECT_EQ(WorkoutHistory::parse("0%100%9\n1%0%8"), with);
+    EXPECT_EQ(with.size(), 2u);
+}
+
+TEST_F(WorkoutHistoryTest, DamagedLinesAreLoggedAndTheOriginalIsKeptBeforeTheRewrite) {
+    const std::string original = "0%100%9\ngarbage\n1%oops%8\n2%0%9\n";
+    writeFile(original);
+    platform::LogCapture log;
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    EXPECT_EQ(h.records().size(), 3u);
+    EXPECT_TRUE(log.contains("2 damaged line(s)"));
+    fs::path aside;
+    for (const auto& e : fs::directory_iterator(test.storageDir()))
+        if (e.path().filename().string().starts_with("WorkoutHistory.his.damaged")) aside = e.path();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(platform::files::readText(aside), original);
+
+    h.readHistory(); // the same damage is kept once
+    size_t copies = 0;
+    for (const auto& e : fs::directory_iterator(test.storageDir()))
+        copies += e.path().filename().string().starts_with("WorkoutHistory.his.damaged");
+    EXPECT_EQ(copies, 1u);
+
+    h.registerWorkout(2, 9, 500);
+    EXPECT_EQ(readFile(), "0%100%9\n1%0%8\n2%500%9\n");
+}
+
+TEST_F(WorkoutHistoryTest, BadFilesNeverStopTheHistory) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += char(i * 37 % 256);
+    std::string huge;
+    for (int i = 0; i < 50000; ++i) huge += "%%%\n1%2%3%%\xff\n";
+    const std::string files[] = {"", "\n\n\n", binary, huge, "\xef\xbb\xbf" "0%0%9\n", std::string(1 << 20, '%')};
+    for (const auto& text : files) {
+        TestPlatform run;
+        AppContext context(run.platform());
+        std::ofstream(run.storageDir() / "WorkoutHistory.his", std::ios::binary) << text;
+        WorkoutHistory& h = WorkoutHistory::getInst();
+        h.getLast30DaysPushups();
+        h.registerWorkout(h.getNewWorkoutID(), 8, std::nullopt);
+        EXPECT_EQ(WorkoutHistory::parse(*platform::files::readText(run.storageDir() / "WorkoutHistory.his")),
+                  h.records());
+    }
+}
+
+TEST_F(WorkoutHistoryTest, RewritesReplaceTheFileWhole) {
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    h.registerWorkout(0, 9, std::nullopt);
+    // A second name for the old file: rewriting in place would change what it shows.
+    fs::create_hard_link(file(), test.storageDir() / "before");
+    h.registerWorkout(0, 7, 900);
+    EXPECT_EQ(platform::files::readText(test.storageDir() / "before"), "0%0%9\n");
+    EXPECT_EQ(readFile(), "0%900%7\n");
+    EXPECT_FALSE(fs::exists(test.storageDir() / "WorkoutHistory.his.tmp"));
+}
+
+TEST(WorkoutHistoryMemoryTest, WithoutPrivateStorageTheHistoryLivesInMemory) {
+    platform::Platform device(std::make_unique<platform::VirtualClock>(), platform::Paths{"/nonexistent", {}}, true);
+    AppContext context(device);
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    h.registerWorkout(0, 9, std::nullopt);
+    h.registerWorkout(0, 9, 1000);
+    EXPECT_EQ(h.readHistory().size(), 1u);
+    EXPECT_EQ(h.getWorkoutsSum(), 1);
+}
+
+TEST_F(WorkoutHistoryTest, DayWindowsCountTodayAndTheCalendarDaysBeforeItInLocalTime) {
+    for (const char* tz : {"TST-05:30", "XST8", "UTC0"}) {
+        SCOPED_TRACE(tz);
+        ScopedTimeZone zone(tz);
+        TestPlatform run;
+        AppContext context(run.platform());
+        run.clock().setEpochMillis(localMillis(2026, 1, 15, 0, 30));
+        UserPrefs::getInst().setProperty("PROPERTY_CURR_WORKOUT", "99");
+        std::string text;
+        const int64_t dates[] = {
+            localMillis(2025, 12, 16, 23, 59), // thirtieth calendar day before today: in neither
+            localMillis(2025, 12, 17, 0, 0),   // 30 days only
+            localMillis(2026, 1, 1, 23, 59),   // fourteenth day before today: 30 days only
+            localMillis(2026, 1, 2, 0, 0),     // both
+            localMillis(2026, 1, 14, 23, 0),   // yesterday evening: both
+            localMillis(2026, 1, 15, 0, 10),   // today: both
+        };
+        int pushups = 1;
+        for (int64_t d : dates) {
+            text += "-1%" + std::to_string(d) + "%" + std::to_string(pushups) + "\n";
+            pushups *= 2;
+        }
+        text += "0%0%9\n";
+        std::ofstream(run.storageDir() / "WorkoutHistory.his", std::ios::binary) << text;
+        const WorkoutHistory& h = WorkoutHistory::getInst();
+        EXPECT_EQ(h.getWorkoutsSum(), 6);
+        EXPECT_EQ(h.getLast30DaysWorkoutsNum(), 5);
+        EXPECT_EQ(h.getLast30DaysPushups(), 2 + 4 + 8 + 16 + 32);
+        EXPECT_EQ(h.getLast2WeeksWorkoutsNum(), 3);
+    }
+}
