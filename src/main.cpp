@@ -5,30 +5,18 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "AppContext.h"
+#include "Tapdown.h"
 #include "platform/DesktopDevice.h"
+#include "platform/FakeAudioPlayer.h"
+#include "platform/LocalEventLogAnalytics.h"
+#include "platform/SdlAudioPlayer.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeOptions.h"
 
 namespace {
-
-// Stand-in until the app's entry component is wired: clears the screen.
-class BlankClient final : public platform::RuntimeClient {
-public:
-    void start(platform::Runtime&) override {}
-    void resize(int, int) override {}
-    void touch(int, platform::TouchPhase, float, float) override {}
-    void key(int) override {}
-    void activate() override {}
-    void deactivate() override {}
-    void advance(double) override {}
-    void render(SDL_Renderer* r) override {
-        SDL_SetRenderDrawColor(r, 30, 30, 40, 255);
-        SDL_RenderClear(r);
-    }
-    bool saveScreenshot(const std::filesystem::path&) override { return false; }
-};
 
 std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions& o) {
     platform::Paths paths{platform::Paths::findInstallDir(), platform::Paths::openStorageDir(o.storage)};
@@ -37,6 +25,10 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     else clock = std::make_unique<platform::SystemClock>();
     auto p = std::make_unique<platform::Platform>(std::move(clock), paths, o.headless);
     p->setDevice(std::make_unique<platform::DesktopDevice>());
+    // Headless runs hear nothing and must replay identically: sounds end on the virtual clock.
+    if (o.headless) p->setAudio(std::make_unique<platform::FakeAudioPlayer>(p->clock(), paths.installDir));
+    else p->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir));
+    p->setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p->clock(), o.analyticsLog));
     return p;
 }
 
@@ -73,8 +65,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapdown: %s\n", error.c_str());
         return 1;
     }
-    BlankClient client;
-    const int code = runtime.run(client);
+    int code = 0;
+    {
+        AppContext context(*platform);
+        Tapdown app(context);
+        code = runtime.run(app);
+    }
     platform::Platform::setCurrent(nullptr);
     return code;
 }

@@ -63,16 +63,24 @@ bool Runtime::openWindow(std::string& error) {
 }
 
 bool Runtime::openHeadless(std::string& error) {
-    _width = _options.width;
-    _height = _options.height;
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // One target for the whole run: textures belong to their renderer, so a resize must not replace it.
+    // The stage uses the top-left part of it.
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, MAX_HEADLESS_SIZE, MAX_HEADLESS_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) {
         error = std::string("the off-screen renderer could not be created: ") + SDL_GetError();
         return false;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    setHeadlessSize(_options.width, _options.height);
     return true;
+}
+
+void Runtime::setHeadlessSize(int width, int height) {
+    _width = std::clamp(width, 1, MAX_HEADLESS_SIZE);
+    _height = std::clamp(height, 1, MAX_HEADLESS_SIZE);
+    const SDL_Rect view{0, 0, _width, _height};
+    SDL_RenderSetViewport(_renderer, &view);
 }
 
 void Runtime::updateOutputSize() {
@@ -145,14 +153,7 @@ void Runtime::advance(double seconds) {
 void Runtime::resizeStage(int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (_options.headless) {
-        if (_renderer) SDL_DestroyRenderer(_renderer);
-        if (_surface) SDL_FreeSurface(_surface);
-        _renderer = nullptr;
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
-        if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        _width = width;
-        _height = height;
+        setHeadlessSize(width, height);
     } else if (_window) {
         SDL_SetWindowSize(_window, width, height);
         updateOutputSize();

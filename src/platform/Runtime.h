@@ -16,6 +16,7 @@ namespace platform {
 class Runtime {
 public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+    static constexpr int MAX_HEADLESS_SIZE = 4096;
 
     Runtime(RuntimeOptions options, Platform& platform);
     ~Runtime();
@@ -51,6 +52,7 @@ private:
     void handle(const SDL_Event& e);
     void setActive(bool active);
     void updateOutputSize();
+    void setHeadlessSize(int width, int height);
     void toggleFullscreen();
     int touchIdFor(SDL_FingerID finger);
 

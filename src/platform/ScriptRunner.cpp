@@ -43,8 +43,8 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Step>& steps, std:
                 return fail(v + " takes X Y");
         } else if (v == "size") {
             if (w.size() != 3 || !parseNumber(w[1], step.a) || !parseNumber(w[2], step.b) || step.a < 160 ||
-                step.b < 120 || step.a > 8192 || step.b > 8192)
-                return fail("size takes W H (160x120 to 8192x8192)");
+                step.b < 120 || step.a > 4096 || step.b > 4096)
+                return fail("size takes W H (160x120 to 4096x4096)");
         } else if (v == "key") {
             if (w.size() != 2 || w[1] != "back") return fail("key takes: back");
             step.text = w[1];

@@ -1,0 +1,189 @@
+#include "platform/SdlAudioPlayer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+std::atomic<SdlAudioPlayer*> g_player{nullptr};
+
+double clamped(double value, double low, double high) {
+    return value >= low ? std::min(value, high) : low;
+}
+
+// Pan -1..1 to per-side gains 0..255: the far side fades, the near side stays full.
+Uint8 sideGain(double pan, double side) {
+    return Uint8(std::lround(255.0 * std::min(1.0, 1.0 + side * pan)));
+}
+
+} // namespace
+
+SdlAudioPlayer::SdlAudioPlayer(std::filesystem::path installDir) : _installDir(std::move(installDir)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        debugLog(std::string("audio: no sound device, sounds stay silent (") + SDL_GetError() + ")");
+        return;
+    }
+    _sdlAudio = true;
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) debugLog(std::string("audio: no MP3 decoder: ") + Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        debugLog(std::string("audio: the mixer did not open, sounds stay silent (") + Mix_GetError() + ")");
+        return;
+    }
+    Mix_AllocateChannels(CHANNELS);
+    g_player = this;
+    Mix_ChannelFinished(&SdlAudioPlayer::channelFinished);
+    _open = true;
+}
+
+SdlAudioPlayer::~SdlAudioPlayer() {
+    if (_open) {
+        Mix_ChannelFinished(nullptr); // takes the audio lock: no report runs after this
+        Mix_HaltChannel(-1);
+        for (auto& [path, chunk] : _chunks)
+            Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    SdlAudioPlayer* self = this;
+    g_player.compare_exchange_strong(self, nullptr);
+    if (_sdlAudio) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioPlayer::channelFinished(int channel) {
+    SdlAudioPlayer* player = g_player.load();
+    if (!player || channel < 0 || channel >= CHANNELS) return;
+    const uint64_t generation = player->_channelGeneration[size_t(channel)].load();
+    std::lock_guard lock(player->_finishedMutex);
+    player->_finished.push_back({channel, generation});
+}
+
+SoundHandle SdlAudioPlayer::play(const std::string& path, const SoundOptions& options, bool voice,
+                                 std::function<void()> onComplete) {
+    if (!_open) return {};
+    if (voice) {
+        stop(_voice);
+        _voice = {};
+    }
+    collectFinished();
+    Mix_Chunk* chunk = load(path);
+    if (!chunk) return {};
+    const int channel = freeChannel();
+    if (channel < 0) {
+        debugLog("caught error " + path + ": no free sound channel");
+        return {};
+    }
+    Slot& slot = _slots[size_t(channel)];
+    slot = Slot{++_nextGeneration, true, false, std::move(onComplete)};
+    _channelGeneration[size_t(channel)].store(slot.generation);
+    Mix_Volume(channel, int(std::lround(clamped(options.volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+    const double pan = clamped(options.pan, -1.0, 1.0);
+    Mix_SetPanning(channel, sideGain(pan, -1.0), sideGain(pan, 1.0));
+    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+        debugLog("caught error " + path + ": " + Mix_GetError());
+        slot = Slot{};
+        return {};
+    }
+    const SoundHandle handle{channel, slot.generation};
+    if (voice) _voice = handle;
+    return handle;
+}
+
+void SdlAudioPlayer::stop(SoundHandle handle) {
+    if (!slotOf(handle) || _slots[size_t(handle.channel)].stopped) return;
+    Slot& slot = _slots[size_t(handle.channel)];
+    slot.stopped = true;
+    slot.onComplete = nullptr;
+    Mix_HaltChannel(handle.channel); // its report arrives as usual and is dropped as stopped
+}
+
+bool SdlAudioPlayer::isPlaying(SoundHandle handle) const {
+    const Slot* slot = slotOf(handle);
+    return slot && !slot->stopped && Mix_Playing(handle.channel) != 0;
+}
+
+void SdlAudioPlayer::stopAll() {
+    for (int channel = 0; channel < CHANNELS; ++channel)
+        if (_slots[size_t(channel)].busy) stop({channel, _slots[size_t(channel)].generation});
+    _voice = {};
+}
+
+void SdlAudioPlayer::update() {
+    collectFinished();
+    std::vector<std::function<void()>> due;
+    due.swap(_due);
+    for (auto& fn : due)
+        fn(); // may start new plays: they collect into a fresh `_due`
+}
+
+void SdlAudioPlayer::finishNow(SoundHandle handle) {
+    const Slot* slot = slotOf(handle);
+    if (slot && !slot->stopped) Mix_HaltChannel(handle.channel);
+}
+
+std::optional<double> SdlAudioPlayer::decodedSeconds(const std::string& path) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_Chunk* chunk = _open ? load(path) : nullptr;
+    if (!chunk || Mix_QuerySpec(&rate, &format, &channels) == 0) return std::nullopt;
+    const double bytesPerSecond = double(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    return double(chunk->alen) / bytesPerSecond;
+}
+
+Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
+    const std::filesystem::path given(path);
+    const std::filesystem::path file = given.is_absolute() ? given : _installDir / given;
+    const std::string key = file.lexically_normal().string();
+    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        debugLog("caught error " + path + ": no such sound file");
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        debugLog("caught error " + path + ": " + Mix_GetError());
+        return nullptr;
+    }
+    _chunks.emplace(key, chunk);
+    return chunk;
+}
+
+// A channel is reused only after its end was collected, so every report belongs to the play whose
+// generation it carries; the generation check is what keeps a late report from ending a newer play.
+void SdlAudioPlayer::collectFinished() {
+    std::vector<Finished> reports;
+    {
+        std::lock_guard lock(_finishedMutex);
+        reports.swap(_finished);
+    }
+    for (const Finished& report : reports) {
+        Slot& slot = _slots[size_t(report.channel)];
+        if (!slot.busy || slot.generation != report.generation) continue;
+        if (!slot.stopped && slot.onComplete) _due.push_back(std::move(slot.onComplete));
+        slot.busy = false;
+        slot.onComplete = nullptr;
+        if (_voice.channel == report.channel && _voice.generation == report.generation) _voice = {};
+    }
+}
+
+const SdlAudioPlayer::Slot* SdlAudioPlayer::slotOf(SoundHandle handle) const {
+    if (handle.channel < 0 || handle.channel >= CHANNELS) return nullptr;
+    const Slot& slot = _slots[size_t(handle.channel)];
+    return slot.busy && slot.generation == handle.generation ? &slot : nullptr;
+}
+
+int SdlAudioPlayer::freeChannel() const {
+    for (int channel = 0; channel < CHANNELS; ++channel)
+        if (!_slots[size_t(channel)].busy && Mix_Playing(channel) == 0) return channel;
+    return -1;
+}
+
+} // namespace platform

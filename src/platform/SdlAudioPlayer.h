@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/AudioPlayer.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+// The desktop player on SDL_mixer. Each file is decoded once into a chunk (cached by path) and
+// played on a free channel. The mixer reports ended channels on its audio thread; the reports are
+// queued under a lock and become completions on the main thread in `update`. Only one instance may
+// live at a time (the mixer's finished callback has no user data).
+class SdlAudioPlayer final : public AudioPlayer {
+public:
+    static constexpr int CHANNELS = 16;
+
+    // Opens the mixer; when that fails (one log line) every play returns an invalid handle.
+    explicit SdlAudioPlayer(std::filesystem::path installDir);
+    ~SdlAudioPlayer() override;
+    SdlAudioPlayer(const SdlAudioPlayer&) = delete;
+    SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
+
+    SoundHandle play(const std::string& path, const SoundOptions& options, bool voice,
+                     std::function<void()> onComplete) override;
+    void stop(SoundHandle handle) override;
+    bool isPlaying(SoundHandle handle) const override;
+    void stopAll() override;
+    void update() override;
+
+    bool isOpen() const { return _open; }
+    size_t cachedSounds() const { return _chunks.size(); }
+    // The length of a sound as the mixer decoded it (loading it into the cache); nullopt when it cannot load.
+    std::optional<double> decodedSeconds(const std::string& path);
+    // Ends a play through the mixer's own finished path, as if it had played out (tests).
+    void finishNow(SoundHandle handle);
+
+private:
+    struct Slot {
+        uint64_t generation = 0;
+        bool busy = false; // started, and its end not collected yet
+        bool stopped = false;
+        std::function<void()> onComplete;
+    };
+    struct Finished {
+        int channel;
+        uint64_t generation;
+    };
+
+    static void channelFinished(int channel); // audio thread
+    Mix_Chunk* load(const std::string& path);
+    void collectFinished();
+    const Slot* slotOf(SoundHandle handle) const;
+    int freeChannel() const;
+
+    std::filesystem::path _installDir;
+    bool _sdlAudio = false;
+    bool _open = false;
+    uint64_t _nextGeneration = 0;
+    std::array<Slot, CHANNELS> _slots;
+    // What the audio thread reads to tag a report; written before the channel starts.
+    std::array<std::atomic<uint64_t>, CHANNELS> _channelGeneration{};
+    SoundHandle _voice;
+    std::map<std::string, Mix_Chunk*> _chunks;
+    std::mutex _finishedMutex;
+    std::vector<Finished> _finished;
+    std::vector<std::function<void()>> _due; // completions for the next update
+};
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/DesktopDevice.h"
+#include "platform/RuntimeOptions.h"
+#include "platform/ScriptRunner.h"
+
+using namespace platform;
+
+TEST(CommandLineTest, OptionsAndErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--windowed", "1280x720"}, true},
+        {{"--windowed=800x480"}, true},
+        {{"--windowed", "12x7"}, false},
+        {{"--windowed", "wide"}, false},
+        {{"--headless", "--script", "a.txt"}, true},
+        {{"--script", "a.txt"}, false}, // scripts only replay headless
+        {{"--storage"}, false},
+        {{"--camera", "test"}, true},
+        {{"--camera", "front"}, false},
+        {{"--frobnicate"}, false},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parseCommandLine(c.args);
+        EXPECT_EQ(parsed.error.empty(), c.ok) << (c.args.empty() ? "" : c.args[0]) << " " << parsed.error;
+    }
+    auto p = parseCommandLine({"--windowed", "1024x600", "--storage", "/tmp/x"});
+    EXPECT_FALSE(p.options.fullscreen);
+    EXPECT_EQ(p.options.width, 1024);
+    EXPECT_EQ(p.options.height, 600);
+    EXPECT_EQ(p.options.storage, "/tmp/x");
+    EXPECT_TRUE(parseCommandLine({}).options.fullscreen);
+}
+
+TEST(CommandLineTest, ScriptStepsAndLineNumbersOfErrors) {
+    std::vector<ScriptRunner::Step> steps;
+    std::string error;
+    ASSERT_TRUE(ScriptRunner::parse("# comment\n\nwait 1.5\ntouch 10 20\r\nkey back\nsize 960 540\n"
+                                    "screenshot out/a.png\ndown 1 2\nmove 3 4\nup 5 6\n",
+                                    steps, error));
+    ASSERT_EQ(steps.size(), 8u);
+    EXPECT_EQ(steps[0].verb, "wait");
+    EXPECT_DOUBLE_EQ(steps[0].a, 1.5);
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[1].verb, "touch");
+    EXPECT_EQ(steps[4].text, "out/a.png");
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"wait 1\njump 3 4\n", "line 2"}, {"wait\n", "line 1"},       {"touch 1\n", "line 1"},
+        {"key home\n", "line 1"},         {"size 10 10\n", "line 1"}, {"wait nan\n", "line 1"},
+        {"wait -1\n", "line 1"},
+    };
+    for (auto [text, where] : bad) {
+        steps.clear();
+        EXPECT_FALSE(ScriptRunner::parse(text, steps, error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, DeviceLanguageNormalisation) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"he_IL.UTF-8", "he_IL"}, {"de-DE", "de_DE"}, {"pt_br", "pt_BR"}, {"fr", "fr"},
+        {"C", ""},                {"POSIX", ""},      {"", ""},           {"zh_TW@euro", "zh_TW"},
+    };
+    for (auto [raw, want] : cases) EXPECT_EQ(DesktopDevice::normalise(raw), want) << raw;
+}
