@@ -1,0 +1,52 @@
+#include "AppDisplayRoot.h"
+
+#include "Preferences/UserPrefs.h"
+#include "Preferences/UserPrefsInfo.h"
+#include "Screens/ScreenManager.h"
+#include "Screens/ScreenRegistry.h"
+#include "Tapdown.h"
+#include "Utils/Analyticer.h"
+#include "Utils/AssetHandler.h"
+#include "Utils/Backer.h"
+#include "Utils/Localer.h"
+#include "Utils/Notificationer.h"
+#include "engine/Event.h"
+#include "platform/Log.h"
+
+AppDisplayRoot::AppDisplayRoot() {
+    _addedToken = addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) {
+        removeEventListener(_addedToken); // once
+        onAddedToStage();
+    });
+}
+
+void AppDisplayRoot::registerScreens() { ScreenRegistry::registerAll(); }
+
+void AppDisplayRoot::onAddedToStage() {
+    // The controls library's theme is our own kit; pop-ups have no modal overlay.
+    auto& prefs = UserPrefs::getInst();
+    _setupDone = prefs.getInt(UserPrefs::PROPERTY_SETUP_DONE);
+    const int runCount = prefs.getInt(UserPrefs::PROPERTY_RUN_COUNT) + 1;
+    prefs.setProperty(UserPrefs::PROPERTY_RUN_COUNT, std::to_string(runCount));
+    Analyticer::getInst().trackEvent("General", "Activated", double(runCount));
+    UserPrefsInfo::getInst().setReminderScheduler([] { Notificationer::setNotifications(); });
+    Backer::getInst(); // listens to every key from now on
+    if (!ScreenRegistry::hasRegistrations()) registerScreens();
+    Localer::Init([this] { continueAfterLocales(); });
+}
+
+void AppDisplayRoot::continueAfterLocales() {
+    AssetHandler::getInst().load([this] { continueAfterAssets(); });
+}
+
+void AppDisplayRoot::continueAfterAssets() {
+    ScreenManager::init(sharedAs<engine::DisplayObjectContainer>());
+    if (_setupDone == 0) {
+        Localer::getInstance().setLocaleByDeviceLanguage();
+        ScreenManager::showScreen(ScreenManager::HOW_TO_SCREEN);
+    } else {
+        ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
+    }
+    Notificationer::setNotifications();
+    Tapdown::removeSplash();
+}

@@ -1,0 +1,66 @@
+#include "Screens/ScreenManager.h"
+
+#include "AppContext.h"
+#include "Preferences/UserPrefs.h"
+#include "Utils/Analyticer.h"
+#include "engine/DisplayObjectContainer.h"
+#include "platform/Log.h"
+
+ScreenManager::State& ScreenManager::state() { return AppContext::current().instance<State>(); }
+
+void ScreenManager::registerScreen(const std::string& name, Factory factory) {
+    state().factories[name] = std::move(factory);
+}
+
+std::shared_ptr<Screen> ScreenManager::getScreen(const std::string& screenName) {
+    auto& s = state();
+    auto it = s.screens.find(screenName);
+    if (it != s.screens.end()) return it->second;
+    auto f = s.factories.find(screenName);
+    if (f == s.factories.end() || !f->second) {
+        platform::debugLog("ScreenManager: no screen named " + screenName);
+        return nullptr;
+    }
+    auto screen = f->second();
+    if (screen) screen->setName(screenName);
+    s.screens[screenName] = screen;
+    return screen;
+}
+
+bool ScreenManager::isCreated(const std::string& screenName) { return state().screens.count(screenName) > 0; }
+
+void ScreenManager::init(std::shared_ptr<engine::DisplayObjectContainer> container) {
+    state().container = container;
+    getScreen(MAIN_SCREEN);
+    getScreen(WORKOUT_SCREEN);
+    if (UserPrefs::getInst().getInt(UserPrefs::PROPERTY_SETUP_DONE) == 0) getScreen(HOW_TO_SCREEN);
+}
+
+void ScreenManager::hideScreen(const std::shared_ptr<Screen>& screen) {
+    auto container = state().container.lock();
+    if (!screen || !container || !container->contains(screen) || screen->parent() != container.get()) return;
+    container->removeChild(screen);
+}
+
+void ScreenManager::showScreen(const std::string& screenName, bool withoutHide) {
+    auto& s = state();
+    auto container = s.container.lock();
+    auto screen = getScreen(screenName);
+    if (!screen || !container) return;
+    if (s.prevScreen) {
+        hideScreen(s.prevScreen);
+        s.prevScreen = nullptr;
+    }
+    s.prevScreen = s.currScreen;
+    if (s.currScreen && !withoutHide) hideScreen(s.currScreen);
+    s.currScreen = screen;
+    s.currName = screenName;
+    container->addChild(screen);
+    screen->animateIn();
+    if (withoutHide && s.currScreen == screen && s.prevScreen) container->addChild(s.prevScreen);
+    Analyticer::getInst().trackScreen(screenName);
+}
+
+std::shared_ptr<Screen> ScreenManager::currScreen() { return state().currScreen; }
+std::shared_ptr<Screen> ScreenManager::prevScreen() { return state().prevScreen; }
+std::string ScreenManager::currScreenName() { return state().currName; }

@@ -1,0 +1,21 @@
+#include "Screens/ScreenRegistry.h"
+
+#include "AppContext.h"
+#include "Screens/HowToPushScreen.h"
+#include "Screens/MainScreen.h"
+#include "Screens/ScreenManager.h"
+
+namespace {
+struct Registered {
+    bool any = false;
+};
+} // namespace
+
+bool ScreenRegistry::hasRegistrations() { return AppContext::current().instance<Registered>().any; }
+
+void ScreenRegistry::registerAll() {
+    AppContext::current().instance<Registered>().any = true;
+    // Screens join here as they are built.
+    ScreenManager::registerScreen(ScreenManager::HOW_TO_SCREEN, [] { return std::make_shared<HowToPushScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::MAIN_SCREEN, [] { return std::make_shared<MainScreen>(); });
+}

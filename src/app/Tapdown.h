@@ -1,0 +1,70 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "engine/EventDispatcher.h"
+#include "platform/RuntimeClient.h"
+
+class AppContext;
+class AppDisplayRoot;
+
+namespace engine {
+class Image;
+class Juggler;
+class Renderer;
+class Sprite;
+class Stage;
+class TouchProcessor;
+} // namespace engine
+
+// The entry component the runtime drives: owns the stage, the renderer over the runtime's SDL
+// renderer, the splash picture on the layer above everything, and turns runtime input into stage
+// touches and key presses.
+class Tapdown final : public platform::RuntimeClient {
+public:
+    static constexpr const char* SPLASH_PATH = "assets/splash.jpg";
+    // Events on `appEvents()`.
+    static constexpr const char* ACTIVATE = "activate";
+    static constexpr const char* DEACTIVATE = "deactivate";
+    static constexpr const char* KEY_DOWN = "keyDown";
+
+    explicit Tapdown(AppContext& context);
+    ~Tapdown() override;
+
+    void start(platform::Runtime& runtime) override;
+    void resize(int width, int height) override;
+    void touch(int id, platform::TouchPhase phase, float x, float y) override;
+    void key(int keyCode) override;
+    void activate() override;
+    void deactivate() override;
+    void advance(double seconds) override;
+    void render(SDL_Renderer* renderer) override;
+    bool saveScreenshot(const std::filesystem::path& file) override;
+
+    // Class-wide access for the app (the state lives in the app context).
+    static void removeSplash();
+    static bool hasSplash();
+    static engine::Juggler& juggler();
+    static std::shared_ptr<engine::Stage> stage();
+    // Application-level events: "activate", "deactivate", and "keyDown" (data: the key code).
+    static engine::EventDispatcher& appEvents();
+    // The renderer stops on deactivation and starts again on activation from the first call on.
+    static void installActivationHandlers();
+    static bool isRendering();
+
+    std::shared_ptr<AppDisplayRoot> root() const { return _root; }
+    engine::Renderer* renderer() const { return _renderer.get(); }
+
+private:
+    struct Shared;
+    static Shared& shared();
+    void layoutSplash();
+
+    AppContext& _context;
+    platform::Runtime* _runtime = nullptr;
+    std::shared_ptr<engine::Stage> _stage;
+    std::shared_ptr<engine::Sprite> _nativeLayer;
+    std::shared_ptr<AppDisplayRoot> _root;
+    std::unique_ptr<engine::Renderer> _renderer;
+    std::unique_ptr<engine::TouchProcessor> _touches;
+};

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "Screens/ScreenManager.h"
+#include "Tapdown.h"
+#include "Utils/Localer.h"
+#include "Utils/Standards.h"
+#include "engine/Stage.h"
+#include "platform/FakeAudioPlayer.h"
+#include "platform/Runtime.h"
+#include "support/AppHarness.h"
+#include "support/FakeDevice.h"
+#include "support/TempDir.h"
+
+namespace {
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+} // namespace
+
+TEST(StartupTest, FirstStartCountsTheRunAndOpensCalibrationInTheDeviceLanguage) {
+    AppHarness::Options options;
+    options.language = "de_DE";
+    AppHarness app(options);
+    ASSERT_TRUE(app.boot());
+    EXPECT_EQ(app.pref("RunCount"), "1");
+    const auto events = app.analytics().events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "General/Activated=1");
+    const auto screens = app.analytics().screens();
+    EXPECT_TRUE(contains(screens, "howTo")) << "the calibration is asked for";
+    EXPECT_FALSE(contains(screens, "main"));
+    EXPECT_EQ(Localer::getInstance().getLocale(), "de_DE");
+    EXPECT_TRUE(app.device().awake);
+}
+
+TEST(StartupTest, StartWithSetupDoneShowsMainAndNeverBuildsCalibration) {
+    TempDir storage;
+    std::ofstream(storage.path() / "UserPrefs.json") << R"({"setupDone": "1", "RunCount": "4", "Language": "fr_FR"})";
+    AppHarness::Options options;
+    options.storage = storage.path();
+    options.language = "he_IL";
+    AppHarness app(options);
+    ASSERT_TRUE(app.boot());
+    EXPECT_EQ(app.pref("RunCount"), "5");
+    EXPECT_FALSE(ScreenManager::isCreated("howTo"));
+    EXPECT_TRUE(contains(app.analytics().screens(), "main"));
+    EXPECT_EQ(Localer::getInstance().getLocale(), "fr_FR"); // the stored language, not the device's
+}
+
+TEST(StartupTest, SplashCoversEverythingUntilStartUpIsDone) {
+    AppHarness app;
+    app.runtime().attach(app.app());
+    EXPECT_TRUE(Tapdown::hasSplash());
+    ASSERT_TRUE(app.boot());
+    EXPECT_FALSE(Tapdown::hasSplash());
+    EXPECT_EQ(app.find("splash"), nullptr);
+}
+
+TEST(StartupTest, ResizeAfterStartUpRecomputesMetricsAndStageWithoutANewSplash) {
+    AppHarness app;
+    ASSERT_TRUE(app.boot());
+    EXPECT_DOUBLE_EQ(Standards::WIDTH(), 1280);
+    app.resize(960, 540);
+    EXPECT_DOUBLE_EQ(Standards::WIDTH(), 960);
+    EXPECT_DOUBLE_EQ(Standards::HEIGHT(), 540);
+    EXPECT_EQ(Standards::FONT_SIZE(), 17);
+    EXPECT_FLOAT_EQ(Tapdown::stage()->stageWidth(), 960);
+    EXPECT_FLOAT_EQ(Tapdown::stage()->stageHeight(), 540);
+    EXPECT_FALSE(Tapdown::hasSplash());
+}
+
+TEST(StartupTest, DeactivationStopsRenderingOnlyOnceTheHandlersAreInstalled) {
+    AppHarness app;
+    ASSERT_TRUE(app.boot());
+    app.app().deactivate();
+    app.app().activate();
+    EXPECT_TRUE(Tapdown::isRendering());
+    Tapdown::installActivationHandlers();
+    app.app().deactivate();
+    EXPECT_FALSE(Tapdown::isRendering());
+    app.app().activate();
+    EXPECT_TRUE(Tapdown::isRendering());
+}
+
+TEST(StartupTest, ScreenshotOfTheRunningApp) {
+    AppHarness app;
+    ASSERT_TRUE(app.boot());
+    app.advance(1);
+    const auto file = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "screens" / "startup-1280x720.png";
+    EXPECT_TRUE(app.screenshot(file));
+    EXPECT_TRUE(std::filesystem::exists(file));
+}

@@ -1,0 +1,163 @@
+// Lays out every frame of an animation, in playing order, on one PNG with the frame names, read
+// back from the packaged atlas pages exactly as the app would find them.
+#include "JpegFile.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Frame {
+    std::string name;
+    int page = 0, x = 0, y = 0, w = 0, h = 0, fx = 0, fy = 0, fw = 0, fh = 0;
+};
+
+cairo_surface_t* toSurface(int w, int h, const std::vector<uint8_t>& rgb) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            uint32_t v = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            std::memcpy(data + static_cast<size_t>(y) * stride + 4 * x, &v, 4);
+        }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// Page 0 is either in the trainer's folder or at the top (calibration animations).
+fs::path findFolder(const fs::path& root, const std::string& name) {
+    for (const auto& entry : fs::directory_iterator(root))
+        if (entry.is_directory() && name.starts_with(entry.path().filename().string()) &&
+            fs::exists(entry.path() / (name + "_0.xml")))
+            return entry.path();
+    return root;
+}
+
+bool sheet(const fs::path& root, const std::string& name, const fs::path& outDir, double scale, int columns) {
+    fs::path dir = findFolder(root, name);
+    std::vector<Frame> frames;
+    std::vector<cairo_surface_t*> pages;
+    for (int p = 0; p < 6; ++p) {
+        fs::path xml = dir / (name + "_" + std::to_string(p) + ".xml");
+        if (!fs::exists(xml)) continue;
+        pugi::xml_document doc;
+        if (!doc.load_file(xml.c_str())) {
+            std::fprintf(stderr, "contactsheet: cannot parse %s\n", xml.c_str());
+            return false;
+        }
+        pugi::xml_node atlas = doc.child("TextureAtlas");
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        std::string error;
+        if (!jpegfile::read((dir / atlas.attribute("imagePath").as_string()).string(), w, h, rgb, error)) {
+            std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
+            return false;
+        }
+        pages.push_back(toSurface(w, h, rgb));
+        for (pugi::xml_node sub : atlas.children("SubTexture")) {
+            Frame f{sub.attribute("name").as_string(),
+                    static_cast<int>(pages.size()) - 1,
+                    sub.attribute("x").as_int(),
+                    sub.attribute("y").as_int(),
+                    sub.attribute("width").as_int(),
+                    sub.attribute("height").as_int(),
+                    sub.attribute("frameX").as_int(),
+                    sub.attribute("frameY").as_int(),
+                    sub.attribute("frameWidth").as_int(sub.attribute("width").as_int()),
+                    sub.attribute("frameHeight").as_int(sub.attribute("height").as_int())};
+            frames.push_back(f);
+        }
+    }
+    if (frames.empty()) {
+        std::fprintf(stderr, "contactsheet: no frames for %s in %s\n", name.c_str(), dir.c_str());
+        return false;
+    }
+    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.name < b.name; });
+    const int cellW = static_cast<int>(frames[0].fw * scale), cellH = static_cast<int>(frames[0].fh * scale);
+    const int label = 22, gap = 8;
+    const int cols = std::min<int>(columns, static_cast<int>(frames.size()));
+    const int rows = (static_cast<int>(frames.size()) + cols - 1) / cols;
+    cairo_surface_t* out =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * (cellW + gap) + gap, rows * (cellH + label + gap) + gap);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.18, 0.18, 0.2);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 14);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        double x = gap + static_cast<double>(i % cols) * (cellW + gap);
+        double y = gap + static_cast<double>(i / cols) * (cellH + label + gap);
+        // The untrimmed frame in grey, the stored region where the app would draw it.
+        cairo_set_source_rgb(cr, 0.5, 0.5, 0.52);
+        cairo_rectangle(cr, x, y, cellW, cellH);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, cellW, cellH);
+        cairo_clip(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, scale, scale);
+        cairo_rectangle(cr, -f.fx, -f.fy, f.w, f.h);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, pages[static_cast<size_t>(f.page)], -f.fx - f.x, -f.fy - f.y);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0.92, 0.92, 0.92);
+        cairo_move_to(cr, x + 2, y + cellH + 16);
+        std::string caption = f.name + "  p" + std::to_string(f.page);
+        cairo_show_text(cr, caption.c_str());
+    }
+    cairo_destroy(cr);
+    fs::create_directories(outDir);
+    fs::path png = outDir / (name + ".png");
+    cairo_status_t status = cairo_surface_write_to_png(out, png.c_str());
+    cairo_surface_destroy(out);
+    for (cairo_surface_t* p : pages)
+        cairo_surface_destroy(p);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "contactsheet: cannot write %s\n", png.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path root, outDir;
+    double scale = 0.25;
+    int columns = 6;
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--package" && i + 1 < argc)
+            root = argv[++i];
+        else if (a == "--out" && i + 1 < argc)
+            outDir = argv[++i];
+        else if (a == "--scale" && i + 1 < argc)
+            scale = std::stod(argv[++i]);
+        else if (a == "--columns" && i + 1 < argc)
+            columns = std::max(1, std::stoi(argv[++i]));
+        else
+            names.push_back(a);
+    }
+    if (root.empty() || outDir.empty() || names.empty()) {
+        std::fprintf(stderr, "usage: contactsheet --package DIR --out DIR [--scale S] [--columns N] ANIMATION...\n");
+        return 2;
+    }
+    bool ok = true;
+    for (const std::string& n : names)
+        ok = sheet(root, n, outDir, scale, columns) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,99 @@
+#include "FrameRenderer.h"
+
+#include "PuppetPainter.h"
+#include "Shapes.h"
+#include "Skeleton.h"
+
+#include <algorithm>
+
+using namespace shapes;
+
+namespace {
+
+void paintShadow(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
+    const PuppetStyle& s = spec.style;
+    double lo = 1e9, hi = -1e9;
+    auto touch = [&](Vec2 p) {
+        if (p.y < 0.06 * s.height) {
+            lo = std::min(lo, p.x);
+            hi = std::max(hi, p.x);
+        }
+    };
+    for (int i = 0; i < 2; ++i) {
+        touch(k.heel(s, i));
+        touch(k.toe(s, i));
+        touch(k.wrist[i]);
+        touch(k.knee[i]);
+    }
+    if (lo > hi) return;
+    double fade = std::clamp(1.0 - spec.pose.lift * 6, 0.3, 1.0);
+    ellipse(cr, {(lo + hi) / 2, 0}, (hi - lo) / 2 + 0.06 * s.height, 0.022 * s.height, 0);
+    setColor(cr, s.background.mix({0, 0, 0}, 0.16), fade);
+    cairo_fill(cr);
+}
+
+void paintQuestion(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
+    double q = spec.pose.question;
+    if (q <= 0.01) return;
+    Vec2 top = k.headBase + dirDeg(k.headAngle) * (2.3 * k.headR) + Vec2{0.0, 0.9 * k.headR};
+    double dx = top.x, dy = top.y;
+    cairo_user_to_device(cr, &dx, &dy);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    const double size = 3.2 * k.headR * spec.camera.pxPerUnit * q;
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, "?", &ext);
+    cairo_translate(cr, dx, dy);
+    cairo_rotate(cr, toRad(12 * (1 - q)));
+    cairo_move_to(cr, -ext.x_bearing - ext.width / 2, -ext.y_bearing - ext.height);
+    cairo_text_path(cr, "?");
+    setColor(cr, Rgb::hex("#2A2A3A"));
+    cairo_set_line_width(cr, size * 0.12);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    setColor(cr, Rgb::hex("#FFC23A"));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Four-pointed stars around the figure; their places are fixed so they twinkle in place.
+void paintSparkles(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
+    double sp = spec.pose.sparkle;
+    if (sp <= 0.01) return;
+    const Vec2 spots[] = {{-0.3, 0.92}, {0.32, 1.0}, {-0.38, 0.55}, {0.4, 0.62}, {0.08, 1.1}, {-0.18, 1.06}};
+    const double h = spec.style.height;
+    for (int i = 0; i < 6; ++i) {
+        double phase = std::clamp(sp * 1.6 - 0.1 * i, 0.0, 1.0);
+        double r = 0.045 * h * std::sin(std::numbers::pi * phase);
+        if (r <= 0.001) continue;
+        Vec2 c = Vec2{k.hip.x, 0} + spots[i] * h;
+        std::vector<Vec2> star;
+        for (int j = 0; j < 8; ++j)
+            star.push_back(c + dirDeg(45.0 * j + 15 * i) * (j % 2 == 0 ? r : r * 0.28));
+        polygon(cr, star);
+        setColor(cr, i % 2 ? Rgb::hex("#FFE066") : Rgb::hex("#FFFFFF"), 0.95);
+        cairo_fill(cr);
+    }
+}
+
+} // namespace
+
+cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCanvasWidth, kCanvasHeight);
+    cairo_t* cr = cairo_create(surface);
+    setColor(cr, spec.style.background);
+    cairo_paint(cr);
+    cairo_translate(cr, spec.camera.originX, kCanvasHeight);
+    cairo_scale(cr, spec.camera.pxPerUnit, -spec.camera.pxPerUnit);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
+    Skeleton k = Skeleton::build(spec.style, spec.pose);
+    paintShadow(cr, spec, k);
+    PuppetPainter(cr, spec.style, k, spec.pose, spec.camera.pxPerUnit).paint();
+    paintSparkles(cr, spec, k);
+    paintQuestion(cr, spec, k);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}

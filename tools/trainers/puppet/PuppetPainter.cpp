@@ -1,0 +1,247 @@
+#include "PuppetPainter.h"
+
+#include "HeadPainter.h"
+
+#include <algorithm>
+
+using namespace shapes;
+
+PuppetPainter::PuppetPainter(cairo_t* cr, const PuppetStyle& style, const Skeleton& sk, const Pose& pose,
+                             double pxPerUnit)
+    : cr_(cr), s_(style), k_(sk), p_(pose), ink_(cr, 1.6 / pxPerUnit), h_(style.height) {}
+
+void PuppetPainter::paint() {
+    HeadPainter head(ink_, s_, k_, p_);
+    ink_.group([&] { paintArm(1, 0.8); });
+    ink_.group([&] { paintLeg(1, 0.8); });
+    // The near leg shares the torso's outline so the hip reads as one shape.
+    ink_.group([&] {
+        paintTorso();
+        paintLeg(0, 1.0);
+    });
+    head.paintBehind();
+    ink_.group([&] { head.paint(); });
+    head.paintAccessories();
+    ink_.group([&] { paintArm(0, 1.0); });
+}
+
+std::vector<Vec2> PuppetPainter::torsoOutline() const {
+    const double L = k_.torsoLen, cd = k_.chestDepth, wd = s_.waistDepth * h_, hd = s_.hipDepth * h_;
+    const double belly = s_.belly * h_, bust = s_.bust * h_, butt = s_.butt * h_;
+    Frame2 t(k_.hip, k_.torsoAngle);
+    return {t.at(-0.13 * L, 0.14 * hd),
+            t.at(0.05 * L, 0.46 * hd + 0.3 * belly),
+            t.at(0.35 * L, 0.44 * wd + belly),
+            t.at(0.6 * L, 0.47 * cd + 0.4 * bust),
+            t.at(0.76 * L, 0.52 * cd + bust),
+            t.at(0.93 * L, 0.38 * cd),
+            t.at(1.02 * L, 0.14 * cd),
+            t.at(1.0 * L, -0.26 * cd),
+            t.at(0.86 * L, -0.5 * cd),
+            t.at(0.56 * L, -0.42 * cd),
+            t.at(0.3 * L, -0.4 * wd - 0.3 * butt),
+            t.at(0.04 * L, -0.47 * hd - butt),
+            t.at(-0.12 * L, -0.44 * hd - 0.5 * butt),
+            t.at(-0.2 * L, -0.22 * hd)};
+}
+
+void PuppetPainter::paintTorso() {
+    const double L = k_.torsoLen;
+    Frame2 t(k_.hip, k_.torsoAngle);
+    Vec2 neckTop = k_.headBase + dirDeg(k_.headAngle) * (0.25 * k_.headR);
+    capsule(cr_, k_.neckBase, neckTop, s_.neckW * h_, s_.neckW * h_ * 0.95);
+    ink_.finish(s_.skin.shade(0.92));
+    auto outline = torsoOutline();
+    smoothClosed(cr_, outline);
+    ink_.finish(s_.shirt);
+    if (ink_.outlining()) return;
+    // Skin, trousers and shirt as bands across the torso.
+    cairo_save(cr_);
+    smoothClosed(cr_, outline);
+    cairo_clip(cr_);
+    const double far = 2.0 * L;
+    polygon(cr_, {t.at(-far, -far), t.at(far, -far), t.at(far, far), t.at(-far, far)});
+    ink_.fillOnly(s_.skin);
+    polygon(cr_, {t.at(-far, -far), t.at(s_.pantsTop * L, -far), t.at(s_.pantsTop * L, far), t.at(-far, far)});
+    ink_.fillOnly(s_.pants);
+    polygon(cr_, {t.at(s_.shirtBottom * L, -far), t.at(far, -far), t.at(far, far), t.at(s_.shirtBottom * L, far)});
+    ink_.fillOnly(s_.shirt);
+    // Neckline: skin above a line from the front of the chest to the back of the neck.
+    const double cd = k_.chestDepth;
+    Vec2 p1 = t.at(s_.neckline * L, 0.6 * cd), p2 = t.at(1.04 * L, -0.5 * cd);
+    Vec2 along = (p2 - p1) * (far / (p2 - p1).length()), up = dirDeg(k_.torsoAngle) * far;
+    polygon(cr_, {p1 - along, p2 + along, p2 + along + up, p1 - along + up});
+    ink_.fillOnly(s_.skin);
+    if (s_.shirtBottom > s_.pantsTop) {
+        Vec2 a = t.at(s_.pantsTop * L, -far), b = t.at(s_.pantsTop * L, far);
+        cairo_move_to(cr_, a.x, a.y);
+        cairo_line_to(cr_, b.x, b.y);
+        ink_.line(s_.pants.shade(0.75), 0.012 * h_);
+    }
+    cairo_restore(cr_);
+    if (s_.whistle > 0.01) {
+        Vec2 hang = t.at(0.66 * L, 0.56 * cd);
+        smoothOpen(cr_, {t.at(1.0 * L, -0.15 * cd), t.at(0.86 * L, 0.3 * cd), hang});
+        ink_.line(s_.accent2, 0.004 * h_, s_.whistle);
+        Vec2 end = hang + dirDeg(-90) * (0.035 * h_);
+        capsule(cr_, hang, end, 0.008 * h_, 0.012 * h_);
+        ink_.fillOnly(s_.accent, s_.whistle);
+    }
+}
+
+void PuppetPainter::paintArm(int i, double shade) {
+    const double h = h_;
+    Vec2 S = k_.shoulder[i], E = k_.elbow[i], W = k_.wrist[i];
+    const double rs = s_.armW * h, re = s_.foreW * h * 1.05, rw = s_.wristW * h;
+    Rgb skin = s_.skin.shade(shade), shirt = s_.shirt.shade(shade);
+    if (i == 0 && p_.bottle > 0.01) paintBottle();
+    circle(cr_, S, rs * 1.22);
+    ink_.finish(s_.sleeve > 0.01 ? shirt : skin);
+    capsule(cr_, S, E, rs, re);
+    ink_.finish(skin);
+    capsule(cr_, E, W, s_.foreW * h, rw);
+    ink_.finish(skin);
+    const double loose = s_.shirtLoose;
+    if (s_.sleeve > 0.01) {
+        coverPiece(cr_, S, E, rs * loose, re * loose, std::clamp(s_.sleeve, 0.0, 1.0));
+        ink_.finish(shirt);
+        if (s_.sleeve > 1.01) {
+            coverPiece(cr_, E, W, re * loose, rw * loose, std::clamp(s_.sleeve - 1, 0.0, 1.0));
+            ink_.finish(shirt);
+        }
+        if (s_.stripe > 0.01) {
+            Vec2 end = s_.sleeve > 1 ? lerp(E, W, std::clamp(s_.sleeve - 1, 0.0, 1.0)) : lerp(S, E, s_.sleeve);
+            smoothOpen(cr_, {S, E, end});
+            ink_.line(s_.stripeColor.shade(shade), 0.008 * h * s_.stripe);
+        }
+    }
+    if (i == 0 && s_.watch > 0.01) {
+        coverPiece(cr_, W, E, rw * 1.2, re * 1.2, 0.13);
+        ink_.finish(s_.accent2.shade(shade));
+        Vec2 face = lerp(W, E, 0.07);
+        circle(cr_, face, rw * 1.05);
+        ink_.finish(s_.accent2.shade(shade));
+        circle(cr_, face, rw * 0.78);
+        ink_.fillOnly(Rgb::hex("#F4F4F0"));
+    }
+    if (i == 1 && s_.wristband > 0.01) {
+        coverPiece(cr_, W, E, rw * 1.25, re * 1.25, 0.22);
+        ink_.finish(s_.accent.shade(shade), s_.wristband);
+    }
+    paintHand(i, shade);
+}
+
+void PuppetPainter::paintHand(int i, double shade) {
+    // Cartoon hands: a little larger than life, the gestures larger still so they read.
+    const HandShape shape = p_.arm[i].hand;
+    const double size = shape == HandShape::Ok || shape == HandShape::Thumb ? 1.4 : 1.12;
+    const double hl = s_.handLen * h_ * size, hw = s_.wristW * h_ * size;
+    Vec2 W = k_.wrist[i];
+    Vec2 f = dirDeg(k_.handAngle[i]), n = f.left();
+    Rgb skin = s_.skin.shade(shade);
+    auto at = [&](double u, double v) { return W + f * (u * hl) + n * (v * hw); };
+    auto piece = [&](Vec2 a, Vec2 b, double ra, double rb) {
+        capsule(cr_, a, b, ra * hw, rb * hw);
+        ink_.finish(skin);
+    };
+    switch (shape) {
+    case HandShape::Open:
+    case HandShape::PalmUp:
+        piece(at(0, 0), at(0.5, 0), 1.05, 1.25);
+        piece(at(0.45, -0.1), at(1.0, -0.1), 1.05, 0.75);
+        piece(at(0.2, 0.7), at(0.5, 1.5), 0.5, 0.4);
+        break;
+    case HandShape::Flat:
+        piece(at(0, 0), at(0.5, 0), 1.05, 1.2);
+        piece(at(0.45, -0.15), at(1.0, -0.25), 0.95, 0.7);
+        piece(at(0.25, 0.4), at(0.62, 0.5), 0.5, 0.4);
+        break;
+    case HandShape::Fist:
+    case HandShape::Grip:
+        piece(at(0.12, 0), at(0.4, -0.05), 1.35, 1.3);
+        piece(at(0.25, 0.95), at(0.5, 0.55), 0.45, 0.42);
+        break;
+    case HandShape::Thumb:
+        piece(at(0.12, 0), at(0.4, -0.05), 1.35, 1.3);
+        piece(at(0.28, 0.9), at(0.3, 0.9 + 0.5 * hl / hw), 0.5, 0.45);
+        break;
+    case HandShape::Ok: {
+        piece(at(0, 0), at(0.45, 0), 1.05, 1.25);
+        for (int j = 0; j < 3; ++j) {
+            Vec2 base = at(0.4, -0.35 - 0.5 * j);
+            piece(base, base + dirDeg(k_.handAngle[i] - 8.0 - 14.0 * j) * (0.62 * hl), 0.4, 0.34);
+        }
+        Vec2 c = at(0.62, 1.15);
+        circle(cr_, c, 1.0 * hw);
+        circle(cr_, c, 0.45 * hw);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        ink_.finish(skin);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+        break;
+    }
+    }
+}
+
+void PuppetPainter::paintBottle() {
+    const double hl = s_.handLen * h_;
+    Vec2 W = k_.wrist[0];
+    Vec2 f = dirDeg(k_.handAngle[0]), up = f.left();
+    Vec2 c = W + f * (0.28 * hl);
+    const double len = 0.2 * h_, r = 0.022 * h_, a = p_.bottle;
+    Vec2 bottom = c - up * (0.55 * len), top = c + up * (0.38 * len);
+    capsule(cr_, bottom, top, r, r * 0.9);
+    ink_.finish(Rgb::hex("#8FD3F4"), a);
+    if (!ink_.outlining()) {
+        coverPiece(cr_, bottom, top, r * 0.8, r * 0.7, 0.55);
+        ink_.fillOnly(Rgb::hex("#4BA8E0"), a);
+    }
+    capsule(cr_, top, top + up * (0.08 * len), r * 0.55, r * 0.5);
+    ink_.finish(s_.accent, a);
+}
+
+void PuppetPainter::paintLeg(int i, double shade) {
+    const double h = h_;
+    Vec2 H = k_.hipJoint[i], K = k_.knee[i], A = k_.ankle[i];
+    const double rh = s_.thighW * h, rk = s_.kneeW * h, ra = s_.ankleW * h;
+    Rgb skin = s_.skin.shade(shade), pants = s_.pants.shade(shade);
+    capsule(cr_, H, K, rh, rk);
+    ink_.finish(skin);
+    capsule(cr_, K, A, rk, ra);
+    ink_.finish(skin);
+    const double loose = s_.pantsLoose;
+    coverPiece(cr_, H, K, rh * loose, rk * loose, std::clamp(s_.pantsLen, 0.0, 1.0));
+    ink_.finish(pants);
+    if (s_.pantsLen > 1.01) {
+        coverPiece(cr_, K, A, rk * loose, ra * loose * 1.1, std::clamp(s_.pantsLen - 1, 0.0, 1.0));
+        ink_.finish(pants);
+    }
+    if (s_.sockLen > 0.01) {
+        coverPiece(cr_, A, K, ra * 1.12, rk * 1.1, s_.sockLen);
+        ink_.finish(s_.socks.shade(shade));
+    }
+    if (s_.stripe > 0.01) {
+        Vec2 end = s_.pantsLen > 1 ? lerp(K, A, std::clamp(s_.pantsLen - 1, 0.0, 0.96)) : lerp(H, K, s_.pantsLen);
+        smoothOpen(cr_, {H, K, end});
+        ink_.line(s_.stripeColor.shade(shade), 0.009 * h * s_.stripe);
+    }
+    paintShoe(i, shade);
+}
+
+void PuppetPainter::paintShoe(int i, double shade) {
+    const double L = s_.footLen * h_, ah = s_.ankleH * h_, aw = s_.ankleW * h_;
+    Vec2 A = k_.ankle[i];
+    Vec2 f = dirDeg(k_.footAngle[i]), n = f.left();
+    auto at = [&](double u, double v) { return A + f * u + n * v; };
+    std::vector<Vec2> pts = {at(-0.22 * L, -ah),      at(-0.27 * L, -0.45 * ah), at(-0.2 * L, 0.2 * ah),
+                             at(-0.08 * L, 1.1 * aw), at(0.12 * L, 0.9 * aw),    at(0.42 * L, 0.1 * ah),
+                             at(0.7 * L, -0.25 * ah), at(0.84 * L, -0.6 * ah),   at(0.78 * L, -ah)};
+    smoothClosed(cr_, pts);
+    ink_.finish(s_.shoes.shade(shade));
+    if (ink_.outlining()) return;
+    cairo_save(cr_);
+    smoothClosed(cr_, pts);
+    cairo_clip(cr_);
+    polygon(cr_, {at(-L, -0.68 * ah), at(2 * L, -0.68 * ah), at(2 * L, -3 * ah), at(-L, -3 * ah)});
+    ink_.fillOnly(s_.soles.shade(shade));
+    cairo_restore(cr_);
+}
