@@ -49,4 +49,5 @@ void AppDisplayRoot::continueAfterAssets() {
     }
     Notificationer::setNotifications();
     Tapdown::removeSplash();
+    Tapdown::markStarted();
 }

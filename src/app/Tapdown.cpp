@@ -28,6 +28,7 @@ struct Tapdown::Shared {
     bool rendererCreated = false;
     bool rendering = false;
     bool handlersInstalled = false;
+    bool started = false;
 };
 
 Tapdown::Shared& Tapdown::shared() { return AppContext::current().instance<Shared>(); }
@@ -43,6 +44,8 @@ std::shared_ptr<engine::Stage> Tapdown::stage() { return shared().stage.lock(); 
 engine::EventDispatcher& Tapdown::appEvents() { return *shared().events; }
 bool Tapdown::hasSplash() { return shared().splash != nullptr; }
 bool Tapdown::isRendering() { return shared().rendering; }
+bool Tapdown::isStarted() { return shared().started; }
+void Tapdown::markStarted() { shared().started = true; }
 
 void Tapdown::installActivationHandlers() {
     auto& s = shared();

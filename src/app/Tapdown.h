@@ -51,6 +51,9 @@ public:
     // The renderer stops on deactivation and starts again on activation from the first call on.
     static void installActivationHandlers();
     static bool isRendering();
+    // True once start-up has shown the first screen.
+    static bool isStarted();
+    static void markStarted();
 
     std::shared_ptr<AppDisplayRoot> root() const { return _root; }
     engine::Renderer* renderer() const { return _renderer.get(); }

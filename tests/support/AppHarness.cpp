@@ -40,10 +40,10 @@ bool AppHarness::boot(double limitSeconds) {
     _runtime->attach(*_app);
     for (double t = 0; t < limitSeconds; t += platform::Runtime::FRAME_SECONDS) {
         _runtime->step();
-        if (!Tapdown::hasSplash()) break;
+        if (Tapdown::isStarted()) break;
     }
     _test.platform().tasks().drain();
-    return !Tapdown::hasSplash();
+    return Tapdown::isStarted();
 }
 
 void AppHarness::advance(double seconds) { _runtime->advance(seconds); }

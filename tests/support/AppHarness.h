@@ -30,7 +30,7 @@ public:
     explicit AppHarness(Options options);
     ~AppHarness();
 
-    // Starts the app and runs frames until the splash is gone (at most `limitSeconds`).
+    // Starts the app and runs frames until the first screen is shown (at most `limitSeconds`).
     bool boot(double limitSeconds = 10);
     void advance(double seconds);
     void touch(float x, float y);

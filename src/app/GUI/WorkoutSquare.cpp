@@ -1,0 +1,79 @@
+#include "GUI/WorkoutSquare.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GUI/SpecialTextField.h"
+#include "Utils/Localer.h"
+#include "Utils/Standards.h"
+#include "Utils/TextKeys.h"
+#include "engine/Quad.h"
+
+namespace {
+constexpr float kStripShare = 0.25f; // strip height / square width
+constexpr float kFrameShare = 1.0f / 40;
+constexpr float kTextShare = 0.8f;
+
+std::shared_ptr<SpecialTextField> makeText(float width, float height, const std::string& name) {
+    auto field = std::make_shared<SpecialTextField>(width * kTextShare, height * kTextShare, "", WorkoutSquare::FONT,
+                                                    int(height * 0.7f), WorkoutSquare::TEXT_COLOR);
+    field->setHAlign(engine::HAlign::Center);
+    field->setVAlign(engine::VAlign::Center);
+    field->setAutoScale(true);
+    field->setTouchable(false);
+    field->setName(name);
+    return field;
+}
+} // namespace
+
+WorkoutSquare::WorkoutSquare(const std::string& name) {
+    setName(name);
+    const float w = std::round(float(Standards::WIDTH() / 8));
+    const float stripH = std::round(w * kStripShare);
+    const float boxH = 2 * stripH;
+    const float frame = std::max(1.0f, std::round(w * kFrameShare));
+
+    // Frame, then the white inside; the box overlaps the strip by one frame so the line between is single.
+    _stripFrame = addChild(std::make_shared<engine::Quad>(w, stripH, _color));
+    auto stripInside = addChild(std::make_shared<engine::Quad>(w - 2 * frame, stripH - 2 * frame, 0xFFFFFF));
+    stripInside->setPosition(frame, frame);
+    const float boxY = stripH - frame;
+    _boxFrame = addChild(std::make_shared<engine::Quad>(w, boxH, _color));
+    _boxFrame->setY(boxY);
+    auto boxInside = addChild(std::make_shared<engine::Quad>(w - 2 * frame, boxH - 2 * frame, 0xFFFFFF));
+    boxInside->setPosition(frame, boxY + frame);
+
+    _txtDay = addChild(makeText(w, stripH, name + "Day"));
+    _txtDay->setPosition(w * (1 - kTextShare) / 2, stripH * (1 - kTextShare) / 2);
+    _txtReps = addChild(makeText(w, boxH * 0.6f, name + "Reps"));
+    _txtReps->setPosition(w * (1 - kTextShare) / 2, boxY + boxH * (1 - 0.6f * kTextShare) / 2);
+}
+
+void WorkoutSquare::setText(int day, int reps) {
+    auto& localer = Localer::getInstance();
+    // Hebrew texts come reversed for a left-to-right renderer, so the parts swap sides as well.
+    const bool rtl = localer.getLocale() == "he_IL";
+    const std::string font = rtl ? HEB_FONT : FONT;
+    _txtDay->setFontName(font);
+    _txtReps->setFontName(font);
+    const std::string number = std::to_string(day);
+    const std::string dayWord = localer.getStr(TextKeys::DAY);
+    if (day == 0)
+        _txtDay->setText(localer.getStr(TextKeys::FREESTYLE));
+    else
+        _txtDay->setText(rtl ? number + " " + dayWord : dayWord + " " + number);
+    const std::string count = std::to_string(reps);
+    const std::string repsWord = localer.getStr(TextKeys::REPS);
+    _txtReps->setText(rtl ? repsWord + " " + count : count + " " + repsWord);
+}
+
+void WorkoutSquare::clearText() {
+    _txtDay->setText("");
+    _txtReps->setText("");
+}
+
+void WorkoutSquare::setColor(uint32_t value) {
+    _color = value;
+    _stripFrame->setColor(value);
+    _boxFrame->setColor(value);
+}

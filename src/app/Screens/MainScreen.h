@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Exercising/WorkoutRecord.h"
+#include "Screens/Screen.h"
+
+namespace engine {
+class Quad;
+}
+class GUIButton;
+class LocaleTextField;
+class WorkoutsPanel;
+
+// The home screen: the plan row, Start Workout and Freestyle, the way to history and settings, the
+// greeting of a returning user, the one-time reminders offer and the quit question on the back key.
+// While shown it preloads the trainers' morph and idle animations the trainer screen needs.
+class MainScreen : public Screen {
+public:
+    struct State {
+        bool morphsLoaded = false;
+    };
+
+    MainScreen();
+
+    void animateIn() override;
+    void animateOut() override {}
+
+    void handleWorkout();
+    void handleFreestyle();
+    void handleHistory();
+    void handleSettings();
+    // On to the trainer screen once the trainers' animations are in; the spinner waits for them.
+    void handleNext();
+    // Reads the history again and refills the plan row.
+    void initWorkouts();
+    // The back key: the quit question.
+    void onKeyDown();
+
+    // Whether every trainer's morph and idle animations are loaded (reset on every showing).
+    static bool morphsLoaded();
+
+    const std::shared_ptr<GUIButton>& btnWorkout() const { return _btnWorkout; }
+    const std::shared_ptr<GUIButton>& btnFreestyle() const { return _btnFreestyle; }
+    const std::shared_ptr<LocaleTextField>& txtNextWorkout() const { return _txtNextWorkout; }
+    const std::shared_ptr<WorkoutsPanel>& workoutsPanel() const { return _workoutsPanel; }
+    const std::vector<WorkoutRecord>& workouts() const { return _workouts; }
+
+private:
+    static State& state();
+    std::shared_ptr<GUIButton> makeButton(const char* picture, const char* key, const char* name,
+                                          void (MainScreen::*handler)());
+    void layout();
+    void fadeInAndPreload();
+    void onMorphsLoaded(unsigned showing);
+    void welcome();
+
+    std::shared_ptr<engine::Quad> _background, _line;
+    std::shared_ptr<GUIButton> _btnFreestyle, _btnWorkout, _btnHistory, _btnSettings;
+    std::shared_ptr<LocaleTextField> _txtNextWorkout;
+    std::shared_ptr<WorkoutsPanel> _workoutsPanel;
+    std::vector<WorkoutRecord> _workouts;
+    bool _welcomed = false;
+    std::function<void()> _morphsLoadedCB;
+    // Counts the showings, so a preload started by an earlier one cannot report for this one.
+    unsigned _showing = 0;
+};
