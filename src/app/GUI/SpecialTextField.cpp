@@ -1,0 +1,5 @@
+#include "GUI/SpecialTextField.h"
+
+SpecialTextField::SpecialTextField(float width, float height, const std::string& text, const std::string& fontName,
+                                   int fontSize, uint32_t color, bool /*bold*/)
+    : engine::TextField(float(int(width)), float(int(height)), text, fontName, fontSize, color) {}
