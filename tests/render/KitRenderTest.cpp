@@ -13,7 +13,12 @@
 #include "GUI/LocaleTextField.h"
 #include "GUI/MsgBox.h"
 #include "GUI/PictureCache.h"
+#include "GUI/PushupCounter.h"
+#include "GUI/TrainerClip.h"
 #include "GUI/SquareButton.h"
+#include "Exercising/WorkoutConsts.h"
+#include "Utils/AssetHandler.h"
+#include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Localer.h"
 #include "Utils/Standards.h"
 #include "engine/Juggler.h"
@@ -127,6 +132,42 @@ TEST_P(KitRenderTest, MessageBoxControlBarAndCheckBox) {
         expectFits(*c->txtLabel, "check box label");
     }
     EXPECT_LT(bounds(*check->txtLabel).right(), bounds(*unticked->box()).x);
+}
+
+TEST_P(KitRenderTest, TrainerFigureWithCounter) {
+    const Size size = GetParam();
+    bool loaded = false;
+    AssetHandler::getInst().loadTrainer("Ezo", [&] { loaded = true; });
+    advance(5.0, loaded);
+    ASSERT_TRUE(loaded);
+    if (AssetHandler::getInst().getTextures("EzoPushup").empty()) GTEST_SKIP() << "the trainer atlases are not built";
+    auto figure = std::make_shared<TrainerClip>();
+    stage->addChild(figure);
+    figure->loadTrainer("Ezo");
+    // Sized and placed as the workout does: the trainer width, bottom-centred.
+    AuxiliaryFuncs::setWidth(*figure, float(CommonAssets::getTrainerWidth()));
+    figure->setPosition(float((Standards::WIDTH() - figure->width()) / 2), float(Standards::HEIGHT() - figure->height()));
+    auto counter = std::make_shared<PushupCounter>();
+    stage->addChild(counter);
+    counter->setColor(WorkoutConsts::getCounterColorByTrainer("Ezo"));
+    counter->updatePushups(12);
+    // Near the bottom, as the calibration places it: its top one and a half heights above the bottom.
+    counter->setY(float(Standards::HEIGHT() - 1.5 * counter->height()));
+    advance(0.5);
+
+    auto renderer = engine::Renderer::createSoftware(size.width, size.height);
+    ASSERT_TRUE(renderer);
+    renderer->renderStage(*stage);
+    const auto dir = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "render";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / ("trainer_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+    ASSERT_TRUE(renderer->saveStagePng(*stage, file));
+    const engine::Rect fig = bounds(*figure);
+    EXPECT_NEAR(fig.bottom(), float(size.height), 1.5f);
+    EXPECT_NEAR(fig.x + fig.width / 2, float(size.width) / 2, 1.5f);
+    // The digits are larger than their box on purpose (twice the largest size in a sixth of the height).
+    EXPECT_EQ(counter->textField()->layoutResult().missingGlyphs, 0u);
+    EXPECT_EQ(counter->textField()->text(), "12");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KitRenderTest, ::testing::Values(Size{960, 540}, Size{2048, 1152}),

@@ -1,20 +1,29 @@
 #include "GUI/PushupCounter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Utils/Standards.h"
 #include "engine/TextField.h"
 
 PushupCounter::PushupCounter() {
-    _text = std::make_shared<engine::TextField>(float(Standards::WIDTH()), float(Standards::HEIGHT() / 6), "0",
-                                                Standards::TXT_FONT_FAMILY(), 2 * Standards::FONT_SIZE_XX_LARGE(),
+    // The digits are far taller than the sixth of the screen the counter is laid out in: the field is made
+    // tall enough for them and centred on that sixth, so they show whole instead of being cut.
+    const float box = float(Standards::HEIGHT() / 6);
+    const int size = 2 * Standards::FONT_SIZE_XX_LARGE();
+    const float tall = std::max(box, float(size) * 1.3f);
+    _text = std::make_shared<engine::TextField>(float(Standards::WIDTH()), tall, "0", Standards::TXT_FONT_FAMILY(), size,
                                                 DEFAULT_COLOR);
+    _text->setY((box - tall) / 2);
+    _box = {0, 0, float(Standards::WIDTH()), box};
     _text->setName("pushupCounterText");
     _text->setHAlign(engine::HAlign::Center);
     _text->setVAlign(engine::VAlign::Center);
     _text->setGlow(GLOW_COLOR, 1.0f, GLOW_RADIUS);
     addChild(_text);
 }
+
+engine::Rect PushupCounter::boundsUnder(const engine::Matrix& toTarget) const { return toTarget.transformRect(_box); }
 
 void PushupCounter::updatePushups(int value) {
     _numPushups = value;

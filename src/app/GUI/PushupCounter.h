@@ -24,7 +24,11 @@ public:
 
     const std::shared_ptr<engine::TextField>& textField() const { return _text; }
 
+    // Laid out as its box (screen wide, a sixth of the height) whatever the digits overflow.
+    engine::Rect boundsUnder(const engine::Matrix& toTarget) const override;
+
 private:
+    engine::Rect _box;
     std::shared_ptr<engine::TextField> _text;
     int _numPushups = 0;
 };

@@ -20,7 +20,11 @@ TEST_F(PushupCounterTest, StartsAtZeroInGlowingWhiteDigits) {
     EXPECT_EQ(text.glowColor(), 0xFFFF00u);
     EXPECT_EQ(text.fontSize(), 2 * Standards::FONT_SIZE_XX_LARGE());
     EXPECT_FLOAT_EQ(text.boxWidth(), 1100);
-    EXPECT_FLOAT_EQ(text.boxHeight(), 550.0f / 6);
+    // Centred on the sixth of the screen height it is laid out in, and tall enough that the digits are not cut.
+    EXPECT_FLOAT_EQ(text.y() + text.boxHeight() / 2, 550.0f / 12);
+    EXPECT_GE(text.boxHeight(), float(text.fontSize()));
+    EXPECT_FLOAT_EQ(counter.height(), 550.0f / 6); // callers place it by its box
+    EXPECT_FLOAT_EQ(counter.width(), 1100);
 }
 
 TEST_F(PushupCounterTest, ShowsTheValueItWasGiven) {
