@@ -8,4 +8,13 @@ export SDL_AUDIODRIVER=dummy
 "$root/scripts/build.sh" release
 ctest --preset release
 "$root/scripts/build.sh" asan
-ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -E '^journey\.'
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" ctest --preset asan
+# The parsers of the files the app reads, fuzzed for a bounded time (libFuzzer + ASan, clang).
+if [ ! -f build/fuzz/CMakeCache.txt ]; then cmake --preset fuzz >/dev/null; fi
+cmake --build build/fuzz -j "$(nproc)" --target LocaleFuzz HistoryFuzz
+for target in LocaleFuzz HistoryFuzz; do
+    mkdir -p "build/fuzz/corpus/$target"
+    "build/fuzz/fuzz/$target" -max_total_time="${TAPDOWN_FUZZ_SECONDS:-20}" -print_final_stats=0 \
+        "build/fuzz/corpus/$target" 2>"build/fuzz/$target.log" || { tail -40 "build/fuzz/$target.log"; exit 1; }
+    echo "fuzz $target: $(grep -c '' "build/fuzz/$target.log") log lines, no crash"
+done

@@ -94,5 +94,21 @@ std::string Localer::getStr(const std::string& key, const Params& parameters, bo
 std::string Localer::reverseText(std::string_view text) {
     std::u16string units = LocaleManager::toUtf16(text);
     std::reverse(units.begin(), units.end());
+    // Numbers read left to right in Hebrew too: a run of digits (with the separators inside it, as in
+    // 16:30 or 1,000) is turned back, so a count of 12 never shows as 21.
+    auto isDigit = [](char16_t u) { return u >= u'0' && u <= u'9'; };
+    auto isSeparator = [](char16_t u) { return u == u'.' || u == u',' || u == u':'; };
+    for (size_t i = 0; i < units.size();) {
+        if (!isDigit(units[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < units.size() &&
+               (isDigit(units[end]) || (isSeparator(units[end]) && end + 1 < units.size() && isDigit(units[end + 1]))))
+            ++end;
+        std::reverse(units.begin() + std::ptrdiff_t(i), units.begin() + std::ptrdiff_t(end));
+        i = end;
+    }
     return LocaleManager::toUtf8(units);
 }

@@ -72,11 +72,11 @@ TEST_F(LocalerTest, DisplayTexts) {
         {"en_US", "LAST", {}, "no final line feed"},
         {"en_US", "NOT_A_KEY", {}, "NOT_A_KEY"},
         {"en_US", "Saving...", {}, "Saving..."},
-        {"en_US", "FLIP", {}, "21 ba", true},
+        {"en_US", "FLIP", {}, "12 ba", true},
         {"de_DE", "EMPTY_IN_DE", {}, "EMPTY_IN_DE"},
         {"de_DE", "ONLY_EN", {}, "English only"},
-        {"he_IL", "FLIP", {}, "21 ba"},
-        {"he_IL", "COUNT", {12}, "21 n"},
+        {"he_IL", "FLIP", {}, "12 ba"},
+        {"he_IL", "COUNT", {12}, "12 n"},
         {"he_IL", "TWO_LINES", {}, "dnoces\ntsrif"},
         {"he_IL", "HEB", {}, "\xd7\x9d\xd7\x95\xd7\x9c\xd7\xa9"},
         {"he_IL", "NOT_A_KEY", {}, "NOT_A_KEY"},
@@ -163,7 +163,10 @@ TEST_F(LocalerTest, EnglishDeviceLeavesTheLocaleAndAnnouncesNothing) {
 
 TEST(LocalerReverseTest, ReversalByUtf16UnitNeverYieldsInvalidText) {
     const std::pair<std::string, std::string> cases[] = {
-        {"ab 12", "21 ba"},
+        // Numbers keep their reading order.
+        {"ab 12", "12 ba"},
+        {"at 16:30 do 1,000.", ".1,000 od 16:30 ta"},
+        {"12:", ":12"},
         {"\xd7\xa9\xd7\x9c", "\xd7\x9c\xd7\xa9"},
         {"a\n b", "b \na"},
         // The two halves of a pair change places and are no pair any more.
