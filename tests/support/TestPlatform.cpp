@@ -37,5 +37,5 @@ void TestPlatform::advance(double seconds) {
 
 std::filesystem::path TestPlatform::packageDir() {
     if (const char* env = std::getenv("TAPDOWN_PACKAGE_DIR"); env && *env) return env;
-    return TAPDOWN_BUILD_PACKAGE_DIR;
+    return TAPDOWN_TEST_PACKAGE_DIR;
 }
