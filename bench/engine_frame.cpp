@@ -1,0 +1,276 @@
+// CPU time of one frame (advance + draw submission) of a scene shaped like the workout screen at
+// 1920x1080, against a hand-written minimal SDL loop that submits the same quads.
+//
+// Targets: "software" is the headless renderer (SDL_CreateSoftwareRenderer; SDL runs every command as
+// it is submitted, so its figures include rasterising); "swqueue" is the software renderer of a hidden
+// window with SDL's command batching on, so the timed part is the submission alone (rasterising
+// happens in the untimed present); "gpu" is the accelerated renderer of a hidden window (under Xvfb:
+// Mesa's llvmpipe OpenGL), only when one can be created. Only the submission is timed.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GpuTexture.h"
+#include "engine/Image.h"
+#include "engine/Juggler.h"
+#include "engine/MovieClip.h"
+#include "engine/Quad.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "engine/TextureAtlas.h"
+#include "engine/Tween.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr int W = 1920, H = 1080;
+
+std::shared_ptr<GpuTexture> page(SDL_Renderer* sdl, int w, int h, uint8_t shade) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < px.size(); i += 4)
+        px[i] = shade, px[i + 1] = uint8_t(i / 4 % 251), px[i + 2] = 90, px[i + 3] = 255;
+    return GpuTexture::create(sdl, w, h, px.data());
+}
+
+// The busiest screen: background, trainer clip inside an 1800-pixel clip, big glowing counter,
+// 20 progress segments, two buttons with labels, a strip of five labels.
+struct WorkoutScene {
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(float(W), float(H), 0xFFFFFF);
+    Juggler juggler;
+
+    explicit WorkoutScene(SDL_Renderer* sdl) {
+        auto trainer = TextureAtlas::fromXml(page(sdl, 2048, 1024, 200), R"(<TextureAtlas>
+            <SubTexture name="T_0" x="0" y="0" width="1000" height="1000"/>
+            <SubTexture name="T_1" x="1000" y="0" width="1000" height="1000"
+                        frameX="-10" frameY="0" frameWidth="1020" frameHeight="1000"/>
+            </TextureAtlas>)");
+        auto ui = TextureAtlas::fromXml(page(sdl, 512, 256, 30), R"(<TextureAtlas>
+            <SubTexture name="btnMain" x="0" y="0" width="400" height="120"/>
+            <SubTexture name="btnPause" x="400" y="0" width="100" height="100"/></TextureAtlas>)");
+
+        stage->addChild(std::make_shared<Quad>(float(W), float(H), 0xE7E8EA));
+        auto area = stage->addChild(std::make_shared<Sprite>());
+        area->setClipRect(Rect{60, 0, 1800, float(H)});
+        auto clip = area->addChild(std::make_shared<MovieClip>(trainer->getTextures("T_"), 12));
+        clip->setLoop(true);
+        clip->setWidth(1745);
+        clip->setHeight(1745);
+        clip->setPosition(87, float(H) - 1745 * 0.9f);
+        juggler.add(clip);
+
+        auto counter =
+            stage->addChild(std::make_shared<TextField>(float(W), 180, "128", "Lato-Regular", 518, 0xFFFFFF));
+        counter->setAutoScale(true);
+        counter->setGlow(0xFFFF00);
+        counter->setY(120);
+
+        for (int i = 0; i < 20; ++i) {
+            auto seg = stage->addChild(std::make_shared<Quad>(80, 16, i < 7 ? 0x1FABCC : 0xC1C5C7));
+            seg->setPosition(100 + float(i) * 86, 40);
+            if (i == 7) juggler.tween(seg, 0.5, {.alpha = 0.3f, .repeatCount = 0, .reverse = true});
+        }
+        for (int b = 0; b < 2; ++b) {
+            auto face = stage->addChild(std::make_shared<Image>(ui->getTexture(b ? "btnMain" : "btnPause")));
+            face->setPosition(b ? 1480 : 20, float(H) - 140);
+            auto label = stage->addChild(
+                std::make_shared<TextField>(380, 110, b ? "SELFIE" : "II", "Lato-Regular", 55, 0xFFFFFF));
+            label->setPosition(b ? 1490 : 20, float(H) - 135);
+        }
+        for (int i = 0; i < 5; ++i) {
+            auto label = stage->addChild(std::make_shared<TextField>(300, 60, "Set " + std::to_string(i + 1) + ": 12",
+                                                                     "Lato-Regular", 37, 0x334858));
+            label->setPosition(200 + float(i) * 310, float(H) - 260);
+        }
+    }
+};
+
+// What the minimal loop draws: the quads one walk produced, with their texture, blend and clip.
+class Recorder final : public RenderSupport {
+public:
+    struct Item {
+        Rect dst, uv;
+        Rgba color;
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        int clip; // index into clips, -1 none
+    };
+    explicit Recorder(SDL_Renderer* sdl) : _sdl(sdl) {}
+    void drawQuad(const Vertex (&v)[4], const TextureBase* t, BlendMode blend) override {
+        auto* gpu = dynamic_cast<GpuTexture*>(const_cast<TextureBase*>(t));
+        items.push_back({{v[0].x, v[0].y, v[3].x - v[0].x, v[3].y - v[0].y},
+                         {v[0].u, v[0].v, v[3].u - v[0].u, v[3].v - v[0].v},
+                         v[0].color,
+                         gpu ? gpu->sdlTexture(_sdl) : nullptr,
+                         blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
+                         _stack.empty() ? -1 : _stack.back()});
+    }
+    void pushClip(const Rect& r) override {
+        clips.push_back({int(r.x), int(r.y), int(r.width), int(r.height)});
+        _stack.push_back(int(clips.size()) - 1);
+    }
+    void popClip() override { _stack.pop_back(); }
+    std::vector<Item> items;
+    std::vector<SDL_Rect> clips;
+
+private:
+    SDL_Renderer* _sdl;
+    std::vector<int> _stack;
+};
+
+// A hand-written loop: vertices built from rectangles each frame, one SDL_RenderGeometry per run.
+void minimalFrame(SDL_Renderer* sdl, const Recorder& rec, std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {
+    SDL_SetRenderDrawColor(sdl, 255, 255, 255, 255);
+    SDL_RenderClear(sdl);
+    size_t i = 0;
+    int clip = -1;
+    while (i < rec.items.size()) {
+        const auto& first = rec.items[i];
+        if (first.clip != clip) {
+            clip = first.clip;
+            SDL_RenderSetClipRect(sdl, clip < 0 ? nullptr : &rec.clips[size_t(clip)]);
+        }
+        verts.clear();
+        idx.clear();
+        size_t j = i;
+        for (; j < rec.items.size() && rec.items[j].texture == first.texture && rec.items[j].clip == first.clip &&
+               rec.items[j].blend == first.blend;
+             ++j) {
+            const auto& q = rec.items[j];
+            const SDL_Color c{q.color.r, q.color.g, q.color.b, q.color.a};
+            const int b = int(verts.size());
+            verts.push_back({{q.dst.x, q.dst.y}, c, {q.uv.x, q.uv.y}});
+            verts.push_back({{q.dst.right(), q.dst.y}, c, {q.uv.right(), q.uv.y}});
+            verts.push_back({{q.dst.x, q.dst.bottom()}, c, {q.uv.x, q.uv.bottom()}});
+            verts.push_back({{q.dst.right(), q.dst.bottom()}, c, {q.uv.right(), q.uv.bottom()}});
+            idx.insert(idx.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+        }
+        if (first.texture)
+            SDL_SetTextureBlendMode(first.texture, first.blend);
+        else
+            SDL_SetRenderDrawBlendMode(sdl, first.blend);
+        SDL_RenderGeometry(sdl, first.texture, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        i = j;
+    }
+    if (clip >= 0) SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+// One output to draw on, made once per benchmark.
+struct Target {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    std::string name;
+
+    static std::unique_ptr<Target> make(const std::string& kind) {
+        auto t = std::make_unique<Target>();
+        t->name = kind;
+        if (kind == "software") {
+            t->renderer = Renderer::createSoftware(W, H);
+        } else {
+            SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+            t->window = SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_HIDDEN);
+            const Uint32 flags = kind == "gpu" ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+            SDL_Renderer* sdl = t->window ? SDL_CreateRenderer(t->window, -1, flags) : nullptr;
+            SDL_RendererInfo info{};
+            if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) t->name += std::string(" (") + info.name + ")";
+            if (sdl) t->renderer = std::make_unique<Renderer>(sdl, true);
+        }
+        return t->renderer ? std::move(t) : nullptr;
+    }
+    ~Target() {
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+void engineFrame(benchmark::State& state, const std::string& kind) {
+    auto target = Target::make(kind);
+    if (!target) {
+        state.SkipWithError(("no " + kind + " renderer").c_str());
+        return;
+    }
+    WorkoutScene scene(target->renderer->sdl());
+    Renderer& r = *target->renderer;
+    r.renderStage(*scene.stage); // texts rasterised and uploaded before timing
+    r.present();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        scene.juggler.advanceTime(1.0 / 60);
+        r.renderStage(*scene.stage);
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        r.present(); // rasterising (queued renderers) and buffer swap, not timed
+    }
+    state.counters["drawCalls"] = r.lastFrame().drawCalls;
+    state.counters["quads"] = r.lastFrame().quads;
+    state.SetLabel(target->name);
+}
+
+void minimalLoop(benchmark::State& state, const std::string& kind) {
+    auto target = Target::make(kind);
+    if (!target) {
+        state.SkipWithError(("no " + kind + " renderer").c_str());
+        return;
+    }
+    WorkoutScene scene(target->renderer->sdl());
+    target->renderer->renderStage(*scene.stage);
+    Recorder rec(target->renderer->sdl());
+    scene.stage->renderTo(rec);
+    SDL_Renderer* sdl = target->renderer->sdl();
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    int runs = 0;
+    for (size_t i = 0; i < rec.items.size(); ++i)
+        runs +=
+            i == 0 || rec.items[i].texture != rec.items[i - 1].texture || rec.items[i].clip != rec.items[i - 1].clip;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        minimalFrame(sdl, rec, verts, idx);
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        SDL_RenderPresent(sdl);
+    }
+    state.counters["drawCalls"] = runs;
+    state.counters["quads"] = double(rec.items.size());
+    state.SetLabel(target->name);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_Init(SDL_INIT_VIDEO);
+    const bool gpu = [] {
+        // Probe for an accelerated renderer (a GPU, or Mesa's llvmpipe under Xvfb).
+        SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (r) SDL_DestroyRenderer(r);
+        if (w) SDL_DestroyWindow(w);
+        return r != nullptr;
+    }();
+    std::vector<std::string> kinds = {"software", "swqueue"};
+    if (gpu) kinds.push_back("gpu");
+    // Fixed iteration counts: the untimed rasterising would otherwise make the automatic count run for minutes.
+    for (const auto& kind : kinds) {
+        benchmark::RegisterBenchmark(("EngineFrame/" + kind).c_str(), engineFrame, kind)
+            ->UseManualTime()
+            ->Iterations(300)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("MinimalLoop/" + kind).c_str(), minimalLoop, kind)
+            ->UseManualTime()
+            ->Iterations(300)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,366 @@
+#include "engine/AssetManager.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "engine/GpuTexture.h"
+#include "platform/Log.h"
+#include "platform/TaskQueue.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+
+struct AssetManager::Entry {
+    std::string name;
+    fs::path xmlFile;   // set for an atlas
+    fs::path imageFile; // the picture; for an atlas found by the worker
+    // Written by the worker before its completion runs.
+    TextureAtlas::Description description;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+    // Main thread.
+    bool decoded = false;
+    bool done = false;
+    int nextBand = 0;
+    std::shared_ptr<GpuTexture> base;
+    ~Entry() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+struct AssetManager::Batch {
+    std::vector<std::shared_ptr<Entry>> entries;
+    ProgressCallback callback;
+    uint64_t step = 0;
+    float reported = 0;
+};
+
+namespace {
+std::string lowerExtension(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+bool isImage(const std::string& ext) {
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
+void release(const std::shared_ptr<TextureBase>& base) {
+    if (auto* gpu = dynamic_cast<GpuTexture*>(base.get())) gpu->release();
+}
+} // namespace
+
+AssetManager::AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks) : _renderer(renderer), _tasks(tasks) {
+    // Decoders are set up here, on the main thread, before any worker uses them.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+#ifdef __GLIBC__
+    // Page-sized pictures (16 MB) would each get fresh pages from the system and be unmapped when freed;
+    // the page faults and unmapping stalled the main thread for 5-10 ms per page. Kept in the heap,
+    // their memory is reused from one page to the next. Process-wide, set once.
+    static std::once_flag tuned;
+    std::call_once(tuned, [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    });
+#endif
+}
+
+AssetManager::~AssetManager() = default;
+
+void AssetManager::log(const std::string& line) const {
+    if (_verbose) platform::debugLog("AssetManager: " + line);
+}
+
+void AssetManager::enqueue(const fs::path& file) {
+    const std::string ext = lowerExtension(file);
+    if (!isImage(ext) && ext != ".xml") {
+        platform::debugLog("AssetManager: skipping " + file.string() + " (unknown kind)");
+        return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        platform::debugLog("AssetManager: skipping missing file " + file.string());
+        return;
+    }
+    log("enqueue " + file.filename().string());
+    _queue.push_back(file);
+}
+
+void AssetManager::loadQueue(ProgressCallback onProgress) {
+    auto batch = std::make_shared<Batch>();
+    batch->callback = std::move(onProgress);
+    batch->step = _step;
+
+    std::set<fs::path> atlasStems;
+    for (const auto& f : _queue)
+        if (lowerExtension(f) == ".xml") atlasStems.insert(f.parent_path() / f.stem());
+    std::map<std::string, std::shared_ptr<Entry>> byName; // a name queued twice loads once
+    std::vector<std::shared_ptr<Entry>> order;
+    for (const auto& f : _queue) {
+        const bool xml = lowerExtension(f) == ".xml";
+        if (!xml && atlasStems.count(f.parent_path() / f.stem())) continue; // the page of that atlas
+        auto e = std::make_shared<Entry>();
+        e->name = f.stem().string();
+        (xml ? e->xmlFile : e->imageFile) = f;
+        auto& slot = byName[e->name];
+        if (slot)
+            std::replace(order.begin(), order.end(), slot, e);
+        else
+            order.push_back(e);
+        slot = e;
+    }
+    _queue.clear();
+    batch->entries = order;
+    log("loading " + std::to_string(order.size()) + " assets");
+
+    std::weak_ptr<int> alive = _alive;
+    for (const auto& e : order) {
+        _tasks.post([e] { decode(*e); },
+                    [this, alive, e] {
+                        if (!alive.expired()) decoded(e);
+                    });
+    }
+    _batches.push_back(std::move(batch));
+}
+
+void AssetManager::decode(Entry& e) {
+    if (!e.xmlFile.empty()) {
+        std::ifstream in(e.xmlFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            e.error = "cannot read " + e.xmlFile.string();
+            return;
+        }
+        e.description = TextureAtlas::parse(text.str());
+        if (!e.description.ok) {
+            e.error = e.xmlFile.filename().string() + ": " + e.description.error;
+            return;
+        }
+        const fs::path dir = e.xmlFile.parent_path();
+        std::error_code ec;
+        if (!e.description.imagePath.empty() && fs::is_regular_file(dir / e.description.imagePath, ec)) {
+            e.imageFile = dir / e.description.imagePath;
+        } else {
+            for (const char* ext : {".png", ".jpg", ".jpeg"})
+                if (fs::is_regular_file(dir / (e.xmlFile.stem().string() + ext), ec)) {
+                    e.imageFile = dir / (e.xmlFile.stem().string() + ext);
+                    break;
+                }
+        }
+        if (e.imageFile.empty()) {
+            e.error = "no page image for " + e.xmlFile.filename().string();
+            return;
+        }
+    }
+    SDL_Surface* raw = IMG_Load(e.imageFile.string().c_str());
+    if (!raw) {
+        e.error = "cannot decode " + e.imageFile.string() + ": " + IMG_GetError();
+        return;
+    }
+    e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!e.surface) e.error = std::string("cannot convert ") + e.imageFile.string() + ": " + SDL_GetError();
+}
+
+void AssetManager::decoded(const std::shared_ptr<Entry>& e) {
+    e->decoded = true;
+    if (e->surface) {
+        _toUpload.push_back(e);
+        return;
+    }
+    platform::debugLog("AssetManager: skipping " + e->name + ": " + e->error);
+    e->done = true;
+}
+
+int AssetManager::bandRowsFor(int width) const {
+    return int(std::max<size_t>(1, _maxBandBytes / (size_t(std::max(width, 1)) * 4)));
+}
+
+bool AssetManager::uploadBand(Entry& e, size_t& bytes) {
+    const int w = e.surface->w, h = e.surface->h;
+    const auto* px = static_cast<const uint8_t*>(e.surface->pixels);
+    bool failed = false;
+    if (!_renderer) {
+        // Nothing to upload to yet: keep the pixels, they go up on the first draw.
+        e.base = GpuTexture::create(nullptr, w, h, px, e.surface->pitch);
+        bytes = e.base->bytes();
+    } else {
+        if (!e.base) e.base = GpuTexture::createBanded(_renderer, w, h, bandRowsFor(w));
+        failed = !e.base->uploadBand(e.nextBand, px, e.surface->pitch);
+        bytes = size_t(w) * size_t(std::min(e.base->bandRows(), h - e.nextBand * e.base->bandRows())) * 4;
+        if (++e.nextBand < e.base->numBands() && !failed) return false;
+    }
+    SDL_FreeSurface(e.surface);
+    e.surface = nullptr;
+    e.done = true;
+    if (failed) {
+        platform::debugLog("AssetManager: skipping " + e.name + ": upload failed");
+        e.base.reset();
+    } else {
+        log("uploaded " + e.name + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    }
+    return true;
+}
+
+void AssetManager::advanceTime(double) {
+    ++_step;
+    size_t used = 0;
+    while (!_toUpload.empty()) {
+        Entry& e = *_toUpload.front();
+        const size_t next = size_t(e.surface->w) * size_t(std::min(e.surface->h, bandRowsFor(e.surface->w))) * 4;
+        if (used > 0 && used + next > _uploadBudget) break;
+        size_t bytes = 0;
+        if (uploadBand(e, bytes)) _toUpload.pop_front();
+        used += std::max<size_t>(bytes, 1);
+    }
+    reportBatches();
+}
+
+void AssetManager::reportBatches() {
+    std::vector<std::pair<ProgressCallback, float>> calls;
+    for (auto it = _batches.begin(); it != _batches.end();) {
+        Batch& b = **it;
+        bool complete = b.step < _step; // an empty batch still waits for the next frame
+        float units = 0;
+        for (const auto& e : b.entries) {
+            // Half for decoding, half for the upload, which moves band by band.
+            const int bands = e->base ? e->base->numBands() : 1;
+            units += float(e->decoded) + (e->done ? 1.0f : float(e->nextBand) / float(std::max(bands, 1)));
+            complete = complete && e->done;
+        }
+        if (complete) {
+            for (const auto& e : b.entries)
+                registerEntry(*e);
+            log("batch of " + std::to_string(b.entries.size()) + " done");
+            calls.emplace_back(b.callback, 1.0f);
+            it = _batches.erase(it);
+            continue;
+        }
+        const float ratio = b.entries.empty() ? 0.0f : std::min(0.99f, units / float(2 * b.entries.size()));
+        if (ratio > b.reported) {
+            b.reported = ratio;
+            calls.emplace_back(b.callback, ratio);
+            log("progress " + std::to_string(ratio));
+        }
+        ++it;
+    }
+    std::weak_ptr<int> alive = _alive;
+    for (auto& [callback, ratio] : calls) {
+        if (alive.expired()) return; // a callback may have destroyed us
+        if (callback) callback(ratio);
+    }
+}
+
+void AssetManager::registerEntry(Entry& e) {
+    if (!e.base) return;
+    if (!e.xmlFile.empty()) {
+        addTextureAtlas(e.name, std::make_shared<TextureAtlas>(e.base, e.description));
+    } else {
+        const Rect whole{0, 0, float(e.base->width()), float(e.base->height())};
+        addTexture(e.name, Texture::fromBase(e.base, whole, std::nullopt, e.name));
+    }
+    e.base.reset();
+}
+
+std::shared_ptr<Texture> AssetManager::getTexture(const std::string& name) const {
+    if (const auto it = _textures.find(name); it != _textures.end()) return it->second;
+    for (const auto& [atlasName, atlas] : _atlases)
+        if (auto t = atlas->getTexture(name)) return t;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Texture>> AssetManager::getTextures(const std::string& prefix) const {
+    std::vector<std::shared_ptr<Texture>> out;
+    for (auto it = _textures.lower_bound(prefix); it != _textures.end() && it->first.starts_with(prefix); ++it)
+        out.push_back(it->second);
+    for (const auto& [atlasName, atlas] : _atlases) {
+        auto more = atlas->getTextures(prefix);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->name() < b->name(); });
+    return out;
+}
+
+std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& t : getTextures(prefix))
+        out.push_back(t->name());
+    return out;
+}
+
+bool AssetManager::hasTexturePrefix(const std::string& prefix) const {
+    const auto it = _textures.lower_bound(prefix);
+    if (it != _textures.end() && it->first.starts_with(prefix)) return true;
+    for (const auto& [atlasName, atlas] : _atlases)
+        if (atlas->hasPrefix(prefix)) return true;
+    return false;
+}
+
+std::shared_ptr<TextureAtlas> AssetManager::getTextureAtlas(const std::string& name) const {
+    const auto it = _atlases.find(name);
+    return it == _atlases.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AssetManager::getTextureAtlasNames(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (auto it = _atlases.lower_bound(prefix); it != _atlases.end() && it->first.starts_with(prefix); ++it)
+        out.push_back(it->first);
+    return out;
+}
+
+void AssetManager::addTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+    auto& slot = _textures[name];
+    if (slot && slot->sharedBase() != texture->sharedBase()) {
+        log("replacing texture " + name);
+        release(slot->sharedBase());
+    }
+    slot = std::move(texture);
+}
+
+void AssetManager::addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas) {
+    auto& slot = _atlases[name];
+    if (slot && slot->base() != atlas->base()) {
+        log("replacing atlas " + name);
+        release(slot->base());
+    }
+    slot = std::move(atlas);
+}
+
+void AssetManager::removeTexture(const std::string& name) {
+    const auto it = _textures.find(name);
+    if (it == _textures.end()) return;
+    release(it->second->sharedBase());
+    _textures.erase(it);
+    log("removed texture " + name);
+}
+
+void AssetManager::removeTextureAtlas(const std::string& name) {
+    const auto it = _atlases.find(name);
+    if (it == _atlases.end()) return;
+    release(it->second->base());
+    _atlases.erase(it);
+    log("removed atlas " + name);
+}
+
+void AssetManager::purge() {
+    for (const auto& [name, t] : _textures)
+        release(t->sharedBase());
+    for (const auto& [name, a] : _atlases)
+        release(a->base());
+    _textures.clear();
+    _atlases.clear();
+    _queue.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animatable.h"
+#include "engine/Texture.h"
+#include "engine/TextureAtlas.h"
+
+struct SDL_Renderer;
+
+namespace platform {
+class TaskQueue;
+}
+
+namespace engine {
+
+// Loads pictures and atlas pages into named textures. Files are decoded on worker threads; the
+// uploads to the renderer happen in `advanceTime`, within a byte budget per frame: big pages go up
+// in bands of rows (see GpuTexture), so that loading never stalls a frame. Each `loadQueue` call forms its own batch:
+// its callback gets progress values in (0, 1) and then exactly one 1, once every page queued for it is registered. An
+// empty batch reports its 1 at the next `advanceTime`, never inside `loadQueue`. The first manager made also tunes
+// glibc's allocator so that big pictures reuse heap memory (see the constructor): without it, page faults and unmapping
+// stall frames by several milliseconds.
+class AssetManager : public Animatable {
+public:
+    using ProgressCallback = std::function<void(float ratio)>;
+
+    // `renderer` may be null: textures then keep their pixels and go up on their first draw.
+    AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks);
+    ~AssetManager() override;
+    AssetManager(const AssetManager&) = delete;
+    AssetManager& operator=(const AssetManager&) = delete;
+
+    void setRenderer(SDL_Renderer* renderer) { _renderer = renderer; }
+    void setVerbose(bool verbose) { _verbose = verbose; }
+    bool verbose() const { return _verbose; }
+    // Bytes uploaded per frame; the first band of a frame always goes (default 4 MB: two bands, about
+    // 4 ms on the software renderer while memory is fresh, under 1 ms once it is reused). Headless runs
+    // on virtual time may lift it (SIZE_MAX): there no frame can stall.
+    void setUploadBudget(size_t bytes) { _uploadBudget = bytes; }
+    // Pages above this many bytes live in bands of at most this size (default 2 MB: a
+    // 2048-pixel-wide page in bands of 256 rows).
+    void setMaxBandBytes(size_t bytes) { _maxBandBytes = bytes; }
+
+    // Queues one file, registered under its file name without extension. `.png`/`.jpg`/`.jpeg`
+    // give a texture; `.xml` an atlas whose page is its imagePath (beside the XML), else the
+    // picture with the same stem. An image queued together with the XML of its stem is the
+    // atlas page, not a texture of its own. A missing file is skipped with a log line.
+    void enqueue(const std::filesystem::path& file);
+    size_t numQueuedAssets() const { return _queue.size(); }
+    void loadQueue(ProgressCallback onProgress);
+    // One frame step: uploads decoded pages within the budget and reports the batches' progress.
+    void advanceTime(double seconds) override;
+    bool isLoading() const { return !_batches.empty(); }
+
+    std::shared_ptr<Texture> getTexture(const std::string& name) const;
+    // Single textures and atlas frames whose names begin with `prefix`, sorted by name.
+    std::vector<std::shared_ptr<Texture>> getTextures(const std::string& prefix = {}) const;
+    std::vector<std::string> getTextureNames(const std::string& prefix = {}) const;
+    bool hasTexturePrefix(const std::string& prefix) const;
+    std::shared_ptr<TextureAtlas> getTextureAtlas(const std::string& name) const;
+    std::vector<std::string> getTextureAtlasNames(const std::string& prefix = {}) const;
+
+    // Registering under a name in use frees what was there.
+    void addTexture(const std::string& name, std::shared_ptr<Texture> texture);
+    void addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas);
+    // Frees the renderer memory at once; images still showing it draw nothing afterwards.
+    void removeTexture(const std::string& name);
+    void removeTextureAtlas(const std::string& name);
+    // Removes everything registered and drops the queue (loads in flight still report).
+    void purge();
+
+private:
+    struct Entry;
+    struct Batch;
+    void log(const std::string& line) const;
+    void decoded(const std::shared_ptr<Entry>& entry);
+    // Uploads the entry's next band; true when the entry is done.
+    bool uploadBand(Entry& entry, size_t& bytes);
+    int bandRowsFor(int width) const;
+    void reportBatches();
+    void registerEntry(Entry& entry);
+    static void decode(Entry& entry);
+
+    SDL_Renderer* _renderer;
+    platform::TaskQueue& _tasks;
+    bool _verbose = false;
+    size_t _uploadBudget = 4u << 20;
+    size_t _maxBandBytes = 2u << 20;
+    uint64_t _step = 0;
+    std::vector<std::filesystem::path> _queue;
+    std::deque<std::shared_ptr<Batch>> _batches;
+    std::deque<std::shared_ptr<Entry>> _toUpload; // decoded, in posting order
+    std::map<std::string, std::shared_ptr<Texture>> _textures;
+    std::map<std::string, std::shared_ptr<TextureAtlas>> _atlases;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0); // completions check it after we are gone
+};
+
+} // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/FontLibrary.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+
+namespace engine {
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// Family patterns tried in order for each name the app uses.
+std::vector<std::string> patternsFor(const std::string& fontName, bool japanese) {
+    const std::string n = lower(fontName);
+    if (n == "lato-regular" || n == "lato") return {"Lato:style=Regular", "Lato"};
+    if (n == "arial") return {"Arial", "Liberation Sans", "Arimo"};
+    if (n == "kaiu") {
+        if (japanese) return {"IPAGothic", "Noto Sans CJK JP", "IPAPGothic", "AR PL UKai TW"};
+        return {"AR PL UKai TW", "AR PL UKai CN", "Noto Sans CJK TC", "IPAGothic"};
+    }
+    if (n == "impact") return {"Impact", "Roboto Condensed:bold", "DejaVu Sans Condensed:bold"};
+    if (n == "verdana") return {"Verdana", "DejaVu Sans"};
+    return {fontName, "DejaVu Sans"};
+}
+
+const std::vector<std::string> kFallbacks[] = {
+    {"Liberation Sans", "Arimo"},       // Hebrew, Cyrillic, Greek
+    {"AR PL UKai CN", "AR PL UKai TW"}, // Chinese, and kana
+    {"IPAGothic", "Noto Sans CJK JP"},  // Japanese
+    {"DejaVu Sans"},                    // the widest coverage of the rest
+};
+
+std::string familyOf(const std::string& pattern) {
+    return lower(pattern.substr(0, pattern.find(':')));
+}
+
+} // namespace
+
+FontLibrary::FontLibrary(std::filesystem::path installDir) : _installDir(std::move(installDir)) {
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        platform::debugLog(std::string("FontLibrary: TTF_Init failed: ") + TTF_GetError());
+    FcInit();
+}
+
+FontLibrary::~FontLibrary() {
+    if (!TTF_WasInit()) return;
+    for (auto& [key, open] : _fonts)
+        TTF_CloseFont(open.font);
+    for (auto& [face, f] : _probes)
+        TTF_CloseFont(f);
+}
+
+FontLibrary& FontLibrary::shared() {
+    // A cache of open font files, not app state; never destroyed, so no exit-order trouble with SDL_ttf.
+    static FontLibrary* library = [] {
+        auto* p = platform::Platform::current();
+        return new FontLibrary(p ? p->paths().installDir : platform::Paths::findInstallDir());
+    }();
+    return *library;
+}
+
+FontFace FontLibrary::match(const std::vector<std::string>& patterns) {
+    for (const auto& pattern : patterns) {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+        if (!pat) continue;
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        FcPattern* found = FcFontMatch(nullptr, pat, &result);
+        FcPatternDestroy(pat);
+        if (!found) continue;
+        FontFace face;
+        bool familyMatches = false;
+        FcChar8* value = nullptr;
+        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+            if (lower(reinterpret_cast<const char*>(value)) == familyOf(pattern)) familyMatches = true;
+            if (i == 0) face.family = reinterpret_cast<const char*>(value);
+        }
+        if (FcPatternGetString(found, FC_FILE, 0, &value) == FcResultMatch)
+            face.file = reinterpret_cast<const char*>(value);
+        FcPatternGetInteger(found, FC_INDEX, 0, &face.index);
+        FcPatternDestroy(found);
+        // fontconfig always answers with something; only a face of the asked family counts.
+        if (familyMatches && !face.file.empty()) return face;
+    }
+    return {};
+}
+
+FontFace FontLibrary::resolve(const std::string& fontName, bool japanese) {
+    if (lower(fontName) == "lato-regular") {
+        const auto packaged = _installDir / "assets" / "fonts" / "Lato-Regular.ttf";
+        std::error_code ec;
+        if (!_installDir.empty() && std::filesystem::is_regular_file(packaged, ec))
+            return {packaged.string(), 0, "Lato"};
+    }
+    FontFace face = match(patternsFor(fontName, japanese));
+    if (face.file.empty()) face = match({"DejaVu Sans", "Liberation Sans"});
+    return face;
+}
+
+const FontFace& FontLibrary::faceFor(const std::string& fontName, bool japanese) {
+    const std::string key = fontName + '\n' + (japanese ? "ja" : "");
+    auto it = _faces.find(key);
+    if (it == _faces.end()) {
+        FontFace face = resolve(fontName, japanese);
+        platform::debugLog("FontLibrary: \"" + fontName + "\"" + (japanese ? " (Japanese)" : "") + " -> " +
+                           (face.file.empty() ? std::string("no face found") : face.family + " " + face.file));
+        it = _faces.emplace(key, std::move(face)).first;
+    }
+    return it->second;
+}
+
+const std::vector<FontFace>& FontLibrary::chainFor(const std::string& fontName, bool japanese) {
+    const std::string key = fontName + '\n' + (japanese ? "ja" : "");
+    auto it = _chains.find(key);
+    if (it != _chains.end()) return it->second;
+    std::vector<FontFace> chain;
+    const auto add = [&chain](const FontFace& f) {
+        if (!f.file.empty() && std::find(chain.begin(), chain.end(), f) == chain.end()) chain.push_back(f);
+    };
+    add(faceFor(fontName, japanese));
+    for (const auto& patterns : kFallbacks)
+        add(match(patterns));
+    if (chain.empty()) chain.push_back({}); // nothing installed: layout measures nothing
+    return _chains.emplace(key, std::move(chain)).first->second;
+}
+
+bool FontLibrary::hasGlyph(const FontFace& face, uint32_t codepoint) {
+    auto it = _probes.find(face);
+    if (it == _probes.end()) {
+        TTF_Font* f = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
+        it = _probes.emplace(face, f).first;
+    }
+    return it->second && TTF_GlyphIsProvided32(it->second, codepoint);
+}
+
+size_t FontLibrary::faceIndexFor(const std::vector<FontFace>& chain, uint32_t codepoint) {
+    for (size_t i = 0; i < chain.size(); ++i)
+        if (hasGlyph(chain[i], codepoint)) return i;
+    return 0;
+}
+
+TTF_Font* FontLibrary::font(const FontFace& face, int size, bool bold) {
+    size = std::max(size, 1);
+    const auto key = std::make_tuple(face, size, bold);
+    auto it = _fonts.find(key);
+    if (it == _fonts.end()) {
+        TTF_Font* f = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index);
+        if (!f) {
+            platform::debugLog("FontLibrary: cannot open " + face.file + ": " + TTF_GetError());
+        } else {
+            TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            // Display texts come already in visual order (Hebrew is reversed by the app): never reorder.
+            TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+        }
+        it = _fonts.emplace(key, Open{f, 0}).first;
+    }
+    it->second.lastUse = ++_uses;
+    return it->second.font;
+}
+
+void FontLibrary::trim(size_t keep) {
+    if (_fonts.size() <= keep) return;
+    std::vector<uint64_t> uses;
+    for (const auto& [key, open] : _fonts)
+        uses.push_back(open.lastUse);
+    std::nth_element(uses.begin(), uses.begin() + long(uses.size() - keep), uses.end());
+    const uint64_t cutoff = uses[uses.size() - keep];
+    for (auto it = _fonts.begin(); it != _fonts.end();) {
+        if (it->second.lastUse < cutoff) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = _fonts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// One font face on disk (a .ttc holds several, hence the index).
+struct FontFace {
+    std::string file;
+    int index = 0;
+    std::string family;
+    bool operator<(const FontFace& o) const { return std::tie(file, index) < std::tie(o.file, o.index); }
+    bool operator==(const FontFace& o) const { return file == o.file && index == o.index; }
+};
+
+// Finds the faces behind the app's font names through fontconfig and opens them with SDL_ttf.
+// "Lato-Regular" is the packaged file (assets/fonts/ under the install folder) or the system Lato;
+// "arial", "kaiu", "impact" and "Verdana" get the closest faces installed. No face covers every
+// script, so each name comes with a chain of faces tried glyph by glyph. Main thread only.
+class FontLibrary {
+public:
+    explicit FontLibrary(std::filesystem::path installDir = {});
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The library text fields use, set up on first use with the current platform's install folder.
+    static FontLibrary& shared();
+
+    // The face a font name stands for; `japanese` picks the Japanese stand-in for "kaiu".
+    const FontFace& faceFor(const std::string& fontName, bool japanese = false);
+    // Requested face first, then Liberation Sans, the CJK faces and DejaVu Sans (no repeats).
+    const std::vector<FontFace>& chainFor(const std::string& fontName, bool japanese = false);
+    // Index in `chain` of the first face holding `codepoint`; 0 when none does.
+    size_t faceIndexFor(const std::vector<FontFace>& chain, uint32_t codepoint);
+    bool hasGlyph(const FontFace& face, uint32_t codepoint);
+
+    // Cached by (face, size, bold); null (with one log line) when the file cannot be opened.
+    TTF_Font* font(const FontFace& face, int size, bool bold = false);
+    // Closes cached fonts beyond a limit; call between layouts, never while holding a TTF_Font.
+    void trim(size_t keep = 64);
+
+private:
+    FontFace match(const std::vector<std::string>& patterns);
+    FontFace resolve(const std::string& fontName, bool japanese);
+
+    std::filesystem::path _installDir;
+    std::map<std::string, FontFace> _faces;               // key: name + '\n' + japanese
+    std::map<std::string, std::vector<FontFace>> _chains; // same key
+    struct Open {
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::tuple<FontFace, int, bool>, Open> _fonts;
+    uint64_t _uses = 0;
+    std::map<FontFace, TTF_Font*> _probes; // one open font per face for glyph tests
+};
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/RenderSupport.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class DisplayObject;
+class GpuTexture;
+class Stage;
+
+// Draw calls and quads submitted in one frame.
+struct RenderStats {
+    int drawCalls = 0;
+    int quads = 0;
+};
+
+// Draws display trees through an SDL_Renderer: one walk per frame, and every run of consecutive quads
+// that share texture and blend mode (and clip) goes out as one SDL_RenderGeometry call. Tint and
+// alpha travel in the vertices, since SDL_RenderGeometry ignores texture colour and alpha modulation.
+// Works the same on a GPU renderer and on the software renderer (headless, no window).
+class Renderer final : public RenderSupport {
+public:
+    // Draws through `sdl`; with `takeOwnership` the renderer is destroyed with this object.
+    explicit Renderer(SDL_Renderer* sdl, bool takeOwnership = false);
+    // A software renderer drawing into its own width × height surface; null (with a log line) on failure.
+    static std::unique_ptr<Renderer> createSoftware(int width, int height);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return _sdl; }
+    // The software target surface (ARGB8888), null for a window renderer.
+    SDL_Surface* surface() const { return _surface; }
+    bool isSoftware() const { return _software; }
+
+    // One frame: clears to the stage colour, draws the stage, flushes. Presenting is the runtime's.
+    void renderStage(Stage& stage);
+    // The same for any root, with a clear colour (alpha 0..1).
+    void renderFrame(DisplayObject& root, uint32_t clearRgb, float clearAlpha = 1.0f);
+    void present();
+    const RenderStats& lastFrame() const { return _lastFrame; }
+
+    // `object` in its own coordinates (its position, scale and rotation left out; its alpha kept) on a
+    // transparent width × height bitmap, read back as RGBA bytes (row-major, straight from the target).
+    // `localToBitmap` places it otherwise. Empty on failure.
+    std::vector<uint8_t> renderToPixels(DisplayObject& object, int width, int height,
+                                        std::optional<Matrix> localToBitmap = std::nullopt);
+    // The last stage drawn by renderStage (held by a shared_ptr), drawn again off screen at its size and
+    // written as PNG.
+    bool saveStagePng(const std::filesystem::path& path);
+    bool saveStagePng(Stage& stage, const std::filesystem::path& path);
+    static bool writePng(const std::vector<uint8_t>& rgba, int width, int height, const std::filesystem::path& path);
+    // The current target's pixels as RGBA (after a flush).
+    std::vector<uint8_t> readPixels(int width, int height);
+    // Size of the current output in pixels.
+    void outputSize(int& width, int& height) const;
+
+    // RenderSupport.
+    void drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) override;
+    void pushClip(const Rect& stageRect) override;
+    void popClip() override;
+    // Sends the pending run now.
+    void flush();
+
+    // Frame bracket for loops that walk the tree themselves (benchmarks, custom targets).
+    void beginFrame(uint32_t clearRgb, float clearAlpha = 1.0f);
+    void endFrame();
+
+private:
+    struct Clip {
+        int x, y, w, h;
+    };
+    void submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
+    void drawBanded(const Vertex (&corners)[4], GpuTexture& texture, BlendMode blend);
+    void applyClip();
+    bool outsideClip(const Vertex (&corners)[4]) const;
+
+    SDL_Renderer* _sdl;
+    SDL_Surface* _surface = nullptr;
+    bool _owns;
+    bool _software = false;
+    std::weak_ptr<Stage> _lastStage;
+
+    std::vector<Vertex> _vertices;
+    std::vector<int> _indices;
+    SDL_Texture* _runTexture = nullptr;
+    BlendMode _runBlend = BlendMode::Normal;
+    std::vector<Clip> _clips;
+    int _targetW = 0, _targetH = 0;
+    RenderStats _frame, _lastFrame;
+};
+
+} // namespace engine
