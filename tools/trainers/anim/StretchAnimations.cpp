@@ -3,6 +3,8 @@
 #include "Poses.h"
 #include "Timeline.h"
 
+#include <algorithm>
+
 namespace animations {
 
 namespace {
@@ -31,40 +33,73 @@ std::vector<Pose> quads(const PuppetStyle& s) {
     return Timeline(rest).to(5, quad(s, 0)).to(9, mid).to(13, quad(s, 1)).to(17, mid).to(19, rest).frames();
 }
 
-std::vector<Pose> reachAndFold(const PuppetStyle& s) {
+// Feet planted where they stand at rest: `leg` keeps its ankle at its standing place.
+void plantAtRest(const PuppetStyle& s, Pose& p, int leg) {
     Pose rest = poses::stand();
-    Pose upTall = rest;
-    for (ArmPose& a : upTall.arm)
-        a = {164, 6, 0, HandShape::Open};
-    upTall.arm[1].flex = 160;
-    upTall.neck = -12;
-    upTall.leg[0].ankle = upTall.leg[1].ankle = 22; // on the toes
-    upTall.face = {0.6, 0, 0.4, 1, 0, 0};
-    Pose fold = rest;
-    fold.lean = 105;
-    fold.leg[0] = {fold.lean - 4, 0, 0}; // flex is measured from the torso: legs stay upright
-    fold.leg[1] = {fold.lean - 8, 0, 0};
-    poses::flatFoot(fold, 0);
-    poses::flatFoot(fold, 1);
-    fold.neck = 20;
-    fold.head = 10;
-    fold.plantX = 0.1;
-    for (ArmPose& a : fold.arm)
-        a = {172, 6, 0, HandShape::Open};
-    Skeleton k = Skeleton::build(s, fold);
-    poses::reach(fold, 0, k.toe(s, 0) + Vec2{-0.02 * s.height, 0.05 * s.height});
-    poses::reach(fold, 1, k.toe(s, 1) + Vec2{-0.04 * s.height, 0.06 * s.height});
-    fold.face = {0.3, 0, 0, 1, 0, 0};
-    Pose roll = rest;
-    roll.lean = 50;
-    roll.neck = 25;
-    roll.leg[0].flex = roll.lean - 3;
-    roll.leg[1].flex = roll.lean - 7;
-    poses::flatFoot(roll, 0);
-    poses::flatFoot(roll, 1);
-    roll.plantX = 0.07;
-    roll.arm[0] = roll.arm[1] = {95, 10, 0, HandShape::Open};
-    return Timeline(rest).to(6, upTall).to(12, fold).to(16, roll).to(19, rest).frames();
+    p.plantLeg = leg;
+    p.plantX = Skeleton::build(s, rest).ankle[leg].x;
+}
+
+// Standing hamstring stretch: the heel of `leg` forward on the floor, that leg straight and its
+// toes up, the other knee soft; the hips hinge back and both hands slide down the straight shin.
+Pose hamstring(const PuppetStyle& s, int leg, double depth) {
+    const int back = 1 - leg;
+    Pose p = poses::stand();
+    p.lean = 60 + 12 * depth;
+    plantAtRest(s, p, back);
+    // The back thigh tips forward and the shin back, so the hips sit a little behind the back foot.
+    const double thighFwd = 24 + 4 * depth, kneeBend = 56 + 8 * depth;
+    p.leg[back] = {p.lean + thighFwd, kneeBend, 0};
+    poses::flatFoot(p, back);
+    const double toesUp = 30 + 6 * depth;
+    // Swing the straight front leg forward until its heel is as low as the back sole.
+    auto setFront = [&](double fwd) { p.leg[leg] = {p.lean + fwd, 1, fwd - toesUp}; };
+    double lo = 0, hi = 70;
+    for (int i = 0; i < 50; ++i) {
+        double mid = (lo + hi) / 2;
+        setFront(mid);
+        Skeleton k = Skeleton::build(s, p);
+        double backSole = std::min(k.heel(s, back).y, k.toe(s, back).y);
+        (k.heel(s, leg).y < backSole ? lo : hi) = mid;
+    }
+    setFront((lo + hi) / 2);
+    p.neck = -6; // a long back, the eyes on the front foot
+    p.head = 2;
+    p.face = {0.45, 0, 0.3, depth, 0, 0};
+    Skeleton k = Skeleton::build(s, p);
+    // Hands on the shin, from just below the knee towards the ankle as the stretch deepens.
+    Vec2 along = k.ankle[leg] - k.knee[leg];
+    Vec2 front = dirDeg(k.shinAngle[leg]).left() * -1.0; // the shin's top side
+    for (int a = 0; a < 2; ++a) {
+        double u = 0.35 + 0.3 * depth - 0.08 * a;
+        poses::reach(p, a, k.knee[leg] + along * u + front * ((0.045 + 0.01 * a) * s.height));
+        p.arm[a].hand = HandShape::Open;
+    }
+    return p;
+}
+
+// Stretch2: one leg (frames 0-6), the other (7-12), back to standing (13-19).
+std::vector<Pose> hamstrings(const PuppetStyle& s) {
+    Pose rest = poses::stand();
+    Pose restOnBack = rest; // the same stance, held by the far foot while the near leg steps out
+    plantAtRest(s, restOnBack, 1);
+    Pose mid = restOnBack;
+    mid.arm[0] = {30, 24, 0, HandShape::Open};
+    mid.arm[1] = {26, 24, 0, HandShape::Open};
+    mid.face = {0.6, 0.2, 0.3, 0, 0, 0};
+    std::vector<Pose> frames = Timeline(restOnBack)
+                                   .to(4, hamstring(s, 0, 0))
+                                   .to(6, hamstring(s, 0, 1), Ease::Out)
+                                   .to(9, mid)
+                                   .to(11, hamstring(s, 1, 0))
+                                   .to(12, hamstring(s, 1, 1), Ease::Out)
+                                   .to(19, rest)
+                                   .frames();
+    // From the upright middle on, the near leg is the one standing still: plant it, so the feet
+    // never slide while the blend hands the ground from one foot to the other.
+    for (size_t f = 10; f < frames.size(); ++f)
+        plantAtRest(s, frames[f], 0);
+    return frames;
 }
 
 std::vector<Pose> chestOpener(const PuppetStyle&) {
@@ -146,7 +181,7 @@ std::vector<Pose> stretch(const PuppetStyle& s, int number) {
     case 1:
         return quads(s);
     case 2:
-        return reachAndFold(s);
+        return hamstrings(s);
     case 3:
         return chestOpener(s);
     case 4:
