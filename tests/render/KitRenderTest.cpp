@@ -55,6 +55,18 @@ struct KitRenderTest : ::testing::TestWithParam<Size>, AppFixtureBase {
         }
     }
     static engine::Rect bounds(const engine::DisplayObject& o) { return o.getBounds(nullptr); }
+    // Draws the stage on the software renderer and keeps it as render/<name>_<W>x<H>.png.
+    std::unique_ptr<engine::Renderer> drawAndSave(const std::string& name) {
+        const Size size = GetParam();
+        auto renderer = engine::Renderer::createSoftware(size.width, size.height);
+        if (!renderer) return nullptr;
+        renderer->renderStage(*stage);
+        const auto dir = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "render";
+        std::filesystem::create_directories(dir);
+        const auto file = dir / (name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+        EXPECT_TRUE(renderer->saveStagePng(*stage, file));
+        return renderer;
+    }
     static void expectFits(engine::TextField& field, const char* what) {
         EXPECT_TRUE(field.layoutResult().fits) << what << ": \"" << field.text() << "\"";
         EXPECT_EQ(field.layoutResult().missingGlyphs, 0u) << what;
@@ -91,13 +103,8 @@ TEST_P(KitRenderTest, MessageBoxControlBarAndCheckBox) {
     advance(1.0);
 
     // Drawn first: every field lays its text out and rasterizes it in one go.
-    auto renderer = engine::Renderer::createSoftware(size.width, size.height);
+    auto renderer = drawAndSave("kit");
     ASSERT_TRUE(renderer);
-    renderer->renderStage(*stage);
-    const auto dir = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "render";
-    std::filesystem::create_directories(dir);
-    const auto file = dir / ("kit_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
-    ASSERT_TRUE(renderer->saveStagePng(*stage, file));
 
     const MsgBox& box = MsgBox::getInst();
     const engine::Rect boxRect = bounds(*box.box()), yes = bounds(*box.btnYes()), no = bounds(*box.btnNo());
@@ -155,13 +162,7 @@ TEST_P(KitRenderTest, TrainerFigureWithCounter) {
     counter->setY(float(Standards::HEIGHT() - 1.5 * counter->height()));
     advance(0.5);
 
-    auto renderer = engine::Renderer::createSoftware(size.width, size.height);
-    ASSERT_TRUE(renderer);
-    renderer->renderStage(*stage);
-    const auto dir = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "render";
-    std::filesystem::create_directories(dir);
-    const auto file = dir / ("trainer_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
-    ASSERT_TRUE(renderer->saveStagePng(*stage, file));
+    ASSERT_TRUE(drawAndSave("trainer"));
     const engine::Rect fig = bounds(*figure);
     EXPECT_NEAR(fig.bottom(), float(size.height), 1.5f);
     EXPECT_NEAR(fig.x + fig.width / 2, float(size.width) / 2, 1.5f);
