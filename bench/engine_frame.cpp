@@ -6,9 +6,11 @@
 // window with SDL's command batching on, so the timed part is the submission alone (rasterising
 // happens in the untimed present); "gpu" is the accelerated renderer of a hidden window (under Xvfb:
 // Mesa's llvmpipe OpenGL), only when one can be created. Only the submission is timed.
+// Run: engine_frame (headless), or under `xvfb-run -a -s "-screen 0 1920x1080x24"` for the gpu target.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -190,7 +192,18 @@ struct Target {
     }
 };
 
-void engineFrame(benchmark::State& state, const std::string& kind) {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration submits one engine frame and one frame of the minimal loop on the same renderer, so
+// that both meet the same conditions; the benchmark's time is the engine's, the counters give the
+// medians of both and their ratio. `presentEvery` 1 presents after each frame, as a real loop does:
+// on the software and llvmpipe renderers that rasterising runs on this core and leaves the caches
+// cold for the next frame. With 16, frames go out back to back (presented in groups, untimed): the
+// warm-cache figure, closer to a real GPU, whose rasterising leaves the CPU's caches alone.
+void frame(benchmark::State& state, const std::string& kind, int presentEvery) {
     auto target = Target::make(kind);
     if (!target) {
         state.SkipWithError(("no " + kind + " renderer").c_str());
@@ -198,47 +211,42 @@ void engineFrame(benchmark::State& state, const std::string& kind) {
     }
     WorkoutScene scene(target->renderer->sdl());
     Renderer& r = *target->renderer;
+    SDL_Renderer* sdl = r.sdl();
     r.renderStage(*scene.stage); // texts rasterised and uploaded before timing
     r.present();
+    Recorder rec(sdl);
+    scene.stage->renderTo(rec);
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    std::vector<double> engineUs, minimalUs;
+    int frames = 0;
+    const auto afterFrame = [&] {
+        if (++frames % presentEvery == 0) r.present(); // rasterising (queued renderers) and swap: not timed
+    };
     for (auto _ : state) {
         const auto t0 = Clock::now();
         scene.juggler.advanceTime(1.0 / 60);
         r.renderStage(*scene.stage);
         const auto t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        r.present(); // rasterising (queued renderers) and buffer swap, not timed
+        afterFrame();
+        const auto t2 = Clock::now();
+        minimalFrame(sdl, rec, verts, idx);
+        const auto t3 = Clock::now();
+        afterFrame();
+        engineUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        minimalUs.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+        state.SetIterationTime(engineUs.back() * 1e-6);
     }
-    state.counters["drawCalls"] = r.lastFrame().drawCalls;
-    state.counters["quads"] = r.lastFrame().quads;
-    state.SetLabel(target->name);
-}
-
-void minimalLoop(benchmark::State& state, const std::string& kind) {
-    auto target = Target::make(kind);
-    if (!target) {
-        state.SkipWithError(("no " + kind + " renderer").c_str());
-        return;
-    }
-    WorkoutScene scene(target->renderer->sdl());
-    target->renderer->renderStage(*scene.stage);
-    Recorder rec(target->renderer->sdl());
-    scene.stage->renderTo(rec);
-    SDL_Renderer* sdl = target->renderer->sdl();
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
     int runs = 0;
     for (size_t i = 0; i < rec.items.size(); ++i)
         runs +=
             i == 0 || rec.items[i].texture != rec.items[i - 1].texture || rec.items[i].clip != rec.items[i - 1].clip;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        minimalFrame(sdl, rec, verts, idx);
-        const auto t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        SDL_RenderPresent(sdl);
-    }
-    state.counters["drawCalls"] = runs;
-    state.counters["quads"] = double(rec.items.size());
+    state.counters["engineMedianUs"] = median(engineUs);
+    state.counters["minimalMedianUs"] = median(minimalUs);
+    state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
+    state.counters["drawCalls"] = r.lastFrame().drawCalls;
+    state.counters["textureRuns"] = runs;
+    state.counters["quads"] = r.lastFrame().quads;
     state.SetLabel(target->name);
 }
 
@@ -259,14 +267,13 @@ int main(int argc, char** argv) {
     if (gpu) kinds.push_back("gpu");
     // Fixed iteration counts: the untimed rasterising would otherwise make the automatic count run for minutes.
     for (const auto& kind : kinds) {
-        benchmark::RegisterBenchmark(("EngineFrame/" + kind).c_str(), engineFrame, kind)
-            ->UseManualTime()
-            ->Iterations(300)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("MinimalLoop/" + kind).c_str(), minimalLoop, kind)
-            ->UseManualTime()
-            ->Iterations(300)
-            ->Unit(benchmark::kMicrosecond);
+        for (int every : {1, 16}) {
+            if (kind == "software" && every > 1) continue; // it rasterises at submission anyway
+            benchmark::RegisterBenchmark(("Frame/" + kind + (every > 1 ? "/warm" : "")).c_str(), frame, kind, every)
+                ->UseManualTime()
+                ->Iterations(320)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -174,6 +174,7 @@ void FontLibrary::trim(size_t keep) {
         uses.push_back(open.lastUse);
     std::nth_element(uses.begin(), uses.begin() + long(uses.size() - keep), uses.end());
     const uint64_t cutoff = uses[uses.size() - keep];
+    ++_generation;
     for (auto it = _fonts.begin(); it != _fonts.end();) {
         if (it->second.lastUse < cutoff) {
             if (it->second.font) TTF_CloseFont(it->second.font);

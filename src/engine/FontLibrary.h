@@ -46,6 +46,8 @@ public:
     TTF_Font* font(const FontFace& face, int size, bool bold = false);
     // Closes cached fonts beyond a limit; call between layouts, never while holding a TTF_Font.
     void trim(size_t keep = 64);
+    // Goes up whenever trim closes fonts: TTF_Font pointers taken before are then stale.
+    uint64_t generation() const { return _generation; }
 
 private:
     FontFace match(const std::vector<std::string>& patterns);
@@ -60,6 +62,7 @@ private:
     };
     std::map<std::tuple<FontFace, int, bool>, Open> _fonts;
     uint64_t _uses = 0;
+    uint64_t _generation = 0;
     std::map<FontFace, TTF_Font*> _probes; // one open font per face for glyph tests
 };
 

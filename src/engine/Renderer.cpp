@@ -116,19 +116,31 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
         blend != BlendMode::None)
         return;
     if (outsideClip(corners)) return;
+    // The same picture as the quad before: the run goes on, no lookup needed.
+    if (!_vertices.empty() && _runBaseKnown && texture == _runBase && blend == _runBlend) {
+        _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
+        ++_frame.quads;
+        return;
+    }
     // Pictures exist as GpuTextures here; any other base is a stand-in, drawn as a plain quad.
     auto* gpu = dynamic_cast<GpuTexture*>(const_cast<TextureBase*>(texture));
     if (!gpu) {
         submit(corners, nullptr, blend);
     } else if (gpu->numBands() > 1) {
         drawBanded(corners, *gpu, blend);
+        return;
     } else if (SDL_Texture* t = gpu->sdlTexture(_sdl)) {
         submit(corners, t, blend);
-    } // else released or failed: draw nothing rather than a white block
+    } else {
+        return; // released or failed: draw nothing rather than a white block
+    }
+    _runBase = texture;
+    _runBaseKnown = true;
 }
 
 void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
     if (!_vertices.empty() && (texture != _runTexture || blend != _runBlend)) flush();
+    _runBaseKnown = false;
     _runTexture = texture;
     _runBlend = blend;
     _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
@@ -188,6 +200,7 @@ void Renderer::flush() {
     }
     ++_frame.drawCalls;
     _vertices.clear();
+    _runBaseKnown = false;
 }
 
 void Renderer::applyClip() {

@@ -94,6 +94,9 @@ private:
     std::vector<int> _indices;
     SDL_Texture* _runTexture = nullptr;
     BlendMode _runBlend = BlendMode::Normal;
+    // The picture of the quads in the run; only compared, never followed, and forgotten at each flush.
+    const TextureBase* _runBase = nullptr;
+    bool _runBaseKnown = false;
     std::vector<Clip> _clips;
     int _targetW = 0, _targetH = 0;
     RenderStats _frame, _lastFrame;

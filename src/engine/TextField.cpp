@@ -109,15 +109,20 @@ void TextField::setFontLibrary(FontLibrary* fonts) {
     invalidate();
 }
 
+FontLibrary& TextField::fonts() const { return _fonts ? *_fonts : FontLibrary::shared(); }
+
 void TextField::ensureLayout() {
     if (!_layoutDirty) return;
-    _layout = TextLayout::layout(_fonts ? *_fonts : FontLibrary::shared(), _text, _options);
+    _layout = TextLayout::layout(fonts(), _text, _options);
+    _layoutFonts = fonts().generation();
     _layoutDirty = false;
 }
 
 void TextField::ensureTexture() {
-    ensureLayout();
     if (!_textureDirty) return;
+    // Rasterising uses the layout's fonts: lay out again if the library has closed some since.
+    if (_layoutFonts != fonts().generation()) _layoutDirty = true;
+    ensureLayout();
     _textureDirty = false;
     const auto bmp = TextRasterizer::rasterize(_layout, _style, _options.width, _options.height);
     if (bmp.empty()) {

@@ -69,6 +69,7 @@ public:
 private:
     void invalidate(bool layout = true);
     void ensureLayout();
+    FontLibrary& fonts() const;
     void ensureTexture();
 
     std::string _text;
@@ -76,6 +77,7 @@ private:
     TextRasterizer::Style _style;
     FontLibrary* _fonts = nullptr;
     TextLayout::Result _layout;
+    uint64_t _layoutFonts = 0; // the font library's generation the layout's fonts belong to
     bool _layoutDirty = true;
     bool _textureDirty = true;
     std::shared_ptr<GpuTexture> _texture;

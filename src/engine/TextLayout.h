@@ -32,7 +32,8 @@ public:
         VAlign vAlign = VAlign::Center;
         int minFontSize = 4;
     };
-    // A stretch of text in one face, `x` from the line's left.
+    // A stretch of text in one face, `x` from the line's left. `font` belongs to the FontLibrary and
+    // stays valid until its generation() changes.
     struct Run {
         TTF_Font* font = nullptr;
         std::string utf8;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/FontLibrary.h"
 #include "engine/GpuTexture.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -87,4 +88,14 @@ TEST_F(TextFieldTest, EmptyTextDrawsNothing) {
     field->setText("x");
     draw(root);
     EXPECT_EQ(renderer->lastFrame().quads, 1);
+}
+
+TEST_F(TextFieldTest, DrawsAfterTheFontCacheClosedTheFontsOfItsLayout) {
+    FontLibrary fonts;
+    TextField field(W, H, "Still here", "Lato-Regular", 30, 0xFF0000);
+    field.setFontLibrary(&fonts);
+    const Rect before = field.textBounds(); // laid out now, drawn later
+    fonts.trim(0);                          // closes every font the layout pointed at
+    const auto px = draw(field);
+    EXPECT_GT(count(px, before, [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; }), 50);
 }
