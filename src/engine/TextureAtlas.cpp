@@ -1,11 +1,21 @@
 #include "engine/TextureAtlas.h"
 
+#include <cmath>
+
 #include <pugixml.hpp>
 
 #include "engine/TextureBase.h"
 #include "platform/Log.h"
 
 namespace engine {
+
+// No page is larger than this; anything beyond (or not a number) is a damaged description.
+static bool plausible(const Rect& r) {
+    constexpr float LIMIT = 1 << 16;
+    for (float v : {r.x, r.y, r.width, r.height})
+        if (!(std::fabs(v) <= LIMIT)) return false;
+    return true;
+}
 
 TextureAtlas::Description TextureAtlas::parse(std::string_view xml) {
     Description d;
@@ -26,10 +36,11 @@ TextureAtlas::Description TextureAtlas::parse(std::string_view xml) {
         r.name = sub.attribute("name").as_string();
         r.region = {sub.attribute("x").as_float(), sub.attribute("y").as_float(), sub.attribute("width").as_float(),
                     sub.attribute("height").as_float()};
-        if (r.name.empty() || r.region.width < 0 || r.region.height < 0) continue; // unusable entry
+        if (r.name.empty() || !plausible(r.region) || r.region.width < 0 || r.region.height < 0) continue;
         if (sub.attribute("frameWidth") && sub.attribute("frameHeight")) {
             r.frame = Rect{sub.attribute("frameX").as_float(), sub.attribute("frameY").as_float(),
                            sub.attribute("frameWidth").as_float(), sub.attribute("frameHeight").as_float()};
+            if (!plausible(*r.frame)) r.frame.reset(); // a damaged trim is dropped, the region kept
         }
         d.regions.push_back(std::move(r));
     }

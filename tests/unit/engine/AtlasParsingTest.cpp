@@ -71,6 +71,12 @@ TEST(AtlasParsingTest, RejectsBrokenDescriptions) {
         {"no frames", R"(<TextureAtlas imagePath="a.png"/>)", true, 0},
         {"nameless frame skipped", R"(<TextureAtlas><SubTexture x="0" y="0" width="2" height="2"/></TextureAtlas>)",
          true, 0},
+        {"absurd position skipped",
+         R"(<TextureAtlas><SubTexture name="a" x="0" y="3e64" width="2" height="2"/>)"
+         R"(<SubTexture name="b" x="0" y="0" width="2" height="2"/></TextureAtlas>)",
+         true, 1},
+        {"not-a-number size skipped", R"(<TextureAtlas><SubTexture name="a" x="0" y="0" width="nan" height="2"/></TextureAtlas>)",
+         true, 0},
     };
     for (const auto& c : cases) {
         const auto d = TextureAtlas::parse(c.xml);
@@ -78,4 +84,10 @@ TEST(AtlasParsingTest, RejectsBrokenDescriptions) {
         EXPECT_EQ(d.regions.size(), c.regions) << c.what;
         EXPECT_EQ(d.error.empty(), c.ok) << c.what;
     }
+    // A damaged trim frame is dropped and the region kept.
+    const auto d = TextureAtlas::parse(
+        R"(<TextureAtlas><SubTexture name="a" x="1" y="2" width="3" height="4" frameX="inf" frameY="0" )"
+        R"(frameWidth="9" frameHeight="9"/></TextureAtlas>)");
+    ASSERT_EQ(d.regions.size(), 1u);
+    EXPECT_FALSE(d.regions[0].frame.has_value());
 }
