@@ -67,18 +67,15 @@ void DisplayObject::setHeight(float value) {
     if (actual != 0) setScaleY(_scaleY * value / actual);
 }
 
-const Matrix& DisplayObject::transformationMatrix() const {
-    if (_matrixDirty) {
-        const float cs = std::cos(_rotation), sn = std::sin(_rotation);
-        _matrix.a = cs * _scaleX;
-        _matrix.b = sn * _scaleX;
-        _matrix.c = -sn * _scaleY;
-        _matrix.d = cs * _scaleY;
-        _matrix.tx = _x - (_matrix.a * _pivotX + _matrix.c * _pivotY);
-        _matrix.ty = _y - (_matrix.b * _pivotX + _matrix.d * _pivotY);
-        _matrixDirty = false;
-    }
-    return _matrix;
+void DisplayObject::rebuildMatrix() const {
+    const float cs = std::cos(_rotation), sn = std::sin(_rotation);
+    _matrix.a = cs * _scaleX;
+    _matrix.b = sn * _scaleX;
+    _matrix.c = -sn * _scaleY;
+    _matrix.d = cs * _scaleY;
+    _matrix.tx = _x - (_matrix.a * _pivotX + _matrix.c * _pivotY);
+    _matrix.ty = _y - (_matrix.b * _pivotX + _matrix.d * _pivotY);
+    _matrixDirty = false;
 }
 
 Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) const {

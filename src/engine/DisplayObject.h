@@ -66,7 +66,10 @@ public:
     Point localToGlobal(Point localPoint) const;
     Point globalToLocal(Point globalPoint) const;
     // Local space to the parent's.
-    const Matrix& transformationMatrix() const;
+    const Matrix& transformationMatrix() const {
+        if (_matrixDirty) rebuildMatrix(); // inline: the render walk asks every child, nearly always clean
+        return _matrix;
+    }
     // Local space to `targetSpace` (nullptr = global space).
     Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
 
@@ -102,6 +105,7 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    void rebuildMatrix() const;
 
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
     bool _visible = true, _touchable = true;

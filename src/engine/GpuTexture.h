@@ -52,6 +52,10 @@ public:
     // The (first) band's texture on `renderer`, uploading pending pixels first; null once released or on failure.
     SDL_Texture* sdlTexture(SDL_Renderer* renderer) { return bandTexture(0, renderer); }
     SDL_Texture* bandTexture(int band, SDL_Renderer* renderer);
+    // The one-band texture when it is already on `renderer`, else null (then use sdlTexture): the per-draw fast path.
+    SDL_Texture* readyTexture(SDL_Renderer* renderer) const {
+        return !_released && !_failed && renderer && _renderer == renderer && _bands.size() == 1 ? _bands[0] : nullptr;
+    }
     // Rows of band `band`'s texture: its own rows plus one shared with the next band, so that
     // smooth scaling reads the right neighbours at the seam.
     int bandTextureRows(int band) const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <typeinfo>
 
 #include "engine/DisplayObject.h"
 #include "engine/GpuTexture.h"
@@ -68,6 +69,7 @@ void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha) {
     _clips.clear();
     _vertices.clear();
     outputSize(_targetW, _targetH);
+    updateClipBounds();
     if (!_sdl) return;
     SDL_RenderSetClipRect(_sdl, nullptr);
     const Rgba c = Rgba::fromRgb(clearRgb, clearAlpha);
@@ -80,6 +82,7 @@ void Renderer::endFrame() {
     flush();
     if (_sdl && !_clips.empty()) SDL_RenderSetClipRect(_sdl, nullptr);
     _clips.clear();
+    updateClipBounds();
     _lastFrame = _frame;
 }
 
@@ -90,7 +93,10 @@ void Renderer::renderFrame(DisplayObject& root, uint32_t clearRgb, float clearAl
 }
 
 void Renderer::renderStage(Stage& stage) {
-    _lastStage = stage.sharedAs<Stage>();
+    if (_lastStageRaw != &stage || _lastStage.expired()) {
+        _lastStage = stage.sharedAs<Stage>();
+        _lastStageRaw = &stage;
+    }
     renderFrame(stage, stage.color());
 }
 
@@ -103,12 +109,23 @@ bool Renderer::outsideClip(const Vertex (&v)[4]) const {
     for (const auto& p : v) {
         l = std::min(l, p.x), r = std::max(r, p.x), t = std::min(t, p.y), b = std::max(b, p.y);
     }
-    if (!_clips.empty()) {
-        const Clip& c = _clips.back();
-        return c.w <= 0 || c.h <= 0 || r <= float(c.x) || b <= float(c.y) || l >= float(c.x + c.w) ||
-               t >= float(c.y + c.h);
+    return _clipEmpty || r <= _clipL || b <= _clipT || l >= _clipR || t >= _clipB;
+}
+
+void Renderer::updateClipBounds() {
+    if (_clips.empty()) {
+        _clipEmpty = false;
+        _clipL = _clipT = 0;
+        _clipR = float(_targetW);
+        _clipB = float(_targetH);
+        return;
     }
-    return r <= 0 || b <= 0 || l >= float(_targetW) || t >= float(_targetH);
+    const Clip& c = _clips.back();
+    _clipEmpty = c.w <= 0 || c.h <= 0;
+    _clipL = float(c.x);
+    _clipT = float(c.y);
+    _clipR = float(c.x + c.w);
+    _clipB = float(c.y + c.h);
 }
 
 void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
@@ -123,9 +140,14 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
         return;
     }
     // Pictures exist as GpuTextures here; any other base is a stand-in, drawn as a plain quad.
-    auto* gpu = dynamic_cast<GpuTexture*>(const_cast<TextureBase*>(texture));
+    // GpuTexture is final, so a type check does what a dynamic_cast would, for less.
+    auto* gpu = texture && typeid(*texture) == typeid(GpuTexture)
+                    ? static_cast<GpuTexture*>(const_cast<TextureBase*>(texture))
+                    : nullptr;
     if (!gpu) {
         submit(corners, nullptr, blend);
+    } else if (SDL_Texture* ready = gpu->readyTexture(_sdl)) {
+        submit(corners, ready, blend);
     } else if (gpu->numBands() > 1) {
         drawBanded(corners, *gpu, blend);
         return;
@@ -204,6 +226,7 @@ void Renderer::flush() {
 }
 
 void Renderer::applyClip() {
+    updateClipBounds();
     if (!_sdl) return;
     if (_clips.empty()) {
         SDL_RenderSetClipRect(_sdl, nullptr);
@@ -269,6 +292,7 @@ std::vector<uint8_t> Renderer::renderToPixels(DisplayObject& object, int width, 
     beginFrame(0x000000, 0.0f);
     _targetW = width;
     _targetH = height;
+    updateClipBounds();
     const Matrix place = localToBitmap ? *localToBitmap : Matrix{};
     // render() applies the object's own transform on top of the parent's; undo it to stay local.
     if (object.visible() && object.alpha() > 0)

@@ -82,6 +82,7 @@ private:
     void submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
     void drawBanded(const Vertex (&corners)[4], GpuTexture& texture, BlendMode blend);
     void applyClip();
+    void updateClipBounds();
     bool outsideClip(const Vertex (&corners)[4]) const;
 
     SDL_Renderer* _sdl;
@@ -89,6 +90,7 @@ private:
     bool _owns;
     bool _software = false;
     std::weak_ptr<Stage> _lastStage;
+    const Stage* _lastStageRaw = nullptr; // spares the shared_ptr lookup when the same stage draws again
 
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
@@ -99,6 +101,9 @@ private:
     bool _runBaseKnown = false;
     std::vector<Clip> _clips;
     int _targetW = 0, _targetH = 0;
+    // The current clip (or the target) as floats, kept in step with _clips so culling stays cheap.
+    float _clipL = 0, _clipT = 0, _clipR = 0, _clipB = 0;
+    bool _clipEmpty = false;
     RenderStats _frame, _lastFrame;
 };
 
