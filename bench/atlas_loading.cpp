@@ -9,6 +9,8 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchDisplay.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -149,15 +151,7 @@ void loadWhileAnimating(benchmark::State& state, bool gpu, size_t band, size_t b
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_Init(SDL_INIT_VIDEO);
-    const bool gpu = [] {
-        SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-        SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-        if (r) SDL_DestroyRenderer(r);
-        if (w) SDL_DestroyWindow(w);
-        return r != nullptr;
-    }();
+    const bool gpu = initBenchVideo();
     for (bool g : {false, true}) {
         if (g && !gpu) continue;
         // (band, budget per frame) in MB: the defaults first, then fewer and bigger steps.

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchDisplay.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -253,16 +255,7 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_Init(SDL_INIT_VIDEO);
-    const bool gpu = [] {
-        // Probe for an accelerated renderer (a GPU, or Mesa's llvmpipe under Xvfb).
-        SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-        SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-        if (r) SDL_DestroyRenderer(r);
-        if (w) SDL_DestroyWindow(w);
-        return r != nullptr;
-    }();
+    const bool gpu = initBenchVideo();
     std::vector<std::string> kinds = {"software", "swqueue"};
     if (gpu) kinds.push_back("gpu");
     // Fixed iteration counts: the untimed rasterising would otherwise make the automatic count run for minutes.
