@@ -1,0 +1,347 @@
+#include "Screens/TrainerScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Exercising/WorkoutConsts.h"
+#include "GUI/CommonAssets.h"
+#include "GUI/ControlBar.h"
+#include "GUI/GUIButton.h"
+#include "GUI/LocaleTextField.h"
+#include "GUI/MsgBox.h"
+#include "Preferences/UserPrefs.h"
+#include "Preferences/UserPrefsInfo.h"
+#include "Screens/ScreenManager.h"
+#include "Tapdown.h"
+#include "Utils/Analyticer.h"
+#include "Utils/AssetHandler.h"
+#include "Utils/AuxiliaryFuncs.h"
+#include "Utils/Backer.h"
+#include "Utils/Sounder.h"
+#include "Utils/Standards.h"
+#include "Utils/TextKeys.h"
+#include "engine/Event.h"
+#include "engine/Juggler.h"
+#include "engine/MovieClip.h"
+#include "engine/Quad.h"
+#include "engine/TextField.h"
+#include "engine/Tween.h"
+#include "platform/Log.h"
+
+namespace {
+constexpr const char* ARROW_LEFT = "assets/iconArrowLeft.png";
+constexpr const char* ARROW_RIGHT = "assets/iconArrowRight.png";
+constexpr const char* TRAINER_SELECT_CATEGORY = "TrainerSelect";
+constexpr double kTitleTintSeconds = 0.3;
+
+// Texts on the dark backdrops are white; on the light ones they keep the kit's colours.
+bool lightBackdrop(const std::string& trainer) {
+    const uint32_t c = CommonAssets::getTrainerBackdrop(trainer);
+    const double luma = 0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF);
+    return luma > 128;
+}
+uint32_t nameColor(const std::string& trainer) {
+    return lightBackdrop(trainer) ? CommonAssets::TITLE_COLOR : 0xFFFFFF;
+}
+uint32_t titleColor(const std::string& trainer) {
+    return lightBackdrop(trainer) ? ControlBar::DEFAULT_TITLE_COLOR : 0xFFFFFF;
+}
+
+size_t indexOf(const std::string& trainer) {
+    const auto& names = WorkoutConsts::TRAINERS_ARR;
+    const auto it = std::find(names.begin(), names.end(), trainer);
+    return it == names.end() ? 0 : size_t(it - names.begin());
+}
+
+engine::Juggler& juggler() {
+    return Tapdown::juggler();
+}
+} // namespace
+
+// The frames of a morph are trimmed to the hop, while the whole picture's background changes with the
+// look: the screen's backdrop follows the frame on show, so the trimmed box never shows.
+class MorphBackdrop : public engine::Animatable {
+public:
+    MorphBackdrop(const std::shared_ptr<engine::MovieClip>& clip, const std::shared_ptr<engine::Quad>& backdrop,
+                  std::string trainer, bool backwards)
+        : _clip(clip), _backdrop(backdrop), _trainer(std::move(trainer)), _backwards(backwards) {
+        update();
+    }
+    void advanceTime(double) override { update(); }
+    bool isFinished() const override { return _clip.expired(); }
+
+private:
+    void update() {
+        auto clip = _clip.lock();
+        auto backdrop = _backdrop.lock();
+        if (!clip || !backdrop || clip->numFrames() == 0) return;
+        const int n = clip->numFrames();
+        const int frame = _backwards ? n - 1 - clip->currentFrame() : clip->currentFrame();
+        backdrop->setColor(CommonAssets::getMorphBackdrop(_trainer, frame, n));
+    }
+
+    std::weak_ptr<engine::MovieClip> _clip;
+    std::weak_ptr<engine::Quad> _backdrop;
+    std::string _trainer;
+    bool _backwards;
+};
+
+TrainerScreen::TrainerScreen() {
+    const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT()), m = float(Standards::MARGIN());
+    _backdrop = addChild(std::make_shared<engine::Quad>(w, h, CommonAssets::getTrainerBackdrop(_selectedTrainer)));
+    _backdrop->setName("trainerBackdrop");
+    _backdrop->setTouchable(false);
+
+    _sprGUI = addChild(std::make_shared<engine::Sprite>());
+    _sprGUI->setName("sprGUI");
+    _txtTrainerName = std::make_shared<LocaleTextField>(w / 2, h / 8, _selectedTrainer, Standards::TXT_FONT_FAMILY(),
+                                                        Standards::FONT_SIZE_XX_LARGE(), CommonAssets::TITLE_COLOR);
+    _txtTrainerName->setName("txtTrainerName");
+    _txtTrainerName->setHAlign(engine::HAlign::Left);
+    _txtTrainerName->setVAlign(engine::VAlign::Center);
+    _txtTrainerName->setAutoScale(true);
+    _txtTrainerName->setTouchable(false);
+    _txtTrainerName->setPosition(float(Standards::DOUBLE_MARGIN()), h - h / 8 - m);
+    _sprGUI->addChild(_txtTrainerName);
+
+    _btnArrowLeft = makeArrow(ARROW_LEFT, "btnArrowLeft", &TrainerScreen::onArrowLeft);
+    _btnArrowRight = makeArrow(ARROW_RIGHT, "btnArrowRight", &TrainerScreen::onArrowRight);
+    _btnArrowLeft->setPosition(m, std::round((h - _btnArrowLeft->height()) / 2));
+    _btnArrowRight->setPosition(w - m - _btnArrowRight->width(), std::round((h - _btnArrowRight->height()) / 2));
+}
+
+std::shared_ptr<GUIButton> TrainerScreen::makeArrow(const char* picture, const char* name,
+                                                    void (TrainerScreen::*handler)()) {
+    auto button = std::make_shared<GUIButton>(picture);
+    button->setName(name);
+    AuxiliaryFuncs::setWidth(*button, Standards::WIDTH() / 6);
+    // The arrows are this screen's grandchildren, so they never outlive it.
+    button->addEventListener(
+        GUIButton::CLICK_EVENT, [this, handler](engine::Event&) { (this->*handler)(); }, this);
+    _sprGUI->addChild(button);
+    return button;
+}
+
+void TrainerScreen::animateIn() {
+    std::weak_ptr<TrainerScreen> weak = sharedAs<TrainerScreen>();
+    Backer::getInst().cb([] { ScreenManager::showScreen(ScreenManager::MAIN_SCREEN); });
+
+    juggler().removeTweens(_sprGUI.get());
+    _sprGUI->setY(0);
+    _sprGUI->setAlpha(1);
+    _sprGUI->setTouchable(true);
+    _okWorking = false;
+
+    const auto stored = UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_LAST_TRAINER);
+    _selectedTrainer = AssetHandler::safeTrainerName(stored.value_or(WorkoutConsts::TRAINERS_ARR.front()));
+    UserPrefsInfo::getInst().setSelectedTrainer(_selectedTrainer);
+    _backdrop->setColor(CommonAssets::getTrainerBackdrop(_selectedTrainer));
+    displayTrainer(false);
+
+    auto bar = ControlBar::getInst();
+    addChild(bar);
+    _barTitleColor = titleColor(_selectedTrainer);
+    bar->init(TextKeys::CHOOSE_TRAINER, TextKeys::GO, _barTitleColor);
+    bar->setNextFunction([weak] {
+        if (auto self = weak.lock()) self->handleOK();
+    });
+
+    Sounder::playChooseTrainer();
+}
+
+std::string TrainerScreen::nextTrainer() {
+    const auto& names = WorkoutConsts::TRAINERS_ARR;
+    _selectedTrainer = names[(indexOf(_selectedTrainer) + 1) % names.size()];
+    return _selectedTrainer;
+}
+
+std::string TrainerScreen::prevTrainer() {
+    const auto& names = WorkoutConsts::TRAINERS_ARR;
+    _selectedTrainer = names[(indexOf(_selectedTrainer) + names.size() - 1) % names.size()];
+    return _selectedTrainer;
+}
+
+void TrainerScreen::onArrowRight() {
+    if (_okWorking) return;
+    UserPrefsInfo::getInst().setSelectedTrainer(nextTrainer());
+    displayTrainer();
+}
+
+void TrainerScreen::onArrowLeft() {
+    if (_okWorking) return;
+    const std::string departing = _selectedTrainer;
+    UserPrefsInfo::getInst().setSelectedTrainer(prevTrainer());
+    displayTrainer(true, departing);
+}
+
+void TrainerScreen::displayTrainer(bool withMorph, const std::optional<std::string>& prevTrainer) {
+    _selectedTrainer = AssetHandler::safeTrainerName(UserPrefsInfo::getInst().getSelectedTrainer());
+    const unsigned step = ++_step;
+    if (!withMorph) {
+        showIdleWhenLoaded(step);
+        return;
+    }
+    const std::string morphTrainer = AssetHandler::safeTrainerName(prevTrainer.value_or(_selectedTrainer));
+    const bool backwards = prevTrainer.has_value();
+    std::weak_ptr<TrainerScreen> weak = sharedAs<TrainerScreen>();
+    AssetHandler::getInst().loadMorph(morphTrainer, [weak, step, morphTrainer, backwards] {
+        if (auto self = weak.lock()) self->startMorph(step, morphTrainer, backwards);
+    });
+    Sounder::playTrainerName(_selectedTrainer);
+}
+
+void TrainerScreen::startMorph(unsigned step, const std::string& morphTrainer, bool backwards) {
+    if (step != _step) return;
+    auto frames = AssetHandler::getInst().getTextures(morphTrainer + "Morph");
+    if (frames.empty()) {
+        platform::debugLog("TrainerScreen: no morph frames of " + morphTrainer);
+        showIdleWhenLoaded(step);
+        return;
+    }
+    if (backwards) std::reverse(frames.begin(), frames.end());
+    auto clip = CommonAssets::getNewTrainerClip(frames, MORPH_FPS);
+    clip->setName("morphClip");
+    clip->setLoop(false);
+    clip->setTouchable(false);
+    removeFigure();
+    _morphClip = clip;
+    addFigure(clip);
+    clip->addEventListener(
+        engine::Event::COMPLETE, [this, step](engine::Event&) { onMorphComplete(step); }, this);
+    // Added after the clip, so it reads the frame the clip has just moved to.
+    _morphBackdrop = std::make_shared<MorphBackdrop>(clip, _backdrop, morphTrainer, backwards);
+    juggler().add(_morphBackdrop);
+}
+
+void TrainerScreen::onMorphComplete(unsigned step) {
+    if (step != _step) return;
+    showIdleWhenLoaded(step);
+}
+
+void TrainerScreen::showIdleWhenLoaded(unsigned step) {
+    const std::string trainer = _selectedTrainer;
+    std::weak_ptr<TrainerScreen> weak = sharedAs<TrainerScreen>();
+    AssetHandler::getInst().loadIdle(trainer, [weak, step, trainer] {
+        auto self = weak.lock();
+        if (!self || step != self->_step) return;
+        self->showTrainer(trainer);
+    });
+}
+
+void TrainerScreen::showTrainer(const std::string& trainerID, bool select) {
+    const std::string trainer = AssetHandler::safeTrainerName(trainerID);
+    _txtTrainerName->setText(trainer);
+    colorFor(trainer);
+    removeFigure();
+    const auto frames = AssetHandler::getInst().getTextures(trainer + (select ? "Select" : "Idle"));
+    if (frames.empty()) platform::debugLog("TrainerScreen: no " + std::string(select ? "select" : "idle") +
+                                           " frames of " + trainer);
+    // The idle loop runs there and back; the select animation plays once.
+    auto clip = CommonAssets::getNewTrainerClip(frames, select ? SELECT_FPS : IDLE_FPS, !select);
+    clip->setName("trainerClip");
+    clip->setLoop(!select);
+    clip->setTouchable(false);
+    _trainerClip = clip;
+    addFigure(clip);
+}
+
+void TrainerScreen::addFigure(const std::shared_ptr<engine::MovieClip>& clip) {
+    // Behind everything but the backdrop.
+    addChildAt(clip, getChildIndex(_backdrop.get()) + 1);
+    clip->play();
+    juggler().add(clip);
+}
+
+void TrainerScreen::removeFigure() {
+    for (auto* slot : {&_trainerClip, &_morphClip}) {
+        auto& clip = *slot;
+        if (!clip) continue;
+        clip->removeEventListenersOf(this);
+        clip->stop();
+        juggler().remove(clip);
+        removeChild(clip, true);
+        clip.reset();
+    }
+    if (_morphBackdrop) {
+        juggler().remove(_morphBackdrop);
+        _morphBackdrop.reset();
+    }
+}
+
+void TrainerScreen::colorFor(const std::string& trainer) {
+    _backdrop->setColor(CommonAssets::getTrainerBackdrop(trainer));
+    _txtTrainerName->setColor(nameColor(trainer));
+    auto bar = ControlBar::getInst();
+    const uint32_t color = titleColor(trainer);
+    if (bar->parent() != this || color == _barTitleColor) return;
+    _barTitleColor = color;
+    const auto& title = bar->title();
+    juggler().removeTweens(title.get());
+    auto tween = engine::Tween::create(title, kTitleTintSeconds);
+    tween->fadeTo(1).animateColor(&engine::TextField::setColor, &engine::TextField::color, color);
+    juggler().add(tween);
+}
+
+void TrainerScreen::handleOK() {
+    if (_okWorking) return;
+    _okWorking = true;
+    const std::string trainer = _selectedTrainer;
+    UserPrefsInfo::getInst().setSelectedTrainer(trainer);
+    Backer::getInst().cb(nullptr);
+    // The arrows are done with: a press before they have slid away changes nothing.
+    _sprGUI->setTouchable(false);
+    // A morph still on its way ends where it is.
+    const unsigned step = ++_step;
+    std::weak_ptr<TrainerScreen> weak = sharedAs<TrainerScreen>();
+    AssetHandler::getInst().loadTrainerSelect(trainer, [weak, step] {
+        if (auto self = weak.lock()) self->onSelectLoaded(step);
+    });
+
+    auto bar = ControlBar::getInst();
+    juggler().removeTweens(bar.get());
+    juggler().tween(bar, BAR_FADE_SECONDS, {.alpha = 0.0f});
+    // Stored now, so the choice holds even if the app ends during the select animation.
+    UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_LAST_TRAINER, trainer);
+    Sounder::playTrainerSelected();
+    Analyticer::getInst().trackEvent(TRAINER_SELECT_CATEGORY, trainer);
+}
+
+void TrainerScreen::onSelectLoaded(unsigned step) {
+    if (step != _step) return;
+    juggler().removeTweens(_sprGUI.get());
+    juggler().tween(_sprGUI, GUI_SLIDE_SECONDS, {.y = float(Standards::HEIGHT()), .transition = "easeIn"});
+    AssetHandler::getInst().disposeIdles();
+    showTrainer(_selectedTrainer, true);
+    if (_trainerClip->numFrames() == 0) {
+        onSelectComplete(step);
+        return;
+    }
+    _trainerClip->addEventListener(
+        engine::Event::COMPLETE, [this, step](engine::Event&) { onSelectComplete(step); }, this);
+}
+
+void TrainerScreen::onSelectComplete(unsigned step) {
+    if (step != _step) return;
+    const std::string trainer = _selectedTrainer;
+    std::weak_ptr<TrainerScreen> weak = sharedAs<TrainerScreen>();
+    AssetHandler::getInst().loadTrainer(trainer, [weak, step, trainer] {
+        if (auto self = weak.lock()) self->onWorkoutLoaded(step, trainer);
+    });
+}
+
+void TrainerScreen::onWorkoutLoaded(unsigned step, const std::string& trainer) {
+    if (step != _step) return;
+    auto& assets = AssetHandler::getInst();
+    const bool ready = assets.isLoaded(trainer + "Pushup");
+    if (!ready) {
+        platform::debugLog("TrainerScreen: no push-up animation of " + trainer + ", back to the main screen");
+        ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
+        MsgBox::show(MSG_NO_WORKOUT_ANIMATION, {}, false);
+    } else {
+        ScreenManager::showScreen(ScreenManager::WORKOUT_SCREEN);
+    }
+    // The select frames are released below: nothing may go on showing them.
+    removeFigure();
+    assets.disposeSelect(trainer);
+    _okWorking = false;
+}
