@@ -23,6 +23,7 @@ class AppHarness {
 public:
     struct Options {
         std::filesystem::path storage; // empty: a fresh temporary folder
+        std::filesystem::path installDir; // empty: the build's package
         std::string language = "en_US";
         int width = 1280, height = 720;
     };
