@@ -25,6 +25,7 @@
 #include "Utils/Backer.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
+#include "engine/TextField.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/Log.h"
 #include "support/AppHarness.h"
@@ -402,6 +403,79 @@ TEST_F(TrainerScreenTest, AMissingWorkoutAnimationTellsTheUserAndGoesBackToTheMa
     EXPECT_FALSE(MsgBox::visible());
     ASSERT_TRUE(app.openTrainerScreen());
     EXPECT_FALSE(app.screen()->okWorking());
+}
+
+// ---- Screenshots and layout facts ------------------------------------------------------------------
+
+struct ShotCase {
+    const char* language;
+    int width, height;
+};
+
+void expectTextFits(engine::TextField& t) {
+    const auto r = t.textBounds();
+    EXPECT_GE(r.x, -0.5f) << t.name() << ": " << t.text();
+    EXPECT_LE(r.x + r.width, t.boxWidth() + 0.5f) << t.name() << ": " << t.text();
+    EXPECT_LE(r.y + r.height, t.boxHeight() + 0.5f) << t.name() << ": " << t.text();
+}
+
+TEST_F(TrainerScreenTest, ScreenshotsOfTheIdleTheMorphAndTheCheer) {
+    const ShotCase cases[] = {{"en_US", 960, 540},   {"en_US", 2048, 1152}, {"he_IL", 960, 540},
+                              {"he_IL", 2048, 1152}, {"ja_JP", 960, 540},   {"ja_JP", 2048, 1152}};
+    const fs::path out = fs::path(TAPDOWN_TEST_OUTPUT_DIR) / "screens";
+    for (const auto& c : cases) {
+        const std::string tag =
+            std::string("trainer_") + c.language + "_" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(tag);
+        auto prefs = landedPrefs();
+        prefs["Language"] = c.language;
+        prefs["lastTrainer"] = "Lunet"; // a dark backdrop: the texts turn white
+        TrainerApp app(prefs, {}, c.language, c.width, c.height);
+        ASSERT_TRUE(app.booted);
+        ASSERT_TRUE(app.openTrainerScreen());
+        app.h->advance(0.6);
+        auto screen = app.screen();
+        const engine::Rect whole{0, 0, float(c.width), float(c.height)};
+        for (const auto& o : std::vector<std::shared_ptr<engine::DisplayObject>>{
+                 screen->btnArrowLeft(), screen->btnArrowRight(), screen->txtTrainerName(),
+                 ControlBar::getInst()->nextButton()}) {
+            const auto b = o->getBounds(nullptr);
+            EXPECT_GE(b.x, whole.x - 1) << o->name();
+            EXPECT_LE(b.right(), whole.right() + 1) << o->name();
+            EXPECT_LE(b.bottom(), whole.bottom() + 1) << o->name();
+        }
+        expectTextFits(*screen->txtTrainerName());
+        expectTextFits(*ControlBar::getInst()->title());
+        EXPECT_EQ(screen->txtTrainerName()->color(), 0xFFFFFFu);
+        // The figure stands on the bottom edge, centred, as wide as the trainer width.
+        const auto fig = screen->trainerClip()->getBounds(nullptr);
+        EXPECT_NEAR(fig.bottom(), float(c.height), 1.0f);
+        EXPECT_NEAR(fig.width, c.width / 1.1f, 1.0f);
+        EXPECT_TRUE(app.h->screenshot(out / (tag + "_idle.png")));
+
+        app.right(); // Dovka, halfway through the hop
+        app.h->advance(0.3);
+        ASSERT_TRUE(screen->morphClip());
+        const auto morph = screen->morphClip()->getBounds(nullptr);
+        EXPECT_NEAR(morph.x, fig.x, 0.5f);
+        EXPECT_NEAR(morph.y, fig.y, 0.5f);
+        EXPECT_NEAR(morph.width, fig.width, 0.5f);
+        EXPECT_TRUE(app.h->screenshot(out / (tag + "_morph.png")));
+
+        app.h->advance(1.0);
+        // A light backdrop: the kit's own text colours.
+        EXPECT_EQ(screen->txtTrainerName()->color(), CommonAssets::TITLE_COLOR);
+        expectTextFits(*screen->txtTrainerName());
+        EXPECT_TRUE(app.h->screenshot(out / (tag + "_next.png")));
+
+        app.go();
+        ASSERT_TRUE(app.runUntil([&] { return screen->trainerClip() && !screen->trainerClip()->loop(); }));
+        app.h->advance(0.6);
+        const auto cheer = screen->trainerClip()->getBounds(nullptr);
+        EXPECT_NEAR(cheer.y, fig.y, 0.5f);
+        EXPECT_NEAR(cheer.width, fig.width, 0.5f);
+        EXPECT_TRUE(app.h->screenshot(out / (tag + "_select.png")));
+    }
 }
 
 } // namespace
