@@ -282,10 +282,14 @@ TEST_F(TrainerScreenTest, BackAfterArrowStepsKeepsTheStoredTrainer) {
     app.right();
     app.h->advance(0.3);
     app.right();
-    app.h->advance(1.0);
+    app.h->advance(0.2);
     EXPECT_EQ(app.screen()->selectedTrainer(), "Telm");
+    // Leaving in the middle of a morph: nothing goes on playing off screen.
     app.h->back();
     EXPECT_EQ(ScreenManager::currScreenName(), "main");
+    app.h->advance(1.0);
+    EXPECT_FALSE(app.screen()->morphClip());
+    EXPECT_FALSE(app.screen()->trainerClip());
     EXPECT_EQ(app.h->pref("lastTrainer"), "Lunet");
     ASSERT_TRUE(app.openTrainerScreen());
     EXPECT_EQ(app.screen()->selectedTrainer(), "Lunet");

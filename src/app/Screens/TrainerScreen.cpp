@@ -108,6 +108,15 @@ TrainerScreen::TrainerScreen() {
     _btnArrowRight = makeArrow(ARROW_RIGHT, "btnArrowRight", &TrainerScreen::onArrowRight);
     _btnArrowLeft->setPosition(m, std::round((h - _btnArrowLeft->height()) / 2));
     _btnArrowRight->setPosition(w - m - _btnArrowRight->width(), std::round((h - _btnArrowRight->height()) / 2));
+
+    // Off screen nothing plays, and a load or clip still on its way brings nothing back.
+    addEventListener(
+        engine::Event::REMOVED_FROM_STAGE,
+        [this](engine::Event&) {
+            ++_step;
+            removeFigure();
+        },
+        this);
 }
 
 std::shared_ptr<GUIButton> TrainerScreen::makeArrow(const char* picture, const char* name,
