@@ -68,9 +68,15 @@ const std::vector<std::string> kRestKinds = {"Water",    "Watch",    "Thumbs",  
 
 std::vector<Switch> switches() {
     std::vector<Switch> out = {
-        {"idle, then the next trainer's morph (right arrow)", {"Idle", Frame::First}, {"Morph", Frame::First, false, 1}, true},
+        {"idle, then the next trainer's morph (right arrow)",
+         {"Idle", Frame::First},
+         {"Morph", Frame::First, false, 1},
+         true},
         {"morph, then the idle loop", {"Morph", Frame::Last}, {"Idle", Frame::First}, true},
-        {"idle, then its own morph backwards (left arrow)", {"Idle", Frame::First}, {"Morph", Frame::First, true}, true},
+        {"idle, then its own morph backwards (left arrow)",
+         {"Idle", Frame::First},
+         {"Morph", Frame::First, true},
+         true},
         {"idle, then the cheer (GO)", {"Idle", Frame::First}, {"Select", Frame::First}, true},
         {"the cheer, then the workout's push-up figure", {"Select", Frame::Last}, {"Pushup", Frame::Last}, false},
         {"push-ups, then the prompt", {"Pushup", Frame::Last}, {"What", Frame::First}, false},
@@ -153,7 +159,8 @@ struct TrainerClipsRenderTest : ::testing::Test, AppFixtureBase {
         const auto& tex = c->frameTexture(c->currentFrame());
         const auto canvas = c->getBounds(nullptr);
         const float scale = canvas.width / tex->width();
-        const int l = int(canvas.x + tex->trimOffset().x * scale) + 2, t = int(canvas.y + tex->trimOffset().y * scale) + 2;
+        const int l = int(canvas.x + tex->trimOffset().x * scale) + 2,
+                  t = int(canvas.y + tex->trimOffset().y * scale) + 2;
         const int r = int(canvas.x + (tex->trimOffset().x + tex->region().width) * scale) - 3;
         const int bot = int(canvas.y + (tex->trimOffset().y + tex->region().height) * scale) - 3;
         int samples = 0, off = 0;

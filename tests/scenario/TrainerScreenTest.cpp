@@ -393,9 +393,10 @@ TEST_F(TrainerScreenTest, AMissingWorkoutAnimationTellsTheUserAndGoesBackToTheMa
     EXPECT_TRUE(MsgBox::visible());
     EXPECT_TRUE(app.h->showsText(TrainerScreen::MSG_NO_WORKOUT_ANIMATION));
     const auto& lines = app.log.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("no push-up animation of Ezo") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("no push-up animation of Ezo") != std::string::npos; }),
+        1);
     EXPECT_FALSE(app.screen()->okWorking());
     EXPECT_FALSE(AssetHandler::getInst().isLoaded("EzoSelect"));
     // Nothing was recorded: the plan is as it was.

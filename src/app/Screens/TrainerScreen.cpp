@@ -243,8 +243,8 @@ void TrainerScreen::showTrainer(const std::string& trainerID, bool select) {
     colorFor(trainer);
     removeFigure();
     const auto frames = AssetHandler::getInst().getTextures(trainer + (select ? "Select" : "Idle"));
-    if (frames.empty()) platform::debugLog("TrainerScreen: no " + std::string(select ? "select" : "idle") +
-                                           " frames of " + trainer);
+    if (frames.empty())
+        platform::debugLog("TrainerScreen: no " + std::string(select ? "select" : "idle") + " frames of " + trainer);
     // The idle loop runs there and back; the select animation plays once.
     auto clip = CommonAssets::getNewTrainerClip(frames, select ? SELECT_FPS : IDLE_FPS, !select);
     clip->setName("trainerClip");
