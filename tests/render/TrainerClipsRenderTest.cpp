@@ -89,7 +89,7 @@ std::vector<Switch> switches() {
     return out;
 }
 
-struct TrainerClipsRenderTest : ::testing::Test, AppFixtureBase {
+struct TrainerClipsRenderTest : ::testing::TestWithParam<const char*>, AppFixtureBase {
     std::shared_ptr<engine::Stage> stage;
     std::shared_ptr<engine::Quad> backdrop;
     std::unique_ptr<engine::Renderer> renderer;
@@ -179,83 +179,82 @@ bool packaged() {
 
 } // namespace
 
-TEST_F(TrainerClipsRenderTest, ClipsOfOneTrainerCoverOneRectangleAndTheFigureNeverJumps) {
+TEST_P(TrainerClipsRenderTest, ClipsOfOneTrainerCoverOneRectangleAndTheFigureNeverJumps) {
     if (!packaged()) GTEST_SKIP() << "the trainer atlases are not built";
     const auto& names = WorkoutConsts::TRAINERS_ARR;
     const auto all = switches();
-    for (size_t t = 0; t < names.size(); ++t) {
-        const std::string trainer = names[t], next = names[(t + 1) % names.size()];
-        SCOPED_TRACE(trainer);
-        std::vector<std::string> kinds = {"Idle", "Morph", "Select", "Pushup", "What", "Finish"};
-        kinds.insert(kinds.end(), kRestKinds.begin(), kRestKinds.end());
-        for (const auto& kind : kinds)
-            ASSERT_TRUE(load(trainer, kind)) << kind;
-        ASSERT_TRUE(load(next, "Morph"));
+    const size_t t = size_t(std::find(names.begin(), names.end(), std::string(GetParam())) - names.begin());
+    const std::string trainer = names[t], next = names[(t + 1) % names.size()];
+    std::vector<std::string> kinds = {"Idle", "Morph", "Select", "Pushup", "What", "Finish"};
+    kinds.insert(kinds.end(), kRestKinds.begin(), kRestKinds.end());
+    for (const auto& kind : kinds)
+        ASSERT_TRUE(load(trainer, kind)) << kind;
+    ASSERT_TRUE(load(next, "Morph"));
 
-        // Every clip, and the workout's push-up figure, fitted the common way covers the same rectangle.
-        const auto canvas = CommonAssets::getNewTrainerClip(AssetHandler::getInst().getTextures(trainer + "Idle"), 15)
-                                ->getBounds(nullptr);
-        EXPECT_NEAR(canvas.width, W / 1.1f, 0.5f);
-        EXPECT_NEAR(canvas.bottom(), float(H), 0.5f);
-        EXPECT_NEAR(canvas.x + canvas.width / 2, W / 2.0f, 0.5f);
-        for (const auto& kind : kinds) {
-            const auto b = clip(trainer, {kind, Frame::Last})->getBounds(nullptr);
-            EXPECT_NEAR(b.x, canvas.x, 0.01f) << kind;
-            EXPECT_NEAR(b.y, canvas.y, 0.01f) << kind;
-            EXPECT_NEAR(b.width, canvas.width, 0.01f) << kind;
-            EXPECT_NEAR(b.height, canvas.height, 0.01f) << kind;
-        }
-        auto figure = std::make_shared<TrainerClip>();
-        figure->loadTrainer(trainer);
-        CommonAssets::fitTrainerClip(*figure);
-        const auto f = figure->getBounds(nullptr);
-        EXPECT_NEAR(f.x, canvas.x, 0.01f);
-        EXPECT_NEAR(f.y, canvas.y, 0.01f);
-        EXPECT_NEAR(f.width, canvas.width, 0.01f);
-
-        for (const auto& s : all) {
-            SCOPED_TRACE(std::string(s.what) + ": " + s.from.kind + " -> " + s.to.kind);
-            const std::string fromTrainer = s.from.trainerStep ? next : trainer;
-            const std::string toTrainer = s.to.trainerStep ? next : trainer;
-            auto a = clip(fromTrainer, s.from), b = clip(toTrainer, s.to);
-            const bool keep = t == 0 && (s.to.kind == "Morph" || s.to.kind == "Pushup");
-            const Box boxA = figureBox(a, backdropOf(fromTrainer, s.from, *a),
-                                       keep ? "switch_" + trainer + s.from.kind + "_" + s.to.kind + "_a" : "");
-            const Box boxB = figureBox(b, backdropOf(toTrainer, s.to, *b),
-                                       keep ? "switch_" + trainer + s.from.kind + "_" + s.to.kind + "_b" : "");
-            ASSERT_FALSE(boxA.empty());
-            ASSERT_FALSE(boxB.empty());
-            // Both stand on the floor, the screen's bottom edge; neither shows its trimmed box.
-            EXPECT_GE(boxA.bottom, H - 2) << boxA;
-            EXPECT_GE(boxB.bottom, H - 2) << boxB;
-            EXPECT_LT(boxA.edgeMismatch, kMaxEdgeMismatch) << "the trimmed box shows";
-            EXPECT_LT(boxB.edgeMismatch, kMaxEdgeMismatch) << "the trimmed box shows";
-            if (!s.samePose) continue;
-            EXPECT_NEAR(boxA.left, boxB.left, kSamePoseTolerance) << boxA << " -> " << boxB;
-            EXPECT_NEAR(boxA.right, boxB.right, kSamePoseTolerance) << boxA << " -> " << boxB;
-            EXPECT_NEAR(boxA.top, boxB.top, kSamePoseTolerance) << boxA << " -> " << boxB;
-        }
-        AssetHandler::getInst().disposeIdles();
-        AssetHandler::getInst().disposeSelect(trainer);
-        AssetHandler::getInst().disposeFinish(trainer);
-        AssetHandler::getInst().disposeTrainer(trainer);
+    // Every clip, and the workout's push-up figure, fitted the common way covers the same rectangle.
+    const auto canvas =
+        CommonAssets::getNewTrainerClip(AssetHandler::getInst().getTextures(trainer + "Idle"), 15)->getBounds(nullptr);
+    EXPECT_NEAR(canvas.width, W / 1.1f, 0.5f);
+    EXPECT_NEAR(canvas.bottom(), float(H), 0.5f);
+    EXPECT_NEAR(canvas.x + canvas.width / 2, W / 2.0f, 0.5f);
+    for (const auto& kind : kinds) {
+        const auto b = clip(trainer, {kind, Frame::Last})->getBounds(nullptr);
+        EXPECT_NEAR(b.x, canvas.x, 0.01f) << kind;
+        EXPECT_NEAR(b.y, canvas.y, 0.01f) << kind;
+        EXPECT_NEAR(b.width, canvas.width, 0.01f) << kind;
+        EXPECT_NEAR(b.height, canvas.height, 0.01f) << kind;
     }
+    auto figure = std::make_shared<TrainerClip>();
+    figure->loadTrainer(trainer);
+    CommonAssets::fitTrainerClip(*figure);
+    const auto f = figure->getBounds(nullptr);
+    EXPECT_NEAR(f.x, canvas.x, 0.01f);
+    EXPECT_NEAR(f.y, canvas.y, 0.01f);
+    EXPECT_NEAR(f.width, canvas.width, 0.01f);
+
+    for (const auto& s : all) {
+        SCOPED_TRACE(std::string(s.what) + ": " + s.from.kind + " -> " + s.to.kind);
+        const std::string fromTrainer = s.from.trainerStep ? next : trainer;
+        const std::string toTrainer = s.to.trainerStep ? next : trainer;
+        auto a = clip(fromTrainer, s.from), b = clip(toTrainer, s.to);
+        const bool keep = t == 0 && (s.to.kind == "Morph" || s.to.kind == "Pushup");
+        const Box boxA = figureBox(a, backdropOf(fromTrainer, s.from, *a),
+                                   keep ? "switch_" + trainer + s.from.kind + "_" + s.to.kind + "_a" : "");
+        const Box boxB = figureBox(b, backdropOf(toTrainer, s.to, *b),
+                                   keep ? "switch_" + trainer + s.from.kind + "_" + s.to.kind + "_b" : "");
+        ASSERT_FALSE(boxA.empty());
+        ASSERT_FALSE(boxB.empty());
+        // Both stand on the floor, the screen's bottom edge; neither shows its trimmed box.
+        EXPECT_GE(boxA.bottom, H - 2) << boxA;
+        EXPECT_GE(boxB.bottom, H - 2) << boxB;
+        EXPECT_LT(boxA.edgeMismatch, kMaxEdgeMismatch) << "the trimmed box shows";
+        EXPECT_LT(boxB.edgeMismatch, kMaxEdgeMismatch) << "the trimmed box shows";
+        if (!s.samePose) continue;
+        EXPECT_NEAR(boxA.left, boxB.left, kSamePoseTolerance) << boxA << " -> " << boxB;
+        EXPECT_NEAR(boxA.right, boxB.right, kSamePoseTolerance) << boxA << " -> " << boxB;
+        EXPECT_NEAR(boxA.top, boxB.top, kSamePoseTolerance) << boxA << " -> " << boxB;
+    }
+    AssetHandler::getInst().disposeIdles();
+    AssetHandler::getInst().disposeSelect(trainer);
+    AssetHandler::getInst().disposeFinish(trainer);
+    AssetHandler::getInst().disposeTrainer(trainer);
 }
 
-TEST_F(TrainerClipsRenderTest, EveryMorphFrameSitsSeamlesslyOnTheFollowingBackdrop) {
+TEST_P(TrainerClipsRenderTest, EveryMorphFrameSitsSeamlesslyOnTheFollowingBackdrop) {
     if (!packaged()) GTEST_SKIP() << "the trainer atlases are not built";
     // The morph's trimmed box shows its own background; the backdrop around it must match frame by frame.
-    for (const std::string trainer : WorkoutConsts::TRAINERS_ARR) {
-        SCOPED_TRACE(trainer);
-        ASSERT_TRUE(load(trainer, "Morph"));
-        auto frames = AssetHandler::getInst().getTextures(trainer + "Morph");
-        auto c = CommonAssets::getNewTrainerClip(frames, 25);
-        for (int i = 0; i < c->numFrames(); ++i) {
-            c->setCurrentFrame(i);
-            const Box box = figureBox(c, CommonAssets::getMorphBackdrop(trainer, i, c->numFrames()), "");
-            ASSERT_FALSE(box.empty()) << "frame " << i;
-            EXPECT_LT(box.edgeMismatch, kMaxEdgeMismatch) << "frame " << i;
-        }
-        AssetHandler::getInst().disposeIdles();
+    const std::string trainer = GetParam();
+    ASSERT_TRUE(load(trainer, "Morph"));
+    auto frames = AssetHandler::getInst().getTextures(trainer + "Morph");
+    auto c = CommonAssets::getNewTrainerClip(frames, 25);
+    for (int i = 0; i < c->numFrames(); ++i) {
+        c->setCurrentFrame(i);
+        const Box box = figureBox(c, CommonAssets::getMorphBackdrop(trainer, i, c->numFrames()), "");
+        ASSERT_FALSE(box.empty()) << "frame " << i;
+        EXPECT_LT(box.edgeMismatch, kMaxEdgeMismatch) << "frame " << i;
     }
+    AssetHandler::getInst().disposeIdles();
 }
+
+INSTANTIATE_TEST_SUITE_P(Trainers, TrainerClipsRenderTest, ::testing::ValuesIn(WorkoutConsts::TRAINERS_ARR),
+                         [](const auto& info) { return std::string(info.param); });
