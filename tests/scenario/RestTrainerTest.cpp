@@ -261,11 +261,11 @@ TEST(WorkoutOverlayTest, ThePoolOfSegmentsOnlyGrowsAndIndicesPastTheSetsAreIgnor
     auto bar = overlay->repsPanel();
     overlay->setNumReps(0);
     EXPECT_EQ(bar->numReps(), 1);
-    EXPECT_EQ(bar->numChildren(), 1);
+    EXPECT_EQ(bar->numChildren(), 2); // the row and one segment
     overlay->setNumReps(20);
     overlay->setNumReps(12);
     EXPECT_EQ(bar->segments().size(), 20u);
-    EXPECT_EQ(bar->numChildren(), 12);
+    EXPECT_EQ(bar->numChildren(), 13);
     const float gap = float(Standards::MARGIN()) / 2;
     const auto& last = bar->segments()[11];
     EXPECT_NEAR(last->x() + last->width() + gap, Standards::WIDTH(), 1.0);
