@@ -32,7 +32,8 @@ struct LocaleRenderTest : ::testing::TestWithParam<Size>, AppFixtureBase {
         DisplayHub::setStage(stage);
         bool ready = false;
         Localer::Init([&] { ready = true; });
-        for (int i = 0; i < 120 && !ready; ++i) test.advance(1.0 / 60);
+        for (int i = 0; i < 120 && !ready; ++i)
+            test.advance(1.0 / 60);
         ASSERT_TRUE(ready);
     }
     std::unique_ptr<engine::Renderer> drawAndSave(const std::string& name) {
@@ -95,7 +96,8 @@ TEST_P(LocaleRenderTest, PlanSquaresAndReminderIntervals) {
     }
 
     ASSERT_TRUE(drawAndSave("locale_numbers"));
-    for (auto& field : fields) expectFits(*field);
+    for (auto& field : fields)
+        expectFits(*field);
     EXPECT_EQ(fields[0]->text(), "3日目");
     EXPECT_EQ(fields[1]->text(), "6回");
     EXPECT_EQ(fields[8]->text(), "第3天");

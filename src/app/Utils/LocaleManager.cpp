@@ -127,7 +127,7 @@ std::string LocaleManager::getString(const std::string& bundleName, const std::s
 }
 
 std::optional<LocaleManager::CountText> LocaleManager::getCountString(const std::string& bundleName,
-                                                                    const std::string& key, long long count) const {
+                                                                      const std::string& key, long long count) const {
     for (const auto& locale : _localeChain) {
         const Table* table = bundle(locale, bundleName);
         if (!table) continue;

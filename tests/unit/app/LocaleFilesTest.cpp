@@ -49,7 +49,8 @@ TEST(LocaleFilesTest, EveryOtherLocaleHoldsTheSharedKeysOnly) {
         }
         for (const char* name : TextKeys::TRAINER_NAMES)
             EXPECT_EQ(table->count(name), locale == "he_IL" ? 1u : 0u) << name;
-        for (const char* name : TextKeys::LANGUAGE_NAMES) EXPECT_EQ(table->count(name), 0u) << name;
+        for (const char* name : TextKeys::LANGUAGE_NAMES)
+            EXPECT_EQ(table->count(name), 0u) << name;
     }
 }
 
@@ -76,7 +77,8 @@ std::set<std::string> placeholdersOf(const std::string& text) {
 // The whole numbers up to 200 that fall into each plural category of a locale's language.
 std::map<std::string, std::vector<long long>> numbersByCategory(const std::string& locale) {
     std::map<std::string, std::vector<long long>> numbers;
-    for (long long n = 0; n <= 200; ++n) numbers[std::string(LocaleManager::pluralCategory(locale, n))].push_back(n);
+    for (long long n = 0; n <= 200; ++n)
+        numbers[std::string(LocaleManager::pluralCategory(locale, n))].push_back(n);
     return numbers;
 }
 } // namespace
@@ -107,15 +109,16 @@ TEST(LocaleFilesTest, PluralCategoriesFollowEachLanguagesRules) {
             EXPECT_EQ(LocaleManager::pluralCategory(locale, numbers[i]), row[i]) << locale << " " << numbers[i];
 
     const std::tuple<const char*, long long, const char*> edges[] = {
-        {"fr_FR", 0, "one"},         {"pt_BR", 0, "one"},      {"en_US", 0, "other"},   {"pl_PL", 0, "many"},
-        {"ru_RU", 0, "many"},        {"cs_CZ", 0, "other"},    {"ru_RU", 101, "one"},   {"ru_RU", 111, "many"},
-        {"ru_RU", 112, "many"},      {"ru_RU", 1004, "few"},   {"pl_PL", 104, "few"},   {"pl_PL", 112, "many"},
-        {"es_ES", 1000000, "many"},  {"fr_FR", 2000000, "many"}, {"it_IT", 1000001, "other"},
-        {"en_US", -1, "one"},        {"ru_RU", -21, "one"},    {"xx_XX", 1, "other"},   {"de", 1, "one"},
-        {"", 1, "other"},
+        {"fr_FR", 0, "one"},        {"pt_BR", 0, "one"},        {"en_US", 0, "other"},
+        {"pl_PL", 0, "many"},       {"ru_RU", 0, "many"},       {"cs_CZ", 0, "other"},
+        {"ru_RU", 101, "one"},      {"ru_RU", 111, "many"},     {"ru_RU", 112, "many"},
+        {"ru_RU", 1004, "few"},     {"pl_PL", 104, "few"},      {"pl_PL", 112, "many"},
+        {"es_ES", 1000000, "many"}, {"fr_FR", 2000000, "many"}, {"it_IT", 1000001, "other"},
+        {"en_US", -1, "one"},       {"ru_RU", -21, "one"},      {"xx_XX", 1, "other"},
+        {"de", 1, "one"},           {"", 1, "other"},
     };
-    for (const auto& [locale, n, category] : edges) EXPECT_EQ(LocaleManager::pluralCategory(locale, n), category)
-        << locale << " " << n;
+    for (const auto& [locale, n, category] : edges)
+        EXPECT_EQ(LocaleManager::pluralCategory(locale, n), category) << locale << " " << n;
 }
 
 TEST(LocaleFilesTest, CountedKeysHaveAFormForEveryCategoryTheirLanguageUses) {
@@ -125,7 +128,8 @@ TEST(LocaleFilesTest, CountedKeysHaveAFormForEveryCategoryTheirLanguageUses) {
         ASSERT_TRUE(table);
         const auto numbers = numbersByCategory(code);
         std::set<std::string> allowed;
-        for (const auto& [category, list] : numbers) allowed.insert(category);
+        for (const auto& [category, list] : numbers)
+            allowed.insert(category);
         allowed.insert(std::string(LocaleManager::pluralCategory(code, 1000000)));
         for (size_t k = 0; k < TextKeys::COUNTED.size(); ++k) {
             const std::string key = TextKeys::COUNTED[k];
@@ -191,34 +195,76 @@ TEST_F(ShippedLocaleTest, CountsAndDayNumbersReadRightInEveryLanguage) {
         std::array<const char*, 2> reps;  // 1 and 12 repetitions
     };
     const Case cases[] = {
-        {"en_US", {"1 Day", "2 Days", "5 Days", "11 Days", "14 Days", "21 Days", "22 Days"},
-         {"Every 2 days", "Every 5 days", "Every 14 days"}, "Day 3", {"1 Rep", "12 Reps"}},
-        {"he_IL", {"יום אחד", "יומיים", "5 ימים", "11 ימים", "14 ימים", "21 ימים", "22 ימים"},
-         {"כל יומיים", "כל 5 ימים", "כל 14 ימים"}, "יום 3", {"חזרה אחת", "12 חזרות"}},
-        {"it_IT", {"1 giorno", "2 giorni", "5 giorni", "11 giorni", "14 giorni", "21 giorni", "22 giorni"},
-         {"Ogni 2 giorni", "Ogni 5 giorni", "Ogni 14 giorni"}, "Giorno 3", {"1 Rip.", "12 Rip."}},
-        {"zh_CN", {"1 天", "2 天", "5 天", "11 天", "14 天", "21 天", "22 天"}, {"每 2 天", "每 5 天", "每 14 天"},
-         "第3天", {"1 次", "12 次"}},
-        {"zh_TW", {"1 天", "2 天", "5 天", "11 天", "14 天", "21 天", "22 天"}, {"每 2 天", "每 5 天", "每 14 天"},
-         "第3天", {"1 下", "12 下"}},
-        {"es_ES", {"1 día", "2 días", "5 días", "11 días", "14 días", "21 días", "22 días"},
-         {"Cada 2 días", "Cada 5 días", "Cada 14 días"}, "Día 3", {"1 Rep.", "12 Rep."}},
-        {"fr_FR", {"1 jour", "2 jours", "5 jours", "11 jours", "14 jours", "21 jours", "22 jours"},
-         {"Tous les 2 jours", "Tous les 5 jours", "Tous les 14 jours"}, "Jour 3", {"1 Rép.", "12 Rép."}},
-        {"ru_RU", {"1 день", "2 дня", "5 дней", "11 дней", "14 дней", "21 день", "22 дня"},
-         {"Каждые 2 дня", "Каждые 5 дней", "Каждые 14 дней"}, "День 3", {"1 повт.", "12 повт."}},
-        {"de_DE", {"1 Tag", "2 Tage", "5 Tage", "11 Tage", "14 Tage", "21 Tage", "22 Tage"},
-         {"Alle 2 Tage", "Alle 5 Tage", "Alle 14 Tage"}, "Tag 3", {"1 Wdh.", "12 Wdh."}},
-        {"pt_BR", {"1 dia", "2 dias", "5 dias", "11 dias", "14 dias", "21 dias", "22 dias"},
-         {"A cada 2 dias", "A cada 5 dias", "A cada 14 dias"}, "Dia 3", {"1 Rep.", "12 Rep."}},
-        {"ja_JP", {"1日", "2日", "5日", "11日", "14日", "21日", "22日"}, {"2日ごと", "5日ごと", "14日ごと"}, "3日目",
+        {"en_US",
+         {"1 Day", "2 Days", "5 Days", "11 Days", "14 Days", "21 Days", "22 Days"},
+         {"Every 2 days", "Every 5 days", "Every 14 days"},
+         "Day 3",
+         {"1 Rep", "12 Reps"}},
+        {"he_IL",
+         {"יום אחד", "יומיים", "5 ימים", "11 ימים", "14 ימים", "21 ימים", "22 ימים"},
+         {"כל יומיים", "כל 5 ימים", "כל 14 ימים"},
+         "יום 3",
+         {"חזרה אחת", "12 חזרות"}},
+        {"it_IT",
+         {"1 giorno", "2 giorni", "5 giorni", "11 giorni", "14 giorni", "21 giorni", "22 giorni"},
+         {"Ogni 2 giorni", "Ogni 5 giorni", "Ogni 14 giorni"},
+         "Giorno 3",
+         {"1 Rip.", "12 Rip."}},
+        {"zh_CN",
+         {"1 天", "2 天", "5 天", "11 天", "14 天", "21 天", "22 天"},
+         {"每 2 天", "每 5 天", "每 14 天"},
+         "第3天",
+         {"1 次", "12 次"}},
+        {"zh_TW",
+         {"1 天", "2 天", "5 天", "11 天", "14 天", "21 天", "22 天"},
+         {"每 2 天", "每 5 天", "每 14 天"},
+         "第3天",
+         {"1 下", "12 下"}},
+        {"es_ES",
+         {"1 día", "2 días", "5 días", "11 días", "14 días", "21 días", "22 días"},
+         {"Cada 2 días", "Cada 5 días", "Cada 14 días"},
+         "Día 3",
+         {"1 Rep.", "12 Rep."}},
+        {"fr_FR",
+         {"1 jour", "2 jours", "5 jours", "11 jours", "14 jours", "21 jours", "22 jours"},
+         {"Tous les 2 jours", "Tous les 5 jours", "Tous les 14 jours"},
+         "Jour 3",
+         {"1 Rép.", "12 Rép."}},
+        {"ru_RU",
+         {"1 день", "2 дня", "5 дней", "11 дней", "14 дней", "21 день", "22 дня"},
+         {"Каждые 2 дня", "Каждые 5 дней", "Каждые 14 дней"},
+         "День 3",
+         {"1 повт.", "12 повт."}},
+        {"de_DE",
+         {"1 Tag", "2 Tage", "5 Tage", "11 Tage", "14 Tage", "21 Tage", "22 Tage"},
+         {"Alle 2 Tage", "Alle 5 Tage", "Alle 14 Tage"},
+         "Tag 3",
+         {"1 Wdh.", "12 Wdh."}},
+        {"pt_BR",
+         {"1 dia", "2 dias", "5 dias", "11 dias", "14 dias", "21 dias", "22 dias"},
+         {"A cada 2 dias", "A cada 5 dias", "A cada 14 dias"},
+         "Dia 3",
+         {"1 Rep.", "12 Rep."}},
+        {"ja_JP",
+         {"1日", "2日", "5日", "11日", "14日", "21日", "22日"},
+         {"2日ごと", "5日ごと", "14日ごと"},
+         "3日目",
          {"1回", "12回"}},
-        {"tr_TR", {"1 gün", "2 gün", "5 gün", "11 gün", "14 gün", "21 gün", "22 gün"},
-         {"2 günde bir", "5 günde bir", "14 günde bir"}, "3. Gün", {"1 tekrar", "12 tekrar"}},
-        {"cs_CZ", {"1 den", "2 dny", "5 dní", "11 dní", "14 dní", "21 dní", "22 dní"},
-         {"Každé 2 dny", "Každých 5 dní", "Každých 14 dní"}, "Den 3", {"1 opak.", "12 opak."}},
-        {"pl_PL", {"1 dzień", "2 dni", "5 dni", "11 dni", "14 dni", "21 dni", "22 dni"},
-         {"Co 2 dni", "Co 5 dni", "Co 14 dni"}, "Dzień 3", {"1 powt.", "12 powt."}},
+        {"tr_TR",
+         {"1 gün", "2 gün", "5 gün", "11 gün", "14 gün", "21 gün", "22 gün"},
+         {"2 günde bir", "5 günde bir", "14 günde bir"},
+         "3. Gün",
+         {"1 tekrar", "12 tekrar"}},
+        {"cs_CZ",
+         {"1 den", "2 dny", "5 dní", "11 dní", "14 dní", "21 dní", "22 dní"},
+         {"Každé 2 dny", "Každých 5 dní", "Každých 14 dní"},
+         "Den 3",
+         {"1 opak.", "12 opak."}},
+        {"pl_PL",
+         {"1 dzień", "2 dni", "5 dni", "11 dni", "14 dni", "21 dni", "22 dni"},
+         {"Co 2 dni", "Co 5 dni", "Co 14 dni"},
+         "Dzień 3",
+         {"1 powt.", "12 powt."}},
     };
     const long long dayCounts[] = {1, 2, 5, 11, 14, 21, 22};
     const long long everyCounts[] = {2, 5, 14};
@@ -273,17 +319,20 @@ TEST_F(ShippedLocaleTest, TheReviewedTextsAreShipped) {
         {"fr_FR", "FREESTYLE", "Mode libre"},
         {"pt_BR", "FREESTYLE", "Treino livre"},
         {"es_ES", "FREESTYLE", "Entreno libre"},
-        {"it_IT", "FREESTYLE_HELP", "In “Modalità libera” fai tutte le flessioni che vuoi.\nL’allenatore terrà il tuo ritmo!"},
+        {"it_IT", "FREESTYLE_HELP",
+         "In “Modalità libera” fai tutte le flessioni che vuoi.\nL’allenatore terrà il tuo ritmo!"},
         {"fr_FR", "FREESTYLE_HELP",
          "En «\u00a0Mode libre\u00a0», tu fais autant de pompes que tu veux.\nLe coach suivra ton rythme\u202f!"},
-        {"pt_BR", "FREESTYLE_HELP", "No “Treino livre” você faz quantas flexões quiser.\nO treinador vai acompanhar seu ritmo!"},
+        {"pt_BR", "FREESTYLE_HELP",
+         "No “Treino livre” você faz quantas flexões quiser.\nO treinador vai acompanhar seu ritmo!"},
         {"cs_CZ", "PLACE_PHONE", "Polož telefon na šířku na knihu."},
         {"ja_JP", "GOOD_SUMMARY", "いい調子です！"},
         {"ja_JP", "WORKOUTS", "トレーニング回数"},
         {"ja_JP", "RATE_APP_MSG", "うれしいです！\nよかったらアプリを評価して応援してください！"},
         {"tr_TR", "GOOD_SUMMARY", "Tebrikler!"},
         {"tr_TR", "BAD_SUMMARY", "2 haftada 2’den az antrenman. Haftada en az bir kez antrenman yap!"},
-        {"de_DE", "YOU_DID_X_PUSHUPS", "Du hast {0} Liegestütze geschafft! Super!\nDein Trainingsplan ist jetzt fertig!"},
+        {"de_DE", "YOU_DID_X_PUSHUPS",
+         "Du hast {0} Liegestütze geschafft! Super!\nDein Trainingsplan ist jetzt fertig!"},
         {"fr_FR", "DO_3_PUSHUPS", "Fais 3 pompes en touchant le coach avec le nez"},
         {"fr_FR", "RATE_APP_MSG", "Génial\u202f!\nPeux-tu nous soutenir en notant l’appli\u202f?"},
         {"es_ES", "TOTAL", "Total"},

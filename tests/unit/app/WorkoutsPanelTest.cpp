@@ -113,12 +113,9 @@ TEST_F(WorkoutsPanelTest, HebrewReadsRightToLeftWithNumbersKeptWhole) {
 
 TEST_F(WorkoutsPanelTest, EachLanguagePlacesTheDayNumberAndCountsTheReps) {
     const std::tuple<const char*, int, int, const char*, const char*> cases[] = {
-        {"en_US", 3, 12, "Day 3", "12 Reps"},
-        {"ja_JP", 3, 12, "3日目", "12回"},
-        {"zh_CN", 3, 12, "第3天", "12 次"},
-        {"zh_TW", 14, 1, "第14天", "1 下"},
-        {"tr_TR", 3, 12, "3. Gün", "12 tekrar"},
-        {"cs_CZ", 3, 12, "Den 3", "12 opak."},
+        {"en_US", 3, 12, "Day 3", "12 Reps"},    {"ja_JP", 3, 12, "3日目", "12回"},
+        {"zh_CN", 3, 12, "第3天", "12 次"},      {"zh_TW", 14, 1, "第14天", "1 下"},
+        {"tr_TR", 3, 12, "3. Gün", "12 tekrar"}, {"cs_CZ", 3, 12, "Den 3", "12 opak."},
     };
     WorkoutSquare square("sq");
     for (const auto& [locale, day, reps, title, box] : cases) {
