@@ -139,8 +139,6 @@ inline constexpr std::array<const char*, 5> COUNTED = {DAYS, EVERY_X_DAYS, REPS,
 inline constexpr size_t COUNTED_IN_EVERY_FILE = 2;
 // Keys read with a number after them (Localer::getNumberedStr); a text may hold {0} to place it.
 inline constexpr std::array<const char*, 1> NUMBERED = {DAY};
-// The plural categories a form may be named after.
-inline constexpr std::array<const char*, 5> PLURAL_CATEGORIES = {"one", "two", "few", "many", "other"};
 inline constexpr std::array<const char*, 6> TRAINER_NAMES = {TRAINER_EZO, TRAINER_MABE, TRAINER_KESTIN,
                                                            TRAINER_LUNET, TRAINER_DOVKA, TRAINER_TELM};
 // Each language's own name, under its locale code: in "en_US" only; no screen looks them up.
