@@ -5,6 +5,7 @@
 #include "Screens/MainScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/TrainerScreen.h"
+#include "Screens/WorkoutScreen.h"
 
 namespace {
 struct Registered {
@@ -20,4 +21,5 @@ void ScreenRegistry::registerAll() {
     ScreenManager::registerScreen(ScreenManager::HOW_TO_SCREEN, [] { return std::make_shared<HowToPushScreen>(); });
     ScreenManager::registerScreen(ScreenManager::MAIN_SCREEN, [] { return std::make_shared<MainScreen>(); });
     ScreenManager::registerScreen(ScreenManager::TRAINER_SCREEN, [] { return std::make_shared<TrainerScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::WORKOUT_SCREEN, [] { return std::make_shared<WorkoutScreen>(); });
 }
