@@ -38,15 +38,6 @@ namespace {
 constexpr const char* kPlan = "0%0%6\n1%0%7\n2%0%7\n3%0%8\n4%0%9\n5%0%9\n6%0%10\n";
 constexpr const char* kVoice = "assets/snd/en_US/trainer/";
 
-// The workout screen is not part of this test: a stand-in counts its showings.
-struct StandInWorkout : Screen {
-    int shown = 0;
-    void animateIn() override {
-        ++shown;
-        Backer::getInst().cb(nullptr);
-    }
-};
-
 std::map<std::string, std::string> landedPrefs() {
     return {{"setupDone", "1"},  {"RunCount", "1"},    {"offeredReminders", "1"}, {"PROPERTY_CURR_WORKOUT", "0"},
             {"REST_TIME", "45"}, {"maxPushups", "10"}, {"Language", "en_US"}};
@@ -57,7 +48,6 @@ struct TrainerApp {
     TempDir storage;
     platform::LogCapture log;
     std::unique_ptr<AppHarness> h;
-    std::shared_ptr<StandInWorkout> workout = std::make_shared<StandInWorkout>();
     bool booted = false;
 
     explicit TrainerApp(const std::map<std::string, std::string>& prefs, const fs::path& installDir = {},
@@ -75,7 +65,6 @@ struct TrainerApp {
         options.height = height;
         h = std::make_unique<AppHarness>(options);
         booted = h->boot();
-        ScreenManager::registerScreen(ScreenManager::WORKOUT_SCREEN, [w = workout] { return w; });
     }
 
     // Start Workout on the main screen, then on until the trainer's idle loop plays.
@@ -103,6 +92,11 @@ struct TrainerApp {
         for (const auto& p : h->audio().plays())
             if (p.voice && !p.failed) out.push_back(p.path);
         return out;
+    }
+    // How often the workout screen was shown (its screen views).
+    long workoutShowings() const {
+        const auto screens = h->analytics().screens();
+        return std::count(screens.begin(), screens.end(), ScreenManager::WORKOUT_SCREEN);
     }
     std::vector<std::string> events(const std::string& category) const {
         std::vector<std::string> out;
@@ -295,7 +289,7 @@ TEST_F(TrainerScreenTest, BackAfterArrowStepsKeepsTheStoredTrainer) {
     EXPECT_EQ(app.screen()->selectedTrainer(), "Lunet");
     EXPECT_EQ(app.name(), "Lunet");
     EXPECT_EQ(UserPrefsInfo::getInst().getSelectedTrainer(), "Lunet");
-    EXPECT_EQ(app.workout->shown, 0);
+    EXPECT_EQ(app.workoutShowings(), 0);
 }
 
 TEST_F(TrainerScreenTest, GoIsTakenOnceStoresAtOnceIgnoresArrowsAndHandsOverToTheWorkout) {
@@ -334,9 +328,9 @@ TEST_F(TrainerScreenTest, GoIsTakenOnceStoresAtOnceIgnoresArrowsAndHandsOverToTh
     EXPECT_FLOAT_EQ(ControlBar::getInst()->alpha(), 0.0f);
     app.go();
 
-    ASSERT_TRUE(app.runUntil([&] { return app.workout->shown > 0; }));
+    ASSERT_TRUE(app.runUntil([&] { return app.workoutShowings() > 0; }));
     app.h->advance(1.0);
-    EXPECT_EQ(app.workout->shown, 1);
+    EXPECT_EQ(app.workoutShowings(), 1);
     EXPECT_EQ(ScreenManager::currScreenName(), "workout");
     EXPECT_FALSE(screen->okWorking());
     EXPECT_TRUE(AssetHandler::getInst().isLoaded("KestinPushup"));
@@ -389,7 +383,7 @@ TEST_F(TrainerScreenTest, AMissingWorkoutAnimationTellsTheUserAndGoesBackToTheMa
     app.go();
     ASSERT_TRUE(app.runUntil([&] { return ScreenManager::currScreenName() == "main"; }));
     app.h->advance(0.5);
-    EXPECT_EQ(app.workout->shown, 0);
+    EXPECT_EQ(app.workoutShowings(), 0);
     EXPECT_TRUE(MsgBox::visible());
     EXPECT_TRUE(app.h->showsText(TrainerScreen::MSG_NO_WORKOUT_ANIMATION));
     const auto& lines = app.log.lines();
