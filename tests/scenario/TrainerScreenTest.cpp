@@ -385,7 +385,7 @@ TEST_F(TrainerScreenTest, AMissingWorkoutAnimationTellsTheUserAndGoesBackToTheMa
     app.h->advance(0.5);
     EXPECT_EQ(app.workoutShowings(), 0);
     EXPECT_TRUE(MsgBox::visible());
-    EXPECT_TRUE(app.h->showsText(TrainerScreen::MSG_NO_WORKOUT_ANIMATION));
+    EXPECT_TRUE(app.h->showsText("This trainer could not be loaded. Please choose another one."));
     const auto& lines = app.log.lines();
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(),

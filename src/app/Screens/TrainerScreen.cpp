@@ -345,7 +345,7 @@ void TrainerScreen::onWorkoutLoaded(unsigned step, const std::string& trainer) {
     if (!ready) {
         platform::debugLog("TrainerScreen: no push-up animation of " + trainer + ", back to the main screen");
         ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
-        MsgBox::show(MSG_NO_WORKOUT_ANIMATION, {}, false);
+        MsgBox::show(TextKeys::TRAINER_NOT_AVAILABLE, {}, false);
     } else {
         ScreenManager::showScreen(ScreenManager::WORKOUT_SCREEN);
     }

@@ -25,10 +25,6 @@ public:
     static constexpr float SELECT_FPS = 25;
     static constexpr double GUI_SLIDE_SECONDS = 0.5;
     static constexpr double BAR_FADE_SECONDS = 0.2;
-    // Shown when the chosen trainer's workout animation cannot be read.
-    static constexpr const char* MSG_NO_WORKOUT_ANIMATION =
-        "The trainer's workout animation is missing. Please reinstall the app.";
-
     TrainerScreen();
 
     void animateIn() override;
