@@ -11,6 +11,7 @@ void CameraFrameBuffer::put(std::shared_ptr<const CameraFrame> frame) {
         old = std::exchange(_waiting, std::move(frame));
         if (old) ++_dropped;
     }
+    _filled.notify_all();
     // `old` is freed here, outside the lock.
 }
 
@@ -24,6 +25,11 @@ void CameraFrameBuffer::clear() {
     std::shared_ptr<const CameraFrame> old;
     std::lock_guard lock(_mutex);
     old = std::exchange(_waiting, nullptr);
+}
+
+bool CameraFrameBuffer::waitForFrame(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(_mutex);
+    return _filled.wait_for(lock, timeout, [this] { return _waiting != nullptr; });
 }
 
 uint64_t CameraFrameBuffer::dropped() const {

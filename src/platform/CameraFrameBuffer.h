@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,11 +18,14 @@ public:
     void put(std::shared_ptr<const CameraFrame> frame);
     std::shared_ptr<const CameraFrame> take();
     void clear();
+    // For tests and tools off the frame loop: waits at most `timeout` for a frame to be waiting.
+    bool waitForFrame(std::chrono::milliseconds timeout);
     // Frames replaced before anyone took them.
     uint64_t dropped() const;
 
 private:
     mutable std::mutex _mutex;
+    std::condition_variable _filled;
     std::shared_ptr<const CameraFrame> _waiting;
     uint64_t _dropped = 0;
 };

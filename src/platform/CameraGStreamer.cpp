@@ -123,6 +123,18 @@ GstElement* make(const char* factory) { return gst_element_factory_make(factory,
 
 } // namespace
 
+std::string CameraGStreamer::chooseMode(const std::string& offered, const CameraRequest& request) {
+    if (!ensureInit()) return {};
+    CapsPtr caps(gst_caps_from_string(offered.c_str()));
+    bool jpeg = false;
+    CapsPtr mode = nearestMode(caps.get(), request, jpeg);
+    if (!mode) return {};
+    gchar* text = gst_caps_to_string(mode.get());
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+}
+
 void CameraGStreamer::Unref::operator()(GstElement* element) const {
     if (element) gst_object_unref(element);
 }

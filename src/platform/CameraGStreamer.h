@@ -32,8 +32,14 @@ public:
     std::shared_ptr<const CameraFrame> takeFrame() override;
     std::string name() const override { return _name; }
 
+    // The mode taken from the offered caps (GStreamer's text form) for a request, as caps text;
+    // empty when nothing usable is offered (then the source chooses).
+    static std::string chooseMode(const std::string& offered, const CameraRequest& request);
+
     // Frames handed over by the streaming thread so far.
     uint64_t framesReceived() const { return _received.load(); }
+    // Off the frame loop (tests): waits at most `timeout` until a frame waits to be taken.
+    bool waitForFrame(std::chrono::milliseconds timeout) { return _buffer.waitForFrame(timeout); }
 
 private:
     struct Unref {

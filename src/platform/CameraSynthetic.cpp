@@ -56,10 +56,7 @@ std::shared_ptr<const CameraFrame> CameraSynthetic::takeFrame() {
     if (slot <= _lastSlot) return nullptr;
     _lastSlot = slot;
     auto frame = draw(_options.width, _options.height, ++_delivered);
-    if (_breakNext) {
-        _breakNext = false;
-        frame->rgba.resize(frame->rgba.size() / 2);
-    }
+    if (_broken) frame->rgba.resize(frame->rgba.size() / 2);
     return frame;
 }
 

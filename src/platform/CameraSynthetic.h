@@ -30,8 +30,8 @@ public:
     std::shared_ptr<const CameraFrame> takeFrame() override;
     std::string name() const override { return "synthetic"; }
 
-    // The next frame due has rows that do not fit its bytes.
-    void breakNextFrame() { _breakNext = true; }
+    // While broken, frames have rows that do not fit their bytes.
+    void setBroken(bool broken) { _broken = broken; }
     uint64_t framesDelivered() const { return _delivered; }
     const CameraRequest& request() const { return _request; }
 
@@ -44,7 +44,7 @@ private:
     CameraRequest _request;
     bool _open = false;
     bool _running = false;
-    bool _breakNext = false;
+    bool _broken = false;
     double _startedAt = 0;
     uint64_t _lastSlot = 0;
     uint64_t _delivered = 0;

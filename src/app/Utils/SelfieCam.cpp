@@ -29,6 +29,7 @@
 // JPEG; the texture once someone has read the pictures.
 struct SelfieCam::Kept {
     int width = 0, height = 0;
+    uint64_t frameNumber = 0;
     std::shared_ptr<const platform::CameraFrame> source;
     std::vector<uint8_t> jpeg;
     std::shared_ptr<engine::Texture> texture;
@@ -118,6 +119,7 @@ void SelfieCam::keep(const std::shared_ptr<const platform::CameraFrame>& frame) 
     kept->width = _width;
     kept->height = _height;
     kept->source = frame;
+    kept->frameNumber = frame->number;
     shared().kept.push_back(kept);
     auto jpeg = std::make_shared<std::vector<uint8_t>>();
     const int w = _width, h = _height;
@@ -167,6 +169,12 @@ const std::vector<std::shared_ptr<engine::Texture>>& SelfieCam::arrSelfies() {
 }
 
 size_t SelfieCam::numSelfies() { return shared().kept.size(); }
+
+std::vector<uint64_t> SelfieCam::selfieFrameNumbers() {
+    std::vector<uint64_t> out;
+    for (const auto& k : shared().kept) out.push_back(k->frameNumber);
+    return out;
+}
 
 size_t SelfieCam::keptBytes() {
     size_t bytes = 0;

@@ -50,6 +50,8 @@ public:
     // Memory the kept pictures hold outside the decoded textures (compressed bytes, or the camera
     // frame while a picture is still being compressed).
     static size_t keptBytes();
+    // The camera's numbers of the frames the pictures were taken from, in order.
+    static std::vector<uint64_t> selfieFrameNumbers();
 
     // Connects the camera to the preview (true) or disconnects it (false).
     void setEnabled(bool value);
