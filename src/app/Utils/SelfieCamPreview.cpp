@@ -10,6 +10,8 @@
 
 SelfieCamPreview::SelfieCamPreview(float width, float height) : _width(width), _height(height) {
     setName("selfiePreview");
+    // Like a video layer over the app: seen, not touched, so the selfie button stays pressable.
+    setTouchable(false);
 }
 
 void SelfieCamPreview::showFrame(std::shared_ptr<const platform::CameraFrame> frame) {
