@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <algorithm>
 
 #include "Utils/SelfieCam.h"
@@ -58,6 +60,18 @@ struct SelfieApp : CameraSlot, WorkoutApp {
 
 using Texts = std::vector<std::string>;
 
+// The colour of a pixel of a PNG screenshot, 0xRRGGBB.
+uint32_t pixelOf(const std::filesystem::path& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return 0x1000000;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const uint32_t rgb = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    SDL_FreeSurface(rgba);
+    return rgb;
+}
+
 } // namespace
 
 TEST(SelfieCamTest, ATimedSelfieCountsDownShootsFlashesAndKeepsThePicture) {
@@ -70,8 +84,16 @@ TEST(SelfieCamTest, ATimedSelfieCountsDownShootsFlashesAndKeepsThePicture) {
     EXPECT_NE(app.h->find("selfiePreview"), nullptr);
     EXPECT_EQ(app.watch(4.99), (Texts{"5", "4", "3", "2", "1"}));
     EXPECT_EQ(app.shutters(), 0);
+    // The camera covers the screen, mirrored: the synthetic frame's red left edge shows on the right.
+    const auto out = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "selfie";
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(app.h->screenshot(out / "countdown.png"));
+    EXPECT_EQ(pixelOf(out / "countdown.png", 955, 400), 0xFF0000u);
+    EXPECT_NE(pixelOf(out / "countdown.png", 4, 400), 0xFF0000u);
     app.h->advance(1.0 / 60);
     EXPECT_EQ(app.shutters(), 1);
+    ASSERT_TRUE(app.h->screenshot(out / "flash.png"));
+    EXPECT_GE(pixelOf(out / "flash.png", 480, 400) & 0xF0F0F0, 0xF0F0F0u) << "the screen flashes white";
     EXPECT_EQ(app.countdown(), "") << "the countdown never shows 0";
     EXPECT_EQ(app.h->find("selfiePreview"), nullptr);
     EXPECT_NE(app.h->find("selfieFlash"), nullptr);
