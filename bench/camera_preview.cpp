@@ -58,7 +58,7 @@ void previewFrame(benchmark::State& state, SDL_Renderer* sdl, engine::Renderer& 
     const int fw = int(state.range(0)), fh = fw * 9 / 16;
     // Two frames alternate, as the camera's would; each iteration hands over a new one.
     std::shared_ptr<const platform::CameraFrame> frames[2] = {platform::CameraSynthetic::draw(fw, fh, 1),
-                                                             platform::CameraSynthetic::draw(fw, fh, 2)};
+                                                              platform::CameraSynthetic::draw(fw, fh, 2)};
     auto preview = std::make_shared<SelfieCamPreview>(float(W), float(H));
     (void)sdl;
     size_t i = 0;

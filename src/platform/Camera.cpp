@@ -19,7 +19,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<Camera> Camera::none() { return std::make_unique<NoCamera>(); }
+std::unique_ptr<Camera> Camera::none() {
+    return std::make_unique<NoCamera>();
+}
 
 std::unique_ptr<Camera> Camera::fromOptions(const RuntimeOptions& options, Clock& clock, bool virtualTime) {
     if (options.camera == "none") return none();

@@ -73,7 +73,8 @@ std::vector<DevicePtr> candidates() {
             addOnce(d.get());
             break;
         }
-    for (size_t i = 0; i < all.size() && i < 2; ++i) addOnce(all[i].get());
+    for (size_t i = 0; i < all.size() && i < 2; ++i)
+        addOnce(all[i].get());
     return out;
 }
 
@@ -82,7 +83,9 @@ std::vector<DevicePtr> candidates() {
 CapsPtr nearestMode(GstCaps* offered, const CameraRequest& request, bool& jpeg) {
     jpeg = false;
     if (!offered || gst_caps_is_any(offered) || gst_caps_is_empty(offered)) return nullptr;
-    const bool canDecodeJpeg = gst_element_factory_find("jpegdec") != nullptr;
+    GstElementFactory* jpegdec = gst_element_factory_find("jpegdec");
+    const bool canDecodeJpeg = jpegdec != nullptr;
+    if (jpegdec) gst_object_unref(jpegdec);
     GstStructure* best = nullptr;
     double bestScore = std::numeric_limits<double>::max();
     for (guint i = 0; i < gst_caps_get_size(offered); ++i) {
@@ -119,7 +122,9 @@ CapsPtr nearestMode(GstCaps* offered, const CameraRequest& request, bool& jpeg) 
     return CapsPtr(caps);
 }
 
-GstElement* make(const char* factory) { return gst_element_factory_make(factory, nullptr); }
+GstElement* make(const char* factory) {
+    return gst_element_factory_make(factory, nullptr);
+}
 
 } // namespace
 

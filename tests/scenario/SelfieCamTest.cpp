@@ -50,7 +50,8 @@ struct SelfieApp : CameraSlot, WorkoutApp {
     }
     int shutters() const {
         const auto paths = h->audio().pathsPlayed();
-        return int(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return p.ends_with("snd/camera.mp3"); }));
+        return int(std::count_if(paths.begin(), paths.end(),
+                                 [](const std::string& p) { return p.ends_with("snd/camera.mp3"); }));
     }
     int snapped() const {
         const auto events = h->analytics().events();
@@ -166,6 +167,21 @@ TEST(SelfieCamTest, AFrameThatCannotBeDrawnLosesOnlyThatPicture) {
     EXPECT_EQ(SelfieCam::numSelfies(), 1u);
 }
 
+TEST(SelfieCamTest, SwitchingTheCameraOffEndsACountdownWithoutAPicture) {
+    SelfieApp app(std::map<std::string, std::string>{{"firstTimeSelfie", "0"}});
+    ASSERT_TRUE(app.rest());
+    ASSERT_TRUE(app.h->touchNamed("btnSelfie"));
+    app.h->advance(2);
+    SelfieCam::getInst().setEnabled(false);
+    EXPECT_EQ(app.h->find("selfiePreview"), nullptr);
+    EXPECT_EQ(app.countdown(), "");
+    app.h->advance(5);
+    SelfieCam::getInst().setEnabled(true);
+    app.h->advance(1);
+    EXPECT_EQ(app.shutters(), 0);
+    EXPECT_EQ(SelfieCam::numSelfies(), 0u);
+}
+
 TEST(SelfieCamTest, ASelfieLengthensTheRestByItsTime) {
     SelfieApp app(std::map<std::string, std::string>{{"firstTimeSelfie", "0"}});
     ASSERT_TRUE(app.rest());
@@ -189,9 +205,11 @@ TEST(SelfieCamTest, WithoutAUsableCameraThereIsNoSelfieButton) {
         AppHarness::CameraFactory factory;
         if (c.withCamera)
             factory = [&c](platform::Clock& clock) {
-                return std::make_unique<platform::CameraSynthetic>(clock, platform::CameraSynthetic::Options{640, 360, c.opens});
+                return std::make_unique<platform::CameraSynthetic>(
+                    clock, platform::CameraSynthetic::Options{640, 360, c.opens});
             };
-        auto app = std::make_unique<WorkoutApp>(WorkoutApp::plan(9), std::map<std::string, std::string>{}, 960, 540, factory);
+        auto app =
+            std::make_unique<WorkoutApp>(WorkoutApp::plan(9), std::map<std::string, std::string>{}, 960, 540, factory);
         ASSERT_TRUE(app->booted) << c.name;
         ASSERT_TRUE(app->start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15)) << c.name;
         app->push();

@@ -61,10 +61,16 @@ SelfieCam::~SelfieCam() {
     _camera.setRunning(false);
 }
 
-SelfieCam& SelfieCam::getInst() { return AppContext::current().instance<SelfieCam>(); }
-SelfieCam::Shared& SelfieCam::shared() { return AppContext::current().instance<Shared>(); }
+SelfieCam& SelfieCam::getInst() {
+    return AppContext::current().instance<SelfieCam>();
+}
+SelfieCam::Shared& SelfieCam::shared() {
+    return AppContext::current().instance<Shared>();
+}
 
-bool SelfieCam::isAvailable() { return shared().isAvailable; }
+bool SelfieCam::isAvailable() {
+    return shared().isAvailable;
+}
 
 void SelfieCam::setUp() {
     _width = int(Standards::WIDTH());
@@ -86,9 +92,16 @@ void SelfieCam::setEnabled(bool value) {
     if (value) {
         if (!_ticker) _ticker = std::make_shared<Ticker>(this);
         DisplayHub::juggler().add(_ticker);
-    } else if (_ticker) {
-        DisplayHub::juggler().remove(_ticker);
+        return;
     }
+    if (_ticker) DisplayHub::juggler().remove(_ticker);
+    // The workout is over: a countdown still running ends without a picture, so none turns up in
+    // the next workout.
+    if (_timer) _timer->reset();
+    _snap = false;
+    _func = nullptr;
+    if (_txtCount) _txtCount->removeFromParent();
+    _preview->removeFromParent();
 }
 
 void SelfieCam::onFrameTime() {
@@ -125,7 +138,9 @@ void SelfieCam::keep(const std::shared_ptr<const platform::CameraFrame>& frame) 
     const int w = _width, h = _height;
     std::weak_ptr<Kept> weak = kept;
     _context.platform().tasks().post(
-        [frame, jpeg, w, h] { *jpeg = SelfieCamPicture::encodeJpeg(SelfieCamPicture::compose(*frame, w, h), w, h, JPEG_QUALITY); },
+        [frame, jpeg, w, h] {
+            *jpeg = SelfieCamPicture::encodeJpeg(SelfieCamPicture::compose(*frame, w, h), w, h, JPEG_QUALITY);
+        },
         [weak, jpeg] {
             auto k = weak.lock();
             if (!k) return; // reset meanwhile
@@ -168,17 +183,21 @@ const std::vector<std::shared_ptr<engine::Texture>>& SelfieCam::arrSelfies() {
     return s.arrSelfies;
 }
 
-size_t SelfieCam::numSelfies() { return shared().kept.size(); }
+size_t SelfieCam::numSelfies() {
+    return shared().kept.size();
+}
 
 std::vector<uint64_t> SelfieCam::selfieFrameNumbers() {
     std::vector<uint64_t> out;
-    for (const auto& k : shared().kept) out.push_back(k->frameNumber);
+    for (const auto& k : shared().kept)
+        out.push_back(k->frameNumber);
     return out;
 }
 
 size_t SelfieCam::keptBytes() {
     size_t bytes = 0;
-    for (const auto& k : shared().kept) bytes += k->jpeg.capacity() + (k->source ? k->source->rgba.capacity() : 0);
+    for (const auto& k : shared().kept)
+        bytes += k->jpeg.capacity() + (k->source ? k->source->rgba.capacity() : 0);
     return bytes;
 }
 
@@ -188,7 +207,9 @@ void SelfieCam::reset() {
     s.kept.clear();
 }
 
-bool SelfieCam::isCountingDown() const { return _timer && _timer->running(); }
+bool SelfieCam::isCountingDown() const {
+    return _timer && _timer->running();
+}
 
 void SelfieCam::takeTimerSelfie(std::function<void()> func) {
     if (!isAvailable()) {

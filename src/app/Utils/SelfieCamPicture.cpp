@@ -26,15 +26,21 @@ struct Sink {
     std::vector<uint8_t>* out;
     Sint64 pos = 0;
 };
-Sink& sinkOf(SDL_RWops* rw) { return *static_cast<Sink*>(rw->hidden.unknown.data1); }
-Sint64 sizeOf(SDL_RWops* rw) { return Sint64(sinkOf(rw).out->size()); }
+Sink& sinkOf(SDL_RWops* rw) {
+    return *static_cast<Sink*>(rw->hidden.unknown.data1);
+}
+Sint64 sizeOf(SDL_RWops* rw) {
+    return Sint64(sinkOf(rw).out->size());
+}
 Sint64 seekIn(SDL_RWops* rw, Sint64 offset, int whence) {
     Sink& s = sinkOf(rw);
     const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s.pos : Sint64(s.out->size());
     s.pos = std::max<Sint64>(0, base + offset);
     return s.pos;
 }
-size_t readNone(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t readNone(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 size_t writeTo(SDL_RWops* rw, const void* data, size_t size, size_t count) {
     Sink& s = sinkOf(rw);
     const size_t bytes = size * count;

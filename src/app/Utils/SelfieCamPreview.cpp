@@ -33,7 +33,8 @@ void SelfieCamPreview::upload(engine::RenderSupport& support) {
     if (_texture && (_texture->released() || _texture->width() != f.width || _texture->height() != f.height))
         _texture.reset();
     if (_texture && sdl) {
-        if (SDL_Texture* t = _texture->sdlTexture(sdl); t && SDL_UpdateTexture(t, nullptr, f.rgba.data(), f.pitch) == 0) {
+        if (SDL_Texture* t = _texture->sdlTexture(sdl);
+            t && SDL_UpdateTexture(t, nullptr, f.rgba.data(), f.pitch) == 0) {
             ++_uploads;
             return;
         }
@@ -50,8 +51,10 @@ void SelfieCamPreview::render(engine::RenderSupport& support, const engine::Matr
     if (!_texture) return;
     const engine::Matrix m = parentToStage * transformationMatrix();
     const engine::Rgba c = engine::Rgba::fromRgb(0xFFFFFF, parentAlpha * alpha());
-    const engine::Rect uv = SelfieCamPicture::visibleUv(_texture->width(), _texture->height(), int(_width), int(_height));
-    const engine::Point p[4] = {m.apply({0, 0}), m.apply({_width, 0}), m.apply({0, _height}), m.apply({_width, _height})};
+    const engine::Rect uv =
+        SelfieCamPicture::visibleUv(_texture->width(), _texture->height(), int(_width), int(_height));
+    const engine::Point p[4] = {m.apply({0, 0}), m.apply({_width, 0}), m.apply({0, _height}),
+                                m.apply({_width, _height})};
     const engine::Vertex v[4] = {{p[0].x, p[0].y, c, uv.x, uv.y},
                                  {p[1].x, p[1].y, c, uv.right(), uv.y},
                                  {p[2].x, p[2].y, c, uv.x, uv.bottom()},

@@ -40,7 +40,8 @@ TEST(SelfieCamGStreamerTest, APictureIsTakenFromARealFrame) {
     ASSERT_EQ(base->pixels().size(), size_t(320 * 180 * 4));
     std::set<uint32_t> colours; // the colour bars: many colours, not a blank picture
     for (size_t i = 0; i < base->pixels().size(); i += 4 * 97)
-        colours.insert(uint32_t(base->pixels()[i]) << 16 | uint32_t(base->pixels()[i + 1]) << 8 | base->pixels()[i + 2]);
+        colours.insert(uint32_t(base->pixels()[i]) << 16 | uint32_t(base->pixels()[i + 1]) << 8 |
+                       base->pixels()[i + 2]);
     EXPECT_GT(colours.size(), 5u);
     cam.setEnabled(false);
     EXPECT_FALSE(camera->isRunning());

@@ -14,7 +14,9 @@ uint32_t rgbAt(const std::vector<uint8_t>& rgba, int width, int x, int y) {
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
-bool isRed(uint32_t rgb) { return (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) < 60; }
+bool isRed(uint32_t rgb) {
+    return (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) < 60 && (rgb & 0xFF) < 60;
+}
 
 } // namespace
 
@@ -25,10 +27,10 @@ TEST(SelfieCamPictureTest, ThePictureCoversTheScreenMirrored) {
         int redFromRight; // columns of the screen the band covers
     };
     const Case cases[] = {
-        {640, 360, 320, 180, 32},  // same aspect, scaled down
-        {160, 90, 320, 180, 32},   // scaled up
-        {640, 480, 320, 180, 32},  // 4:3 onto 16:9: top and bottom cut, width kept
-        {320, 180, 180, 180, 0},   // 16:9 onto a square: the sides are cut, the band with them
+        {640, 360, 320, 180, 32}, // same aspect, scaled down
+        {160, 90, 320, 180, 32},  // scaled up
+        {640, 480, 320, 180, 32}, // 4:3 onto 16:9: top and bottom cut, width kept
+        {320, 180, 180, 180, 0},  // 16:9 onto a square: the sides are cut, the band with them
     };
     for (const auto& c : cases) {
         auto frame = platform::CameraSynthetic::draw(c.frameW, c.frameH, 7);
@@ -78,7 +80,8 @@ TEST(SelfieCamPreviewTest, UploadsAtMostOneFrameADrawAndShowsItMirrored) {
     auto preview = std::make_shared<SelfieCamPreview>(320.f, 180.f);
     auto draw = [&] { return renderer->renderToPixels(*preview, 320, 180); };
     EXPECT_EQ(preview->uploads(), 0u);
-    for (uint64_t n = 1; n <= 3; ++n) preview->showFrame(platform::CameraSynthetic::draw(640, 360, n));
+    for (uint64_t n = 1; n <= 3; ++n)
+        preview->showFrame(platform::CameraSynthetic::draw(640, 360, n));
     auto pixels = draw();
     EXPECT_EQ(preview->uploads(), 1u);
     EXPECT_EQ(preview->currentFrame()->number, 3u) << "the newest frame is shown";

@@ -8,6 +8,7 @@
 #include "platform/CameraGStreamer.h"
 #include "platform/CameraSynthetic.h"
 #include "platform/Clock.h"
+#include "platform/RuntimeOptions.h"
 
 using namespace platform;
 
@@ -29,7 +30,7 @@ uint32_t rgbAt(const CameraFrame& f, int x, int y) {
 TEST(CameraFrameBufferTest, KeepsOnlyTheNewestFrameUntilTaken) {
     struct Case {
         const char* name;
-        std::vector<int> script; // n > 0: put frame n; 0: take
+        std::vector<int> script;     // n > 0: put frame n; 0: take
         std::vector<uint64_t> taken; // 0: nothing was waiting
         uint64_t dropped;
     };
@@ -43,7 +44,8 @@ TEST(CameraFrameBufferTest, KeepsOnlyTheNewestFrameUntilTaken) {
         CameraFrameBuffer buffer;
         std::vector<uint64_t> taken;
         for (int step : c.script) {
-            if (step > 0) buffer.put(numbered(uint64_t(step)));
+            if (step > 0)
+                buffer.put(numbered(uint64_t(step)));
             else {
                 auto f = buffer.take();
                 taken.push_back(f ? f->number : 0);
@@ -58,15 +60,19 @@ TEST(CameraFrameBufferTest, AProducerThreadHandsOverFramesInOrderAndTheLastOneAr
     CameraFrameBuffer buffer;
     constexpr uint64_t last = 5000;
     std::thread producer([&] {
-        for (uint64_t n = 1; n <= last; ++n) buffer.put(numbered(n));
+        for (uint64_t n = 1; n <= last; ++n)
+            buffer.put(numbered(n));
     });
     std::vector<uint64_t> seen;
     while (seen.empty() || seen.back() != last) {
-        if (auto f = buffer.take()) seen.push_back(f->number);
-        else buffer.waitForFrame(std::chrono::milliseconds(100));
+        if (auto f = buffer.take())
+            seen.push_back(f->number);
+        else
+            buffer.waitForFrame(std::chrono::milliseconds(100));
     }
     producer.join();
-    for (size_t i = 1; i < seen.size(); ++i) ASSERT_LT(seen[i - 1], seen[i]) << "frames go back in time";
+    for (size_t i = 1; i < seen.size(); ++i)
+        ASSERT_LT(seen[i - 1], seen[i]) << "frames go back in time";
     EXPECT_EQ(seen.back(), last);
     EXPECT_EQ(buffer.dropped() + seen.size(), last) << "every frame is either taken or replaced";
 }
@@ -119,19 +125,25 @@ TEST(CameraGStreamerTest, TakesTheNearestOfferedModeAndNeverNeedsTheExactOne) {
     const Case cases[] = {
         {"video/x-raw, format=YUY2, width=640, height=480, framerate=30/1; "
          "video/x-raw, format=YUY2, width=1280, height=720, framerate=10/1",
-         {2560, 1440, 10}, "width=(int)1280, height=(int)720"},
+         {2560, 1440, 10},
+         "width=(int)1280, height=(int)720"},
         {"video/x-raw, format=YUY2, width=1920, height=1080, framerate=5/1",
-         {2560, 1440, 10}, "width=(int)1920, height=(int)1080"},
+         {2560, 1440, 10},
+         "width=(int)1920, height=(int)1080"},
         {"video/x-raw, width=[ 1, 4096 ], height=[ 1, 4096 ], framerate=[ 0/1, 60/1 ]",
-         {2560, 1440, 10}, "width=(int)2560, height=(int)1440, framerate=(fraction)10/1"},
+         {2560, 1440, 10},
+         "width=(int)2560, height=(int)1440, framerate=(fraction)10/1"},
         {"video/x-raw, format=YUY2, width=640, height=360, framerate={ 30/1, 15/1 }",
-         {1920, 1080, 10}, "framerate=(fraction)15/1"},
+         {1920, 1080, 10},
+         "framerate=(fraction)15/1"},
         {"audio/x-raw, rate=44100", {1920, 1080, 10}, ""},
     };
     for (const auto& c : cases) {
         const std::string chosen = CameraGStreamer::chooseMode(c.offered, c.request);
-        if (*c.wanted == 0) EXPECT_EQ(chosen, "") << c.offered;
-        else EXPECT_NE(chosen.find(c.wanted), std::string::npos) << c.offered << " gave " << chosen;
+        if (*c.wanted == 0)
+            EXPECT_EQ(chosen, "") << c.offered;
+        else
+            EXPECT_NE(chosen.find(c.wanted), std::string::npos) << c.offered << " gave " << chosen;
     }
 }
 
@@ -152,4 +164,27 @@ TEST(CameraGStreamerTest, TheTestSourceDeliversRgbaFramesOfTheNearestMode) {
     EXPECT_GE(frame->number, 1u);
     cam.setRunning(false);
     EXPECT_EQ(cam.takeFrame(), nullptr);
+}
+
+TEST(CameraOptionsTest, TheCommandLineChoosesTheCamera) {
+    struct Case {
+        const char* camera; // as parsed: "" is auto
+        bool virtualTime;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"none", false, "none"},     {"none", true, "none"},   {"test", false, "gstreamer"},
+        {"test", true, "synthetic"}, {"", false, "gstreamer"}, {"", true, "none"},
+    };
+    VirtualClock clock;
+    for (const auto& c : cases) {
+        RuntimeOptions options;
+        options.camera = c.camera;
+        auto cam = Camera::fromOptions(options, clock, c.virtualTime);
+        ASSERT_TRUE(cam);
+        const std::string kind = dynamic_cast<CameraGStreamer*>(cam.get())   ? "gstreamer"
+                                 : dynamic_cast<CameraSynthetic*>(cam.get()) ? "synthetic"
+                                                                             : cam->name();
+        EXPECT_EQ(kind, c.kind) << "'" << c.camera << "' virtual " << c.virtualTime;
+    }
 }
