@@ -117,6 +117,8 @@ TEST(WorkoutScreenTest, ATouchBeforeTheTrainerIsBackUpIsTooFastAndChangesNothing
     EXPECT_GE(phase->currentFrame(), frame) << "the figure keeps its course";
     app.h->advance(1.3); // back at the top
     EXPECT_TRUE(screen->validToPush());
+    app.h->touch(app.w() / 2, app.ht() / 30); // on the repetition bar's row: no nose touch
+    EXPECT_EQ(screen->pushupCounter()->getNumPushups(), 4);
     app.push();
     EXPECT_EQ(screen->pushupCounter()->getNumPushups(), 3);
 }

@@ -8,7 +8,13 @@
 #include "engine/Juggler.h"
 #include "engine/Quad.h"
 
-RepsProgressBar::RepsProgressBar() { setTouchable(false); }
+RepsProgressBar::RepsProgressBar() {
+    // The bar's whole row takes its touches, gaps included: a touch up there is no nose touch.
+    _row = addChild(std::make_shared<engine::Quad>(float(Standards::WIDTH()), std::round(float(Standards::HEIGHT()) / 10),
+                                                   0xFFFFFF));
+    _row->setName("repsRow");
+    _row->setAlpha(0);
+}
 
 void RepsProgressBar::init(int numReps) {
     numReps = std::max(1, numReps);

@@ -24,6 +24,7 @@ public:
     const std::vector<std::shared_ptr<engine::Quad>>& segments() const { return _segments; }
 
 private:
+    std::shared_ptr<engine::Quad> _row;
     std::vector<std::shared_ptr<engine::Quad>> _segments;
     int _numReps = 0;
 };

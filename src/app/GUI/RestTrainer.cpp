@@ -54,6 +54,8 @@ RestTrainer::RestTrainer() {
     _txtTime->setHAlign(engine::HAlign::Center);
     _txtTime->setVAlign(engine::VAlign::Center);
     _txtTime->setGlow(kGlow, 1.0f, 2);
+    // The digits at this size are taller than the box on some screens: shrink rather than cut them.
+    _txtTime->setAutoScale(true);
     _txtTime->setY(h * 2 / 3);
     addChild(_txtTime);
     setTouchable(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
 // The text keys the app looks up with Localer::getStr, as constants for the screens, and the lists
 // the locale files are checked against.
@@ -133,6 +134,14 @@ inline constexpr std::array<const char*, 82> ALL = {
     SHARE_WORKOUT_MSG_TITLE, SHARE_HISTORY_MSG, SHARE_HISTORY_MSG_TITLE, NO_INTERNET, TWITTER_NOT_AVAILABLE,
     TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE, TRAINER_NOT_AVAILABLE
 };
+// Keys read for a count (Localer::getCountStr), with plural forms beside them ("DAYS.one", "DAYS.few").
+// Every file gives the first two a form for each category its language has; the others have forms
+// where the language needs them.
+inline constexpr std::array<const char*, 5> COUNTED = {DAYS, EVERY_X_DAYS, REPS, YOU_DID_X_PUSHUPS,
+                                                     SHARE_WORKOUT_MSG};
+inline constexpr size_t COUNTED_IN_EVERY_FILE = 2;
+// Keys read with a number after them (Localer::getNumberedStr); a text may hold {0} to place it.
+inline constexpr std::array<const char*, 1> NUMBERED = {DAY};
 inline constexpr std::array<const char*, 6> TRAINER_NAMES = {TRAINER_EZO, TRAINER_MABE, TRAINER_KESTIN,
                                                            TRAINER_LUNET, TRAINER_DOVKA, TRAINER_TELM};
 // Each language's own name, under its locale code: in "en_US" only; no screen looks them up.
