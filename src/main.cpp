@@ -29,6 +29,7 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     if (o.headless) p->setAudio(std::make_unique<platform::FakeAudioPlayer>(p->clock(), paths.installDir));
     else p->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir));
     p->setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p->clock(), o.analyticsLog));
+    p->setCamera(platform::Camera::fromOptions(o, p->clock(), o.headless));
     return p;
 }
 

@@ -75,9 +75,15 @@ Device& Platform::device() {
     return *_device;
 }
 
+Camera& Platform::camera() {
+    if (!_camera) _camera = Camera::none();
+    return *_camera;
+}
+
 void Platform::setAudio(std::unique_ptr<AudioPlayer> audio) { _audio = std::move(audio); }
 void Platform::setAnalytics(std::unique_ptr<AnalyticsBackend> analytics) { _analytics = std::move(analytics); }
 void Platform::setDevice(std::unique_ptr<Device> device) { _device = std::move(device); }
+void Platform::setCamera(std::unique_ptr<Camera> camera) { _camera = std::move(camera); }
 
 Platform* Platform::current() { return g_current; }
 void Platform::setCurrent(Platform* platform) { g_current = platform; }

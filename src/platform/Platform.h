@@ -5,6 +5,7 @@
 
 #include "platform/AnalyticsBackend.h"
 #include "platform/AudioPlayer.h"
+#include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/KeyValueStore.h"
@@ -37,10 +38,13 @@ public:
     AudioPlayer& audio();
     AnalyticsBackend& analytics();
     Device& device();
+    // The selfie camera; none until one is set.
+    Camera& camera();
 
     void setAudio(std::unique_ptr<AudioPlayer> audio);
     void setAnalytics(std::unique_ptr<AnalyticsBackend> analytics);
     void setDevice(std::unique_ptr<Device> device);
+    void setCamera(std::unique_ptr<Camera> camera);
 
     // The platform the running app uses (set by whoever created it: the runtime or a test).
     static Platform* current();
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<AudioPlayer> _audio;
     std::unique_ptr<AnalyticsBackend> _analytics;
     std::unique_ptr<Device> _device;
+    std::unique_ptr<Camera> _camera;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "platform/FakeAudioPlayer.h"
+#include "platform/Camera.h"
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "support/FakeDevice.h"
@@ -20,6 +21,7 @@ AppHarness::AppHarness(Options options) : _options(std::move(options)), _test(_o
     device->lang = _options.language;
     _device = device.get();
     _test.platform().setDevice(std::move(device));
+    if (_options.camera) _test.platform().setCamera(_options.camera(_test.platform().clock()));
     _context = std::make_unique<AppContext>(_test.platform());
     platform::RuntimeOptions ro;
     ro.headless = true;
