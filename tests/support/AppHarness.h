@@ -23,6 +23,7 @@ class AppHarness {
 public:
     struct Options {
         std::filesystem::path storage; // empty: a fresh temporary folder
+        bool storageReadOnly = false;
         std::string language = "en_US";
         int width = 1280, height = 720;
     };
