@@ -56,7 +56,7 @@ int checkBeforeStart(const platform::RuntimeOptions& o) {
         std::vector<platform::ScriptRunner::Step> steps;
         std::string error;
         if (!platform::ScriptRunner::parse(read.text, steps, error)) {
-            std::fprintf(stderr, "tapdown: script %s\n", platform::excerpt(error, 300).c_str());
+            std::fprintf(stderr, "tapdown: script %s\n", platform::excerpt(error, 260).c_str());
             return 2;
         }
     }

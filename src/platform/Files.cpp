@@ -158,6 +158,19 @@ static bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+bool writeWhole(const fs::path& path, const std::string& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        debugLog("write failed: cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, data);
+    const int err = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) debugLog("write failed: " + path.string() + ": " + std::strerror(err ? err : errno));
+    return ok;
+}
+
 bool writeAtomically(const fs::path& path, const std::string& data, const std::function<bool()>& beforeRename) {
     const fs::path tmp = path.string() + ".tmp";
     // A temporary left by a crash (or by another user) is replaced, never written through.

@@ -47,6 +47,10 @@ bool ensureDir(const std::filesystem::path& dir);
 // `relative` resolved inside `dir`: nullopt when it is absolute or climbs out of it, links followed.
 std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& dir, const std::string& relative);
 
+// Writes `data` to `path` (created or truncated), checking every write and the close: a full
+// disk or a device that takes nothing is a failure, with one log line.
+bool writeWhole(const std::filesystem::path& path, const std::string& data);
+
 // Replaces `path` with `data` so that a crash at any moment leaves the old or the new content:
 // write a temporary file beside it, fsync it, rename it over the old one, fsync the folder.
 // `beforeRename` (tests only) may return false to stop the write there, as a crash would.

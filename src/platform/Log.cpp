@@ -48,16 +48,17 @@ void escapeInto(std::string& out, unsigned char c) {
     }
 }
 
+// At most `maxBytes` of output (escapes included), then a note of the full length.
 std::string clean(std::string_view text, size_t maxBytes) {
     std::string out;
-    const size_t keep = std::min(text.size(), maxBytes);
-    out.reserve(keep + 32);
-    for (size_t i = 0; i < keep; ++i) {
+    out.reserve(std::min(text.size(), maxBytes) + 32);
+    size_t i = 0;
+    for (; i < text.size() && out.size() < maxBytes; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (plain(c)) out += char(c);
         else escapeInto(out, c);
     }
-    if (keep < text.size()) out += "… (" + std::to_string(text.size()) + " bytes)";
+    if (i < text.size()) out += "… (" + std::to_string(text.size()) + " bytes)";
     return out;
 }
 } // namespace

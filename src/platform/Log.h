@@ -24,8 +24,8 @@ void setLogEcho(bool toStderr);
 // Returns the previous sink so scoped captures can nest.
 LogSink setLogSink(LogSink sink);
 
-// `text` fit to quote in a message: control bytes escaped (\n, \xNN) and at most `maxBytes` of it,
-// with a note of the full length when it was cut.
+// `text` fit to quote in a message: control bytes escaped (\n, \xNN), cut after about `maxBytes`
+// bytes of output with a note of the full length.
 std::string excerpt(std::string_view text, size_t maxBytes = 200);
 
 // Collects every line logged while it lives.
