@@ -164,9 +164,10 @@ void AssetManager::decode(Entry& e) {
             return;
         }
     }
-    SDL_Surface* raw = ImageLimits::fileFits(e.imageFile) ? IMG_Load(e.imageFile.string().c_str()) : nullptr;
+    std::string refused;
+    SDL_Surface* raw = ImageLimits::fileFits(e.imageFile, refused) ? IMG_Load(e.imageFile.string().c_str()) : nullptr;
     if (!raw) {
-        e.error = "cannot decode " + e.imageFile.string() + ": " + IMG_GetError();
+        e.error = "cannot decode " + e.imageFile.string() + ": " + (refused.empty() ? IMG_GetError() : refused);
         return;
     }
     e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);

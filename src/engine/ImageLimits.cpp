@@ -1,7 +1,5 @@
 #include "engine/ImageLimits.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -70,10 +68,9 @@ bool ImageLimits::withinLimits(Size size) {
            int64_t(size.width) * size.height <= MAX_PIXELS;
 }
 
-bool ImageLimits::fileFits(const std::filesystem::path& file) {
-    // The reason becomes the SDL error, which every caller already logs with the file's name.
-    auto refuse = [&](const std::string& why) {
-        SDL_SetError("picture refused: %s", why.c_str());
+bool ImageLimits::fileFits(const std::filesystem::path& file, std::string& why) {
+    auto refuse = [&](const std::string& reason) {
+        why = "picture refused: " + reason;
         return false;
     };
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

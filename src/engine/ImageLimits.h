@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -23,9 +24,9 @@ struct ImageLimits {
     static bool withinLimits(Size size);
 
     // True when `file` is a regular PNG or JPEG file whose stated size is within the limits; else
-    // false with the reason as the SDL error (IMG_GetError), which the caller logs with the file's
-    // name. Never waits on a FIFO or reads a device.
-    static bool fileFits(const std::filesystem::path& file);
+    // false with the reason in `why`, for the caller's log line. Never waits on a FIFO or reads a
+    // device, and touches no SDL state (it runs on decoding threads).
+    static bool fileFits(const std::filesystem::path& file, std::string& why);
 };
 
 } // namespace engine

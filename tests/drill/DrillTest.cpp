@@ -48,6 +48,7 @@ struct Launch {
     fs::path cwd;
     fs::path package = kPackage;
     uid_t user = 0; // non-zero: run as this user (the drill runs as root)
+    bool traced = false;
 };
 
 Outcome run(const Launch& l) {
@@ -55,7 +56,10 @@ Outcome run(const Launch& l) {
     const fs::path errFile = scratch.path() / "stderr";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (!std::string(*e).starts_with("TAPDOWN_")) env.emplace_back(*e);
+        if (!std::string(*e).starts_with("TAPDOWN_") && !(l.traced && std::string(*e).starts_with("ASAN_OPTIONS=")))
+            env.emplace_back(*e);
+    // The leak checker cannot run under a tracer (sanitizer builds).
+    if (l.traced) env.push_back("ASAN_OPTIONS=detect_leaks=0");
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("TAPDOWN_PACKAGE_DIR=" + l.package.string());
     std::vector<char*> argv, envp;
@@ -227,7 +231,9 @@ TEST(DrillTest, AKillAtEveryDurableWriteLeavesTheOldOrTheNewFiles) {
             a.insert(a.end(), inject.begin(), inject.end());
             for (const auto& s : app(storage, {"--script", journey.path().string()})) a.push_back(s);
             fs::create_directories(storage.string() + ".cwd");
-            return run({a, storage.string() + ".cwd"});
+            Launch l{a, storage.string() + ".cwd"};
+            l.traced = true;
+            return run(l);
         };
         // The reference run: which file each rename replaces.
         const fs::path reference = work.path() / "reference";

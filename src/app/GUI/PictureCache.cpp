@@ -32,9 +32,10 @@ void PictureCache::clear() {
 
 std::shared_ptr<engine::Texture> PictureCache::load(const std::string& path) {
     const auto file = AppContext::current().platform().paths().installDir / path;
-    SDL_Surface* raw = engine::ImageLimits::fileFits(file) ? IMG_Load(file.string().c_str()) : nullptr;
+    std::string refused;
+    SDL_Surface* raw = engine::ImageLimits::fileFits(file, refused) ? IMG_Load(file.string().c_str()) : nullptr;
     if (!raw) {
-        platform::debugLog("PictureCache: cannot load " + path + ": " + IMG_GetError());
+        platform::debugLog("PictureCache: cannot load " + path + ": " + (refused.empty() ? IMG_GetError() : refused));
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);

@@ -89,7 +89,11 @@ TEST(ImageLimitsTest, OnlyRegularPicturesOfASaneSizeAreDecoded) {
         {"many.png", false},  {"text.jpg", false},   {"fifo.png", false},   {"zero.jpg", false},
         {"folder.png", false}, {"missing.png", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(ImageLimits::fileFits(dir.path() / c.name), c.fits) << c.name;
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(ImageLimits::fileFits(dir.path() / c.name, why), c.fits) << c.name;
+        EXPECT_EQ(why.empty(), c.fits) << c.name << ": " << why;
+    }
 }
 
 TEST(ImageLimitsTest, AtlasPagesMustStaySaneAndInsideTheirFolder) {
