@@ -41,7 +41,7 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
 
 void showProblem(const platform::RuntimeOptions& o, const std::string& message) {
     platform::debugLog("tapdown: " + message);
-    // Without a package our own message box has nothing to draw with: use the system's.
+    // The system's message box: ours needs a whole package and a window of our own.
     if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tapdown", message.c_str(), nullptr);
 }
 
@@ -103,8 +103,7 @@ int main(int argc, char** argv) {
     if (paths.hasStorage()) {
         lock = std::make_unique<platform::StorageLock>(paths.storageDir);
         if (lock->state() == platform::StorageLock::State::Busy) {
-            std::fprintf(stderr, "tapdown: another Tapdown is already running with the storage %s\n",
-                         paths.storageDir.c_str());
+            showProblem(options, "another Tapdown is already running with the storage " + paths.storageDir.string());
             return 1;
         }
         if (!paths.storageReadOnly) platform::setLogFile(paths.storageDir / "debug.log");
