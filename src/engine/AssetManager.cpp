@@ -150,6 +150,9 @@ void AssetManager::decode(Entry& e) {
         const fs::path dir = e.xmlFile.parent_path();
         std::error_code ec;
         const auto page = platform::files::resolveInside(dir, e.description.imagePath);
+        if (!page && !e.description.imagePath.empty())
+            platform::debugLog("AssetManager: " + e.xmlFile.filename().string() + " names a page outside its folder: " +
+                               platform::excerpt(e.description.imagePath));
         if (page && fs::is_regular_file(*page, ec)) {
             e.imageFile = *page;
         } else {

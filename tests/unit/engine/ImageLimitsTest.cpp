@@ -126,6 +126,7 @@ TEST(ImageLimitsTest, AtlasPagesMustStaySaneAndInsideTheirFolder) {
     }
     ASSERT_TRUE(done);
     EXPECT_EQ(assets.getTextureAtlasNames(), std::vector<std::string>{"Fine_0"});
+    EXPECT_TRUE(log.contains("Climb_0.xml names a page outside its folder: ../outside.png"));
     EXPECT_TRUE(log.contains("no page image for Climb_0.xml"));
     EXPECT_TRUE(log.contains("no page image for Abs_0.xml"));
     EXPECT_TRUE(log.contains("picture refused"));
