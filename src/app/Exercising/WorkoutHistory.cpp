@@ -1,7 +1,6 @@
 #include "Exercising/WorkoutHistory.h"
 
 #include <algorithm>
-#include <climits>
 #include <ctime>
 #include <iterator>
 
