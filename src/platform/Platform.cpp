@@ -55,7 +55,7 @@ KeyValueStore& Platform::store(const std::string& name) {
     if (!slot) {
         std::filesystem::path file;
         if (_paths.hasStorage()) file = _paths.storageDir / (name + ".json");
-        slot = std::make_unique<KeyValueStore>(file);
+        slot = std::make_unique<KeyValueStore>(file, _paths.storageReadOnly);
     }
     return *slot;
 }

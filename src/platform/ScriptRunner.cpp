@@ -63,7 +63,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Step>& steps, std:
 }
 
 int ScriptRunner::run(const std::filesystem::path& script) {
-    auto text = files::readText(script);
+    auto text = files::readText(script, files::SCRIPT_READ_LIMIT);
     if (!text) {
         std::fprintf(stderr, "tapdown: cannot read script %s\n", script.string().c_str());
         return 2;

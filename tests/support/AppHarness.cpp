@@ -13,7 +13,8 @@
 
 AppHarness::AppHarness() : AppHarness(Options{}) {}
 
-AppHarness::AppHarness(Options options) : _options(std::move(options)), _test(_options.storage, _options.installDir) {
+AppHarness::AppHarness(Options options)
+    : _options(std::move(options)), _test(_options.storage, _options.installDir, _options.storageReadOnly) {
     auto audio = std::make_unique<platform::FakeAudioPlayer>(_test.platform().clock(), _test.platform().paths().installDir);
     _audio = audio.get();
     _test.platform().setAudio(std::move(audio));

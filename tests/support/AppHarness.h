@@ -28,6 +28,7 @@ public:
     struct Options {
         std::filesystem::path storage; // empty: a fresh temporary folder
         std::filesystem::path installDir; // empty: the build's package
+        bool storageReadOnly = false;
         std::string language = "en_US";
         int width = 1280, height = 720;
         CameraFactory camera; // empty: no camera
