@@ -53,14 +53,14 @@ voice() {
             if [[ $tempo == 1.0000 ]]; then
                 joined+=("$work/$key.$i.take.wav")
             else
-                sox "$work/$key.$i.take.wav" "$work/$key.$i.paced.wav" tempo -s "$tempo"
+                sox -R "$work/$key.$i.take.wav" "$work/$key.$i.paced.wav" tempo -s "$tempo"
                 joined+=("$work/$key.$i.paced.wav")
             fi
         done
         [[ -s $work/gap.wav ]] ||
-            sox -n -r "$(soxi -r "$work/$key.0.take.wav")" -c 1 -e floating-point -b 32 "$work/gap.wav" \
+            sox -R -n -r "$(soxi -r "$work/$key.0.take.wav")" -c 1 -e floating-point -b 32 "$work/gap.wav" \
                 trim 0 "$(awk -v g="$SENTENCE_GAP" -v k="$SENTENCE_KEEP" 'BEGIN { printf "%.4f", g - k }')"
-        if ((${#joined[@]} == 1)); then cp "${joined[0]}" "$work/$key.wav"; else sox "${joined[@]}" "$work/$key.wav"; fi
+        if ((${#joined[@]} == 1)); then cp "${joined[0]}" "$work/$key.wav"; else sox -R "${joined[@]}" "$work/$key.wav"; fi
         level "$work/$key.wav" "$work/$key.level.wav" "$VOICE_LEVEL_DB" ||
             { echo "job.sh: cannot level \"$text\"" >&2; exit 1; }
         encode "$work/$key.level.wav" "$FORGE_CACHE/$key.mp3"
