@@ -132,15 +132,17 @@ std::vector<Pose> flex() {
     Pose start = poses::stand();
     Pose set = arms(bent(start, 10), {70, 60, 0, HandShape::Fist}, {60, 70, 0, HandShape::Fist});
     set.face = {0.6, 0, 0.0, 0, 0, 0};
-    Pose show = arms(start, {92, 90, -10, HandShape::Fist}, {84, 98, -10, HandShape::Fist});
+    // The elbows out to the sides: seen from the side the upper arms are short and the fists rise beside the head.
+    Pose show = arms(start, {92, 75, -10, HandShape::Fist}, {84, 80, -10, HandShape::Fist});
+    show.arm[0].upperScale = show.arm[1].upperScale = 0.4;
     poses::leanTo(show, -4);
     show.breath = 1;
     show.neck = -6;
     show.face = kGrin;
     show.sparkle = 0.8;
     Pose squeeze = show;
-    squeeze.arm[0].elbow = 100;
-    squeeze.arm[1].elbow = 106;
+    squeeze.arm[0].elbow = 85;
+    squeeze.arm[1].elbow = 90;
     squeeze.face = {1, 0.2, -0.3, 0.6, 0, 0};
     squeeze.sparkle = 1;
     return Timeline(start).to(4, set).to(9, show, Ease::Out).to(15, squeeze).frames();
@@ -253,7 +255,8 @@ std::vector<Pose> strongMan() {
     Pose start = poses::stand();
     Pose jump = arms(airborne(0.04), {60, 90, 0, HandShape::Fist}, {50, 90, 0, HandShape::Fist});
     jump.face = kBeam;
-    Pose show = arms(bent(start, 12), {92, 92, -10, HandShape::Fist}, {84, 100, -10, HandShape::Fist});
+    Pose show = arms(bent(start, 12), {92, 75, -10, HandShape::Fist}, {84, 80, -10, HandShape::Fist});
+    show.arm[0].upperScale = show.arm[1].upperScale = 0.4;
     show.breath = 1;
     show.face = kGrin;
     show.sparkle = 1;

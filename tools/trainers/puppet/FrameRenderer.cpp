@@ -120,7 +120,23 @@ cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     Skeleton k = Skeleton::build(spec.style, spec.pose);
     paintShadow(cr, spec, k);
+    // One light from the upper front: the figure is painted as a group, then lit and shaded across its own
+    // pixels only (ATOP), so the backdrop stays the shared white.
+    cairo_push_group(cr);
     PuppetPainter(cr, spec.style, k, spec.pose, spec.camera.pxPerUnit).paint();
+    const double h = spec.style.height;
+    const Vec2 lit = k.headBase + Vec2{0.25 * h, 0.2 * h}, dark = Vec2{k.hip.x - 0.45 * h, 0};
+    cairo_pattern_t* light = cairo_pattern_create_linear(lit.x, lit.y, dark.x, dark.y);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.12);
+    cairo_pattern_add_color_stop_rgba(light, 0.45, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0.05, 0.05, 0.15, 0.22);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_set_source(cr, light);
+    cairo_paint(cr);
+    cairo_pattern_destroy(light);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     paintSparkles(cr, spec, k);
     paintFlash(cr, spec, k);
     paintQuestion(cr, spec, k);
