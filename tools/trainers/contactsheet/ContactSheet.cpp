@@ -3,6 +3,7 @@
 #include "JpegFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -210,8 +212,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!pick.empty()) return pickSheet(root, names, outDir / (pick + ".png"), scale, columns) ? 0 : 1;
-    bool ok = true;
-    for (const std::string& n : names)
-        ok = sheet(root, n, outDir, scale, columns) && ok;
+    // One sheet per animation, spread over a few threads: the page decoding dominates.
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> workers;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    for (size_t t = 0; t < std::min(threads, names.size()); ++t)
+        workers.emplace_back([&] {
+            for (size_t i; (i = next++) < names.size();)
+                if (!sheet(root, names[i], outDir, scale, columns)) ok = false;
+        });
+    for (std::thread& w : workers)
+        w.join();
     return ok ? 0 : 1;
 }
