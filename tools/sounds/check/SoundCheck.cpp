@@ -30,12 +30,12 @@ constexpr int mixRate = 44100;
 
 // The rules. Mid-set lines must end before the next repetition is counted.
 constexpr double maxLead = 0.030;
-constexpr double minTail = 0.150 + 0.030;  // silence after the last sound, then the forge's fade
+constexpr double minTail = 0.150 + 0.030; // silence after the last sound, then the forge's fade
 constexpr double maxMidSet = 1.2;
-constexpr double minWpm = 135, maxWpm = 180;          // any line of five words or more
-constexpr double minMeanWpm = 150, maxMeanWpm = 165;  // over all of them
+constexpr double minWpm = 135, maxWpm = 180;         // any line of five words or more
+constexpr double minMeanWpm = 150, maxMeanWpm = 165; // over all of them
 constexpr double minSentenceGap = 0.28, maxSentenceGap = 0.45;
-constexpr double minExclaimSpread = 5.0;  // semitones
+constexpr double minExclaimSpread = 5.0; // semitones
 constexpr double tapLevelLow = -22, tapLevelHigh = -18, tapMinBandShare = 0.6, tapMaxSeconds = 0.15;
 constexpr double tapMaxPeakTime = 0.015;
 
@@ -133,7 +133,8 @@ struct Checker {
                     const auto a = pcm.begin() + long(from * mixRate), b = pcm.begin() + long(to * mixRate);
                     const Measures part = soundcheck::measure(std::vector<float>(a, b), mixRate);
                     if (part.voicedFrames >= 10)
-                        exclaimSpread = exclaimSpread < 0 ? part.pitchSpread : std::min(exclaimSpread, part.pitchSpread);
+                        exclaimSpread =
+                            exclaimSpread < 0 ? part.pitchSpread : std::min(exclaimSpread, part.pitchSpread);
                 }
                 if (s + 1 < sentences) from = pauses[size_t(s)].start + pauses[size_t(s)].seconds;
             }
@@ -160,8 +161,8 @@ struct Checker {
         for (double gap : gaps)
             gapText += (gapText.empty() ? "" : ",") + fixed(gap * 1000, 0);
         report << line.path << '\t' << fixed(m.seconds, 3) << '\t' << fixed(m.leadSeconds * 1000, 0) << '\t'
-               << fixed(m.tailSeconds * 1000, 0) << '\t' << fixed(m.endDb, 1) << '\t' << fixed(m.levelDb, 1)
-               << '\t' << fixed(m.peakDb, 1) << '\t' << words << '\t' << fixed(wpm, 0) << '\t'
+               << fixed(m.tailSeconds * 1000, 0) << '\t' << fixed(m.endDb, 1) << '\t' << fixed(m.levelDb, 1) << '\t'
+               << fixed(m.peakDb, 1) << '\t' << words << '\t' << fixed(wpm, 0) << '\t'
                << (gapText.empty() ? "-" : gapText) << '\t' << fixed(m.pitchSpread, 1) << '\t'
                << (exclaimSpread < 0 ? "-" : fixed(exclaimSpread, 1)) << "\t-\n";
     }
@@ -184,8 +185,8 @@ struct Checker {
         if (m.soundSeconds > tapMaxSeconds) fault(name, "sounds for " + fixed(m.soundSeconds, 3) + " s");
         if (peakAt > tapMaxPeakTime) fault(name, "peaks " + fixed(peakAt * 1000, 0) + " ms after its onset");
         report << name << '\t' << fixed(m.seconds, 3) << '\t' << fixed(m.leadSeconds * 1000, 0) << '\t'
-               << fixed(m.tailSeconds * 1000, 0) << '\t' << fixed(m.endDb, 1) << '\t' << fixed(m.levelDb, 1)
-               << '\t' << fixed(m.peakDb, 1) << "\t-\t-\t-\t-\t-\t" << fixed(share * 100, 0) << "\n";
+               << fixed(m.tailSeconds * 1000, 0) << '\t' << fixed(m.endDb, 1) << '\t' << fixed(m.levelDb, 1) << '\t'
+               << fixed(m.peakDb, 1) << "\t-\t-\t-\t-\t-\t" << fixed(share * 100, 0) << "\n";
     }
 };
 
@@ -195,16 +196,20 @@ int main(int argc, char** argv) {
     fs::path lines, package, reportFile;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--lines") lines = argv[i + 1];
-        else if (flag == "--package") package = argv[i + 1];
-        else if (flag == "--report") reportFile = argv[i + 1];
+        if (flag == "--lines")
+            lines = argv[i + 1];
+        else if (flag == "--package")
+            package = argv[i + 1];
+        else if (flag == "--report")
+            reportFile = argv[i + 1];
     }
     if (lines.empty() || package.empty() || reportFile.empty()) {
         std::cerr << "usage: soundcheck --lines lines.tsv --package DIR --report FILE\n";
         return 2;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudioDevice(mixRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudioDevice(mixRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         std::cerr << "soundcheck: no audio decoder: " << SDL_GetError() << "\n";
         return 2;
     }

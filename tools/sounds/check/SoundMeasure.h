@@ -8,17 +8,17 @@ namespace soundcheck {
 
 struct Measures {
     double seconds = 0;
-    double peakDb = -200;     // dBFS
-    double levelDb = -200;    // RMS over the 10 ms frames within 40 dB of the loudest: the sounding part
-    double leadSeconds = 0;   // before the first sound
-    double tailSeconds = 0;   // silence after the last sound, up to the end of the file
-    double soundSeconds = 0;  // first sound to last sound
-    double endDb = 0;         // the last 10 ms of sound against the loudest 10 ms: a sound dying away ends far below
+    double peakDb = -200;    // dBFS
+    double levelDb = -200;   // RMS over the 10 ms frames within 40 dB of the loudest: the sounding part
+    double leadSeconds = 0;  // before the first sound
+    double tailSeconds = 0;  // silence after the last sound, up to the end of the file
+    double soundSeconds = 0; // first sound to last sound
+    double endDb = 0;        // the last 10 ms of sound against the loudest 10 ms: a sound dying away ends far below
     struct Gap {
         double start = 0, seconds = 0;
     };
-    std::vector<Gap> gaps;    // silent runs of at least 60 ms between first and last sound, in order
-    double pitchSpread = 0;   // semitones between the 10th and 90th percentile of the voiced frames' pitch
+    std::vector<Gap> gaps;  // silent runs of at least 60 ms between first and last sound, in order
+    double pitchSpread = 0; // semitones between the 10th and 90th percentile of the voiced frames' pitch
     int voicedFrames = 0;
 };
 

@@ -107,7 +107,8 @@ struct Cell {
 };
 
 bool writeSheet(const std::vector<Cell>& cells, const fs::path& png, double scale, int columns) {
-    const int cellW = static_cast<int>(cells[0].frame->fw * scale), cellH = static_cast<int>(cells[0].frame->fh * scale);
+    const int cellW = static_cast<int>(cells[0].frame->fw * scale),
+              cellH = static_cast<int>(cells[0].frame->fh * scale);
     const int label = 22, gap = 8;
     const int cols = std::min<int>(columns, static_cast<int>(cells.size()));
     const int rows = (static_cast<int>(cells.size()) + cols - 1) / cols;
