@@ -10,7 +10,7 @@ SHORT_FOLDERS="encourage tooFast what numbers"
 PRE_ROLL=0.005       # kept before the first sound so soft onsets ("f", "s") survive; far below 30 ms
 EFFECT_TAIL=0.02     # effects end with their own decay
 TAIL=0.25            # kept after the last sound: a final "s" dies away, then silence, then a short fade
-SENTENCE_GAP=0.34    # from the end of one sentence to the start of the next
+SENTENCE_GAP=0.35    # from the end of one sentence to the start of the next
 SENTENCE_KEEP=0.04   # of a sentence's own decay kept before the pause
 # An exclamation's pitch: up over its first part, then down to below where it began (cents).
 BEND_RISE=350

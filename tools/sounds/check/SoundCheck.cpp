@@ -34,7 +34,7 @@ constexpr double minTail = 0.150 + 0.030; // silence after the last sound, then 
 constexpr double maxMidSet = 1.2;
 constexpr double minWpm = 135, maxWpm = 180;         // any line of five words or more
 constexpr double minMeanWpm = 150, maxMeanWpm = 165; // over all of them
-constexpr double minSentenceGap = 0.28, maxSentenceGap = 0.45;
+constexpr double minSentenceGap = 0.29, maxSentenceGap = 0.42; // 300-400 ms, read on 10 ms frames
 constexpr double minExclaimSpread = 5.0; // semitones
 constexpr double tapLevelLow = -22, tapLevelHigh = -18, tapMinBandShare = 0.6, tapMaxSeconds = 0.15;
 constexpr double tapMaxPeakTime = 0.015;
