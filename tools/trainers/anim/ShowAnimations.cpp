@@ -3,6 +3,8 @@
 #include "Poses.h"
 #include "Timeline.h"
 
+#include <algorithm>
+
 namespace animations {
 
 namespace {
@@ -30,9 +32,19 @@ Pose airborne(double lift) {
 
 } // namespace
 
-// Breathing in; played forwards and back.
-std::vector<Pose> idle(const PuppetStyle&) {
+// Breathing in, with each trainer's own stance; played forwards and back.
+std::vector<Pose> idle(const PuppetStyle& s) {
     Pose out = poses::stand();
+    if (s.name == "Mabe") out.arm[0] = {-38, 78, 20, HandShape::Fist}; // hand on the hip
+    if (s.name == "Dovka") {
+        out.arm[0] = {-28, 40, 10, HandShape::Open}; // hands clasped behind the back
+        out.arm[1] = {-32, 45, 10, HandShape::Open};
+        out.lean = -3;
+    }
+    if (s.name == "Kestin") {
+        out.arm[0] = {8, 20, 0, HandShape::Fist};
+        out.arm[1] = {-6, 18, 0, HandShape::Fist};
+    }
     Pose in = out;
     in.breath = 1;
     in.neck = -3;
@@ -40,11 +52,24 @@ std::vector<Pose> idle(const PuppetStyle&) {
     in.arm[1].flex -= 2;
     in.arm[0].elbow += 4;
     in.face.smile = 0.55;
+    if (s.name == "Ezo") { // bouncing on the spot
+        in.leg[0].knee = in.leg[1].knee = 10;
+        in.leg[0].flex += 6;
+        in.leg[1].flex += 6;
+        poses::flatFoot(in, 0);
+        poses::flatFoot(in, 1);
+    }
+    if (s.name == "Telm") { // nodding to the music
+        in.neck = 8;
+        in.head = 6;
+        in.face.closed = 0.3;
+    }
+    if (s.name == "Lunet") in.face.look = 1; // a glance to the viewer's side
     // A blink near the full breath; the clip plays there and back, so it blinks once each way.
     std::vector<Pose> frames = Timeline(out).to(15, in).frames();
-    frames[11].face.closed = 0.6;
+    frames[11].face.closed = std::max(frames[11].face.closed, 0.6);
     frames[12].face.closed = 1;
-    frames[13].face.closed = 0.6;
+    frames[13].face.closed = std::max(frames[13].face.closed, 0.6);
     return frames;
 }
 
