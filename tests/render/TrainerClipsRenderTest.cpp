@@ -122,10 +122,8 @@ struct TrainerClipsRenderTest : ::testing::TestWithParam<const char*>, AppFixtur
         c->setCurrentFrame(side.frame == Frame::First ? 0 : c->numFrames() - 1);
         return c;
     }
-    uint32_t backdropOf(const std::string& trainer, const Side& side, const engine::MovieClip& c) {
-        if (side.kind != "Morph") return CommonAssets::getTrainerBackdrop(trainer);
-        const int n = c.numFrames(), shown = c.currentFrame();
-        return CommonAssets::getMorphBackdrop(trainer, side.backwards ? n - 1 - shown : shown, n);
+    uint32_t backdropOf(const std::string&, const Side&, const engine::MovieClip&) {
+        return CommonAssets::TRAINER_BACKDROP;
     }
     // Draws the clip over its backdrop; the box of the pixels that are not backdrop.
     Box figureBox(const std::shared_ptr<engine::MovieClip>& c, uint32_t color, const std::string& shot) {
@@ -240,16 +238,16 @@ TEST_P(TrainerClipsRenderTest, ClipsOfOneTrainerCoverOneRectangleAndTheFigureNev
     AssetHandler::getInst().disposeTrainer(trainer);
 }
 
-TEST_P(TrainerClipsRenderTest, EveryMorphFrameSitsSeamlesslyOnTheFollowingBackdrop) {
+TEST_P(TrainerClipsRenderTest, EveryMorphFrameSitsSeamlesslyOnTheBackdrop) {
     if (!packaged()) GTEST_SKIP() << "the trainer atlases are not built";
-    // The morph's trimmed box shows its own background; the backdrop around it must match frame by frame.
+    // The morph's trimmed box shows its own background; the backdrop around it must match in every frame.
     const std::string trainer = GetParam();
     ASSERT_TRUE(load(trainer, "Morph"));
     auto frames = AssetHandler::getInst().getTextures(trainer + "Morph");
     auto c = CommonAssets::getNewTrainerClip(frames, 25);
     for (int i = 0; i < c->numFrames(); ++i) {
         c->setCurrentFrame(i);
-        const Box box = figureBox(c, CommonAssets::getMorphBackdrop(trainer, i, c->numFrames()), "");
+        const Box box = figureBox(c, CommonAssets::TRAINER_BACKDROP, "");
         ASSERT_FALSE(box.empty()) << "frame " << i;
         EXPECT_LT(box.edgeMismatch, kMaxEdgeMismatch) << "frame " << i;
     }

@@ -171,7 +171,7 @@ TEST_F(TrainerScreenTest, FirstShowingIsEzoBreathingThereAndBack) {
     EXPECT_FLOAT_EQ(clip->fps(), TrainerScreen::IDLE_FPS);
     EXPECT_TRUE(clip->loop());
     EXPECT_TRUE(clip->isPlaying());
-    EXPECT_EQ(screen->backdrop()->vertexColor(0), CommonAssets::getTrainerBackdrop("Ezo"));
+    EXPECT_EQ(screen->backdrop()->vertexColor(0), CommonAssets::TRAINER_BACKDROP);
     EXPECT_TRUE(app.h->showsText("Choose Your Trainer"));
     EXPECT_EQ(ControlBar::getInst()->nextButton()->txtField->text(), "GO");
     ASSERT_FALSE(app.voice().empty());
@@ -233,7 +233,7 @@ TEST_F(TrainerScreenTest, EveryArrowStepMorphsAndSpeaksTheNewNameAndSixStepsCome
             ASSERT_TRUE(screen->trainerClip());
             EXPECT_EQ(framesOf(*screen->trainerClip()), thereAndBack(frames(on + "Idle")));
             EXPECT_EQ(app.name(), on);
-            EXPECT_EQ(screen->backdrop()->vertexColor(0), CommonAssets::getTrainerBackdrop(on));
+            EXPECT_EQ(screen->backdrop()->vertexColor(0), CommonAssets::TRAINER_BACKDROP);
             EXPECT_EQ(app.clipsOnScreen(), 1);
         }
         if (c.steps == 6) {
@@ -428,7 +428,7 @@ TEST_F(TrainerScreenTest, ScreenshotsOfTheIdleTheMorphAndTheCheer) {
         SCOPED_TRACE(tag);
         auto prefs = landedPrefs();
         prefs["Language"] = c.language;
-        prefs["lastTrainer"] = "Lunet"; // a dark backdrop: the texts turn white
+        prefs["lastTrainer"] = "Lunet";
         TrainerApp app(prefs, {}, c.language, c.width, c.height);
         ASSERT_TRUE(app.booted);
         ASSERT_TRUE(app.openTrainerScreen());
@@ -445,7 +445,7 @@ TEST_F(TrainerScreenTest, ScreenshotsOfTheIdleTheMorphAndTheCheer) {
         }
         expectTextFits(*screen->txtTrainerName());
         expectTextFits(*ControlBar::getInst()->title());
-        EXPECT_EQ(screen->txtTrainerName()->color(), 0xFFFFFFu);
+        EXPECT_EQ(screen->txtTrainerName()->color(), CommonAssets::TITLE_COLOR);
         // The figure stands on the bottom edge, centred, as wide as the trainer width.
         const auto fig = screen->trainerClip()->getBounds(nullptr);
         EXPECT_NEAR(fig.bottom(), float(c.height), 1.0f);
@@ -462,8 +462,6 @@ TEST_F(TrainerScreenTest, ScreenshotsOfTheIdleTheMorphAndTheCheer) {
         EXPECT_TRUE(app.h->screenshot(out / (tag + "_morph.png")));
 
         app.h->advance(1.0);
-        // A light backdrop: the kit's own text colours.
-        EXPECT_EQ(screen->txtTrainerName()->color(), CommonAssets::TITLE_COLOR);
         expectTextFits(*screen->txtTrainerName());
         EXPECT_TRUE(app.h->screenshot(out / (tag + "_next.png")));
 

@@ -26,24 +26,6 @@ constexpr const char* kShareIcon = "assets/iconShare.png";
 constexpr double kTrainerWidthDivisor = 1.1;
 constexpr double kShareIconDivisor = 2.5;
 
-// The backgrounds the trainer forge paints each trainer on (tools/trainers/characters.json), in list order.
-constexpr uint32_t kTrainerBackdrops[] = {0xF3E4C8, 0x2C2452, 0x1F3529, 0x1B2242, 0xDDEFE0, 0xE9E0F5};
-static_assert(std::size(kTrainerBackdrops) == WorkoutConsts::TRAINERS_ARR.size());
-
-size_t trainerIndex(const std::string& trainer) {
-    const auto& names = WorkoutConsts::TRAINERS_ARR;
-    const auto it = std::find(names.begin(), names.end(), trainer);
-    return it == names.end() ? 0 : size_t(it - names.begin());
-}
-
-uint32_t mixRgb(uint32_t a, uint32_t b, double t) {
-    uint32_t out = 0;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-        const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-        out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
-    }
-    return out;
-}
 } // namespace
 
 CommonAssets::State& CommonAssets::state() {
@@ -59,21 +41,6 @@ void CommonAssets::fitTrainerClip(engine::DisplayObject& clip) {
     AuxiliaryFuncs::setWidth(clip, getTrainerWidth());
     AuxiliaryFuncs::centerX(clip);
     clip.setY(float(Standards::HEIGHT() - clip.height()));
-}
-
-uint32_t CommonAssets::getTrainerBackdrop(const std::string& trainer) {
-    return kTrainerBackdrops[trainerIndex(trainer)];
-}
-
-uint32_t CommonAssets::getMorphBackdrop(const std::string& trainer, int frame, int numFrames) {
-    const size_t index = trainerIndex(trainer);
-    const uint32_t from = kTrainerBackdrops[(index + std::size(kTrainerBackdrops) - 1) % std::size(kTrainerBackdrops)];
-    const uint32_t to = kTrainerBackdrops[index];
-    // The forge blends the looks in the middle of the hop, eased in and out from the third frame to the
-    // third-last.
-    if (numFrames < 6) return frame <= 0 ? from : to;
-    const double u = std::clamp((frame - 2.0) / (numFrames - 5.0), 0.0, 1.0);
-    return mixRgb(from, to, 0.5 - 0.5 * std::cos(std::numbers::pi * u));
 }
 
 std::shared_ptr<engine::MovieClip>

@@ -53,12 +53,9 @@ public:
     // bottom edge. Frames measure their full canvas, trim included, so every clip of one trainer fitted
     // this way covers the same rectangle and switching clips never moves the figure. Empty: untouched.
     static void fitTrainerClip(engine::DisplayObject& clip);
-    // The colour a trainer's frames are painted on (unknown names: Ezo's). Frames are trimmed to the
-    // figure, so whatever shows a trainer fills the screen (or at least the canvas) with it beneath.
-    static uint32_t getTrainerBackdrop(const std::string& trainer);
-    // The backdrop of frame `frame` of `trainer`'s "Morph" (`numFrames` frames): the look, background
-    // included, changes from the trainer before it in the list during the hop.
-    static uint32_t getMorphBackdrop(const std::string& trainer, int frame, int numFrames);
+    // The colour every trainer frame is painted on, the ground of every screen behind a trainer. Frames
+    // are trimmed to the figure, so whatever shows a trainer has this beneath it.
+    static constexpr uint32_t TRAINER_BACKDROP = 0xFFFFFF;
     // A clip over `textures` at `fps`, fitted by fitTrainerClip.
     // With `reverse` one cycle runs forward then back. Not added to any juggler: callers do that.
     static std::shared_ptr<engine::MovieClip>

@@ -46,7 +46,7 @@ RestTrainer::RestTrainer() {
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
     // The trainer's backdrop hides the push-up figure beneath, around the rest animation's trimmed
     // frames and while it loads.
-    _cover = addChild(std::make_shared<engine::Quad>(w, h, 0xFFFFFF));
+    _cover = addChild(std::make_shared<engine::Quad>(w, h, CommonAssets::TRAINER_BACKDROP));
     _cover->setName("restBackdrop");
     _txtTime = std::make_shared<SpecialTextField>(w, h / 6, "", Standards::TXT_FONT_FAMILY(),
                                                   Standards::FONT_SIZE_X_LARGE(), 0x0000FF);
@@ -80,7 +80,6 @@ void RestTrainer::reset(std::function<void()> func) {
     ++_restSerial;
     const std::string trainer = selectedTrainer();
     _txtTime->setColor(WorkoutConsts::getRestColorByTrainer(trainer));
-    _cover->setColor(CommonAssets::getTrainerBackdrop(trainer));
     std::weak_ptr<RestTrainer> weak = sharedAs<RestTrainer>();
     AssetHandler::getInst().loadTrainerAtlas(trainer, _sequence.front(), [weak, func = std::move(func)] {
         if (weak.lock() && func) func();

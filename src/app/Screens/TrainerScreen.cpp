@@ -32,21 +32,6 @@ namespace {
 constexpr const char* ARROW_LEFT = "assets/iconArrowLeft.png";
 constexpr const char* ARROW_RIGHT = "assets/iconArrowRight.png";
 constexpr const char* TRAINER_SELECT_CATEGORY = "TrainerSelect";
-constexpr double kTitleTintSeconds = 0.3;
-
-// Texts on the dark backdrops are white; on the light ones they keep the kit's colours.
-bool lightBackdrop(const std::string& trainer) {
-    const uint32_t c = CommonAssets::getTrainerBackdrop(trainer);
-    const double luma = 0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF);
-    return luma > 128;
-}
-uint32_t nameColor(const std::string& trainer) {
-    return lightBackdrop(trainer) ? CommonAssets::TITLE_COLOR : 0xFFFFFF;
-}
-uint32_t titleColor(const std::string& trainer) {
-    return lightBackdrop(trainer) ? ControlBar::DEFAULT_TITLE_COLOR : 0xFFFFFF;
-}
-
 size_t indexOf(const std::string& trainer) {
     const auto& names = WorkoutConsts::TRAINERS_ARR;
     const auto it = std::find(names.begin(), names.end(), trainer);
@@ -58,37 +43,9 @@ engine::Juggler& juggler() {
 }
 } // namespace
 
-// The frames of a morph are trimmed to the hop, while the whole picture's background changes with the
-// look: the screen's backdrop follows the frame on show, so the trimmed box never shows.
-class MorphBackdrop : public engine::Animatable {
-public:
-    MorphBackdrop(const std::shared_ptr<engine::MovieClip>& clip, const std::shared_ptr<engine::Quad>& backdrop,
-                  std::string trainer, bool backwards)
-        : _clip(clip), _backdrop(backdrop), _trainer(std::move(trainer)), _backwards(backwards) {
-        update();
-    }
-    void advanceTime(double) override { update(); }
-    bool isFinished() const override { return _clip.expired(); }
-
-private:
-    void update() {
-        auto clip = _clip.lock();
-        auto backdrop = _backdrop.lock();
-        if (!clip || !backdrop || clip->numFrames() == 0) return;
-        const int n = clip->numFrames();
-        const int frame = _backwards ? n - 1 - clip->currentFrame() : clip->currentFrame();
-        backdrop->setColor(CommonAssets::getMorphBackdrop(_trainer, frame, n));
-    }
-
-    std::weak_ptr<engine::MovieClip> _clip;
-    std::weak_ptr<engine::Quad> _backdrop;
-    std::string _trainer;
-    bool _backwards;
-};
-
 TrainerScreen::TrainerScreen() {
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT()), m = float(Standards::MARGIN());
-    _backdrop = addChild(std::make_shared<engine::Quad>(w, h, CommonAssets::getTrainerBackdrop(_selectedTrainer)));
+    _backdrop = addChild(std::make_shared<engine::Quad>(w, h, CommonAssets::TRAINER_BACKDROP));
     _backdrop->setName("trainerBackdrop");
     _backdrop->setTouchable(false);
 
@@ -144,13 +101,11 @@ void TrainerScreen::animateIn() {
     const auto stored = UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_LAST_TRAINER);
     _selectedTrainer = AssetHandler::safeTrainerName(stored.value_or(WorkoutConsts::TRAINERS_ARR.front()));
     UserPrefsInfo::getInst().setSelectedTrainer(_selectedTrainer);
-    _backdrop->setColor(CommonAssets::getTrainerBackdrop(_selectedTrainer));
     displayTrainer(false);
 
     auto bar = ControlBar::getInst();
     addChild(bar);
-    _barTitleColor = titleColor(_selectedTrainer);
-    bar->init(TextKeys::CHOOSE_TRAINER, TextKeys::GO, _barTitleColor);
+    bar->init(TextKeys::CHOOSE_TRAINER, TextKeys::GO);
     bar->setNextFunction([weak] {
         if (auto self = weak.lock()) self->handleOK();
     });
@@ -217,9 +172,6 @@ void TrainerScreen::startMorph(unsigned step, const std::string& morphTrainer, b
     addFigure(clip);
     clip->addEventListener(
         engine::Event::COMPLETE, [this, step](engine::Event&) { onMorphComplete(step); }, this);
-    // Added after the clip, so it reads the frame the clip has just moved to.
-    _morphBackdrop = std::make_shared<MorphBackdrop>(clip, _backdrop, morphTrainer, backwards);
-    juggler().add(_morphBackdrop);
 }
 
 void TrainerScreen::onMorphComplete(unsigned step) {
@@ -240,7 +192,6 @@ void TrainerScreen::showIdleWhenLoaded(unsigned step) {
 void TrainerScreen::showTrainer(const std::string& trainerID, bool select) {
     const std::string trainer = AssetHandler::safeTrainerName(trainerID);
     _txtTrainerName->setText(trainer);
-    colorFor(trainer);
     removeFigure();
     const auto frames = AssetHandler::getInst().getTextures(trainer + (select ? "Select" : "Idle"));
     if (frames.empty())
@@ -271,24 +222,6 @@ void TrainerScreen::removeFigure() {
         removeChild(clip, true);
         clip.reset();
     }
-    if (_morphBackdrop) {
-        juggler().remove(_morphBackdrop);
-        _morphBackdrop.reset();
-    }
-}
-
-void TrainerScreen::colorFor(const std::string& trainer) {
-    _backdrop->setColor(CommonAssets::getTrainerBackdrop(trainer));
-    _txtTrainerName->setColor(nameColor(trainer));
-    auto bar = ControlBar::getInst();
-    const uint32_t color = titleColor(trainer);
-    if (bar->parent() != this || color == _barTitleColor) return;
-    _barTitleColor = color;
-    const auto& title = bar->title();
-    juggler().removeTweens(title.get());
-    auto tween = engine::Tween::create(title, kTitleTintSeconds);
-    tween->fadeTo(1).animateColor(&engine::TextField::setColor, &engine::TextField::color, color);
-    juggler().add(tween);
 }
 
 void TrainerScreen::handleOK() {

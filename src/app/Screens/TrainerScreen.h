@@ -65,7 +65,6 @@ private:
     void removeFigure();
     void addFigure(const std::shared_ptr<engine::MovieClip>& clip);
     // Backdrop and text colours of `trainer`.
-    void colorFor(const std::string& trainer);
 
     std::string _selectedTrainer = "Ezo";
     std::shared_ptr<engine::Quad> _backdrop;
@@ -74,9 +73,7 @@ private:
     std::shared_ptr<GUIButton> _btnArrowLeft, _btnArrowRight;
     std::shared_ptr<engine::MovieClip> _trainerClip, _morphClip;
     // Keeps the backdrop in the colour of the morph frame on show.
-    std::shared_ptr<engine::Animatable> _morphBackdrop;
     // The bar title's colour, following the backdrop's lightness.
-    uint32_t _barTitleColor = 0;
     bool _okWorking = false;
     // Each step of the figure (showing, arrow, GO) gets a number; a load or clip of an older step
     // that reports late changes nothing.

@@ -153,25 +153,3 @@ TEST_F(CommonAssetsTest, ClipsTrimmedToDifferentBoxesOfOneCanvasAreFittedToTheSa
     EXPECT_NEAR(a.bottom(), 540, 1e-3);
 }
 
-struct MorphBackdropCase {
-    const char* trainer;
-    int frame, numFrames;
-    uint32_t expected;
-};
-
-TEST_F(CommonAssetsTest, AMorphsBackdropTurnsFromThePreviousTrainersToItsOwn) {
-    const uint32_t ezo = CommonAssets::getTrainerBackdrop("Ezo"), telm = CommonAssets::getTrainerBackdrop("Telm");
-    const uint32_t mabe = CommonAssets::getTrainerBackdrop("Mabe");
-    const MorphBackdropCase cases[] = {
-        {"Mabe", 0, 16, ezo},  {"Mabe", 2, 16, ezo},   {"Mabe", 13, 16, mabe},
-        {"Mabe", 15, 16, mabe}, {"Ezo", 0, 16, telm},  {"Ezo", 15, 16, ezo},
-        {"nobody", 15, 16, ezo}, // an unknown name is Ezo's
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CommonAssets::getMorphBackdrop(c.trainer, c.frame, c.numFrames), c.expected)
-            << c.trainer << " frame " << c.frame;
-    // In the middle of the hop it lies between the two.
-    const uint32_t mid = CommonAssets::getMorphBackdrop("Mabe", 2 + 11 / 2, 16);
-    EXPECT_NE(mid, ezo);
-    EXPECT_NE(mid, mabe);
-}
