@@ -31,6 +31,23 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 }
 } // namespace
 
+namespace {
+// True when the quad's edges run along the axes (the layout SDL's software renderer draws as a rectangle).
+bool axisAligned(const Vertex (&v)[4]) {
+    return (v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x) ||
+           (v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y);
+}
+
+Vertex mix(const Vertex& a, const Vertex& b, float t) {
+    const auto m = [t](uint8_t x, uint8_t y) { return uint8_t(float(x) + (float(y) - float(x)) * t + 0.5f); };
+    return {a.x + (b.x - a.x) * t,
+            a.y + (b.y - a.y) * t,
+            {m(a.color.r, b.color.r), m(a.color.g, b.color.g), m(a.color.b, b.color.b), m(a.color.a, b.color.a)},
+            a.u + (b.u - a.u) * t,
+            a.v + (b.v - a.v) * t};
+}
+} // namespace
+
 Renderer::Renderer(SDL_Renderer* sdl, bool takeOwnership) : _sdl(sdl), _owns(takeOwnership) {
     SDL_RendererInfo info{};
     if (_sdl && SDL_GetRendererInfo(_sdl, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -134,7 +151,8 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
         return;
     if (outsideClip(corners)) return;
     // The same picture as the quad before: the run goes on, no lookup needed.
-    if (!_vertices.empty() && _runBaseKnown && texture == _runBase && blend == _runBlend) {
+    if (!_vertices.empty() && _runBaseKnown && texture == _runBase && blend == _runBlend &&
+        (!_software || axisAligned(corners))) {
         _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
         ++_frame.quads;
         return;
@@ -148,9 +166,6 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
         submit(corners, nullptr, blend);
     } else if (SDL_Texture* ready = gpu->readyTexture(_sdl)) {
         submit(corners, ready, blend);
-    } else if (gpu->numBands() > 1) {
-        drawBanded(corners, *gpu, blend);
-        return;
     } else if (SDL_Texture* t = gpu->sdlTexture(_sdl)) {
         submit(corners, t, blend);
     } else {
@@ -160,42 +175,53 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
     _runBaseKnown = true;
 }
 
+
 void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
+    // SDL's software triangle filler works in 32-bit fixed point: a triangle's area times its texture
+    // coordinates overflows from about 2.7e5 square pixels with a 1024-pixel texture, which draws streaks
+    // or reads outside the texture and crashes. Rotated and skewed quads go to it as tiles small enough
+    // for any texture up to 4096 pixels; they share their corners exactly, so no seam opens between them.
+    if (_software && !axisAligned(corners)) {
+        const auto len = [](const Vertex& a, const Vertex& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+        const int nx = int(std::ceil(std::max(len(corners[0], corners[1]), len(corners[2], corners[3])) / SOFT_TILE));
+        const int ny = int(std::ceil(std::max(len(corners[0], corners[2]), len(corners[1], corners[3])) / SOFT_TILE));
+        if (nx > 1 || ny > 1) {
+            submitTiles(corners, texture, blend, std::max(nx, 1), std::max(ny, 1));
+            return;
+        }
+    }
+    submitOne(corners, texture, blend);
+}
+
+void Renderer::submitTiles(const Vertex (&c)[4], SDL_Texture* texture, BlendMode blend, int nx, int ny) {
+    // One row of grid points at a time; each point is computed once and shared by the tiles around it.
+    _tileRow.resize(size_t(2 * (nx + 1)));
+    Vertex* above = _tileRow.data();
+    Vertex* below = above + nx + 1;
+    const auto fillRow = [&](Vertex* row, int j) {
+        const float t = float(j) / float(ny);
+        const Vertex left = mix(c[0], c[2], t), right = mix(c[1], c[3], t);
+        for (int i = 0; i <= nx; ++i)
+            row[i] = mix(left, right, float(i) / float(nx));
+    };
+    fillRow(above, 0);
+    for (int j = 1; j <= ny; ++j) {
+        fillRow(below, j);
+        for (int i = 0; i < nx; ++i) {
+            const Vertex q[4] = {above[i], above[i + 1], below[i], below[i + 1]};
+            submitOne(q, texture, blend);
+        }
+        std::swap(above, below);
+    }
+}
+
+void Renderer::submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
     if (!_vertices.empty() && (texture != _runTexture || blend != _runBlend)) flush();
     _runBaseKnown = false;
     _runTexture = texture;
     _runBlend = blend;
     _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
     ++_frame.quads;
-}
-
-// A quad over a banded picture becomes one quad per band it covers: corners and colours are
-// interpolated down the left and right edges, v is mapped into each band's own texture.
-void Renderer::drawBanded(const Vertex (&c)[4], GpuTexture& texture, BlendMode blend) {
-    const float h = float(texture.height()), rows = float(texture.bandRows());
-    const float yTop = c[0].v * h, yBottom = c[2].v * h;
-    if (yTop == yBottom) return;
-    const auto lerp = [](const Vertex& a, const Vertex& b, float t) {
-        const auto mix = [t](uint8_t x, uint8_t y) { return uint8_t(float(x) + (float(y) - float(x)) * t + 0.5f); };
-        return Vertex{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                      Rgba{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-                           mix(a.color.a, b.color.a)},
-                      a.u, a.v};
-    };
-    const float lo = std::min(yTop, yBottom), hi = std::max(yTop, yBottom);
-    for (int band = int(lo / rows); band < texture.numBands() && float(band) * rows < hi; ++band) {
-        SDL_Texture* t = texture.bandTexture(band, _sdl);
-        if (!t) return;
-        const float b0 = std::max(lo, float(band) * rows), b1 = std::min(hi, float(band + 1) * rows);
-        if (b1 <= b0) continue;
-        // Along the quad from its top edge (t = 0) to its bottom edge (t = 1).
-        const float t0 = (b0 - yTop) / (yBottom - yTop), t1 = (b1 - yTop) / (yBottom - yTop);
-        const float texRows = float(texture.bandTextureRows(band)), top = float(band) * rows;
-        Vertex q[4] = {lerp(c[0], c[2], t0), lerp(c[1], c[3], t0), lerp(c[0], c[2], t1), lerp(c[1], c[3], t1)};
-        q[0].v = q[1].v = (yTop + (yBottom - yTop) * t0 - top) / texRows;
-        q[2].v = q[3].v = (yTop + (yBottom - yTop) * t1 - top) / texRows;
-        submit(q, t, blend);
-    }
 }
 
 void Renderer::flush() {

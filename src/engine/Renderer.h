@@ -79,8 +79,11 @@ private:
     struct Clip {
         int x, y, w, h;
     };
+    // Largest side of a rotated or skewed tile on the software renderer.
+    static constexpr float SOFT_TILE = 128;
     void submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
-    void drawBanded(const Vertex (&corners)[4], GpuTexture& texture, BlendMode blend);
+    void submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
+    void submitTiles(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int nx, int ny);
     void applyClip();
     void updateClipBounds();
     bool outsideClip(const Vertex (&corners)[4]) const;
@@ -94,6 +97,7 @@ private:
 
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
+    std::vector<Vertex> _tileRow;
     SDL_Texture* _runTexture = nullptr;
     BlendMode _runBlend = BlendMode::Normal;
     // The picture of the quads in the run; only compared, never followed, and forgotten at each flush.
