@@ -163,11 +163,11 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
                     ? static_cast<GpuTexture*>(const_cast<TextureBase*>(texture))
                     : nullptr;
     if (!gpu) {
-        submit(corners, nullptr, blend);
+        submit(corners, nullptr, blend, 0, 0);
     } else if (SDL_Texture* ready = gpu->readyTexture(_sdl)) {
-        submit(corners, ready, blend);
+        submit(corners, ready, blend, gpu->storageWidth(), gpu->storageHeight());
     } else if (SDL_Texture* t = gpu->sdlTexture(_sdl)) {
-        submit(corners, t, blend);
+        submit(corners, t, blend, gpu->storageWidth(), gpu->storageHeight());
     } else {
         return; // released or failed: draw nothing rather than a white block
     }
@@ -176,7 +176,7 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
 }
 
 
-void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
+void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH) {
     // SDL's software triangle filler works in 32-bit fixed point: a triangle's area times its texture
     // coordinates overflows from about 2.7e5 square pixels with a 1024-pixel texture, which draws streaks
     // or reads outside the texture and crashes. Rotated and skewed quads go to it as tiles small enough
@@ -186,23 +186,45 @@ void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMod
         const int nx = int(std::ceil(std::max(len(corners[0], corners[1]), len(corners[2], corners[3])) / SOFT_TILE));
         const int ny = int(std::ceil(std::max(len(corners[0], corners[2]), len(corners[1], corners[3])) / SOFT_TILE));
         if (nx > 1 || ny > 1) {
-            submitTiles(corners, texture, blend, std::max(nx, 1), std::max(ny, 1));
+            // It also rounds each corner's texture coordinates to whole texels: tiles therefore end on
+            // texel edges, or a magnified picture would shift by up to a texel from tile to tile.
+            gridLines(_tileTx, std::max(nx, 1), corners[0].u, corners[1].u, texW);
+            gridLines(_tileTy, std::max(ny, 1), corners[0].v, corners[2].v, texH);
+            submitTiles(corners, texture, blend);
             return;
         }
     }
     submitOne(corners, texture, blend);
 }
 
-void Renderer::submitTiles(const Vertex (&c)[4], SDL_Texture* texture, BlendMode blend, int nx, int ny) {
+// Fractions 0..1 along an edge from texture coordinate c0 to c1 where `n` tiles meet, on whole
+// texels of a `size`-texel texture when it has one.
+void Renderer::gridLines(std::vector<float>& out, int n, float c0, float c1, int size) {
+    out.clear();
+    out.push_back(0);
+    const float span = (c1 - c0) * float(size);
+    if (size > 0 && std::abs(span) >= float(n)) {
+        const float first = c0 * float(size), step = span / float(n);
+        for (int i = 1; i < n; ++i)
+            out.push_back((std::round(first + step * float(i)) - first) / span);
+    } else {
+        for (int i = 1; i < n; ++i)
+            out.push_back(float(i) / float(n));
+    }
+    out.push_back(1);
+}
+
+void Renderer::submitTiles(const Vertex (&c)[4], SDL_Texture* texture, BlendMode blend) {
     // One row of grid points at a time; each point is computed once and shared by the tiles around it.
+    const int nx = int(_tileTx.size()) - 1, ny = int(_tileTy.size()) - 1;
     _tileRow.resize(size_t(2 * (nx + 1)));
     Vertex* above = _tileRow.data();
     Vertex* below = above + nx + 1;
     const auto fillRow = [&](Vertex* row, int j) {
-        const float t = float(j) / float(ny);
+        const float t = _tileTy[size_t(j)];
         const Vertex left = mix(c[0], c[2], t), right = mix(c[1], c[3], t);
         for (int i = 0; i <= nx; ++i)
-            row[i] = mix(left, right, float(i) / float(nx));
+            row[i] = mix(left, right, _tileTx[size_t(i)]);
     };
     fillRow(above, 0);
     for (int j = 1; j <= ny; ++j) {

@@ -81,9 +81,10 @@ private:
     };
     // Largest side of a rotated or skewed tile on the software renderer.
     static constexpr float SOFT_TILE = 128;
-    void submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
+    void submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH);
     void submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
-    void submitTiles(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int nx, int ny);
+    void submitTiles(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
+    static void gridLines(std::vector<float>& out, int n, float c0, float c1, int size);
     void applyClip();
     void updateClipBounds();
     bool outsideClip(const Vertex (&corners)[4]) const;
@@ -98,6 +99,7 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<Vertex> _tileRow;
+    std::vector<float> _tileTx, _tileTy;
     SDL_Texture* _runTexture = nullptr;
     BlendMode _runBlend = BlendMode::Normal;
     // The picture of the quads in the run; only compared, never followed, and forgotten at each flush.
