@@ -5,6 +5,7 @@
 
 #include "AppContext.h"
 #include "AppDisplayRoot.h"
+#include "GUI/CommonAssets.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/AssetHandler.h"
 #include "Utils/Standards.h"
@@ -70,7 +71,9 @@ void Tapdown::start(platform::Runtime& runtime) {
     _runtime = &runtime;
     // Stay awake and run at the runtime's 60 frames a second; a failure only loses the setting.
     runtime.platform().device().keepAwake(true);
-    _stage = std::make_shared<engine::Stage>(float(runtime.width()), float(runtime.height()), 0x000000);
+    // The stage colour also fills the bars around a stage shown scaled in a window of another shape.
+    _stage = std::make_shared<engine::Stage>(float(runtime.width()), float(runtime.height()),
+                                             CommonAssets::BG_GREY_COLOR);
     _nativeLayer = std::make_shared<engine::Sprite>();
     _nativeLayer->setName("nativeLayer");
     _touches = std::make_unique<engine::TouchProcessor>(_stage, &runtime.platform().clock());
@@ -101,6 +104,13 @@ static std::shared_ptr<engine::Image> loadSplash(const std::filesystem::path& fi
 
 void Tapdown::resize(int width, int height) {
     if (!_stage || width <= 0 || height <= 0) return;
+    // The screens are laid out once, from the first size; later window sizes only scale the view
+    // (the runtime does that), so one screen never mixes two layouts.
+    if (_renderer) {
+        platform::debugLog("resize to " + std::to_string(width) + "x" + std::to_string(height) +
+                           " ignored: the stage keeps its start-up size");
+        return;
+    }
     Standards::init(width, height);
     AuxiliaryFuncs::setStage(_nativeLayer);
     auto& s = shared();
@@ -110,6 +120,7 @@ void Tapdown::resize(int width, int height) {
                            (Standards::WIDTH() >= 2048 ? "extended baseline (large textures)" : "baseline"));
         _renderer = std::make_unique<engine::Renderer>(_runtime->renderer(), false);
         AssetHandler::getInst().manager().setRenderer(_runtime->renderer());
+        AssetHandler::getInst().manager().setVerbose(_runtime->options().verboseAssets);
         s.rendererCreated = true;
         s.rendering = true;
         s.splash = loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);
@@ -135,6 +146,7 @@ void Tapdown::layoutSplash() {
 
 void Tapdown::touch(int id, platform::TouchPhase phase, float x, float y) {
     if (!_touches) return;
+    _stage->setRequiresRedraw(); // whatever the touch changes shows in this frame
     switch (phase) {
     case platform::TouchPhase::Began:
         _touches->beginTouch(id, x, y);
@@ -164,6 +176,10 @@ void Tapdown::advance(double seconds) { juggler().advanceTime(seconds); }
 
 void Tapdown::render(SDL_Renderer*) {
     if (_renderer && _stage && shared().rendering) _renderer->renderStage(*_stage);
+}
+
+bool Tapdown::needsRender() const {
+    return _renderer && _stage && shared().rendering && _stage->requiresRedraw();
 }
 
 bool Tapdown::saveScreenshot(const std::filesystem::path& file) {

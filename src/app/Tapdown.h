@@ -39,6 +39,7 @@ public:
     void deactivate() override;
     void advance(double seconds) override;
     void render(SDL_Renderer* renderer) override;
+    bool needsRender() const override;
     bool saveScreenshot(const std::filesystem::path& file) override;
 
     // Class-wide access for the app (the state lives in the app context).

@@ -78,7 +78,10 @@ Renderer::~Renderer() {
 
 void Renderer::outputSize(int& width, int& height) const {
     width = height = 0;
-    if (_sdl) SDL_GetRendererOutputSize(_sdl, &width, &height);
+    if (!_sdl) return;
+    // A logical size (a stage shown scaled in a window) is what drawing coordinates span.
+    SDL_RenderGetLogicalSize(_sdl, &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetRendererOutputSize(_sdl, &width, &height);
 }
 
 void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha) {
@@ -115,6 +118,7 @@ void Renderer::renderStage(Stage& stage) {
         _lastStageRaw = &stage;
     }
     renderFrame(stage, stage.color());
+    stage.markDrawn();
 }
 
 void Renderer::present() {
