@@ -221,7 +221,10 @@ void Runtime::setActive(bool active) {
 void Runtime::toggleFullscreen() {
     if (!_window) return;
     const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        debugLog(std::string("full screen cannot be toggled: ") + SDL_GetError());
+    else
+        debugLog(full ? "windowed" : "full screen");
     _redraw = true;
 }
 
