@@ -1,7 +1,6 @@
 #include "Tapdown.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "AppContext.h"
 #include "AppDisplayRoot.h"
@@ -12,6 +11,7 @@
 #include "engine/AssetManager.h"
 #include "engine/GpuTexture.h"
 #include "engine/Image.h"
+#include "engine/ImageFile.h"
 #include "engine/Juggler.h"
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
@@ -25,11 +25,15 @@ struct Tapdown::Shared {
     std::weak_ptr<engine::Stage> stage;
     std::weak_ptr<engine::Sprite> nativeLayer;
     std::shared_ptr<engine::Image> splash;
+    // True from the first resize until the splash is removed; its picture is decoded off the main
+    // thread and shown when it arrives, unless start-up was quicker.
+    std::shared_ptr<bool> splashWanted = std::make_shared<bool>(false);
     std::shared_ptr<engine::EventDispatcher> events = std::make_shared<engine::EventDispatcher>();
     bool rendererCreated = false;
     bool rendering = false;
     bool handlersInstalled = false;
     bool started = false;
+    ~Shared() { *splashWanted = false; }
 };
 
 Tapdown::Shared& Tapdown::shared() { return AppContext::current().instance<Shared>(); }
@@ -38,12 +42,14 @@ Tapdown::Tapdown(AppContext& context) : _context(context) {}
 
 Tapdown::~Tapdown() {
     if (_stage) _stage->removeChildren(0, -1, true);
+    // The runtime's renderer outlives us; our textures (and the pooled pages) must not outlive it.
+    if (_runtime && _runtime->renderer()) engine::GpuTexture::releaseAllOn(_runtime->renderer());
 }
 
 engine::Juggler& Tapdown::juggler() { return AppContext::current().instance<engine::Juggler>(); }
 std::shared_ptr<engine::Stage> Tapdown::stage() { return shared().stage.lock(); }
 engine::EventDispatcher& Tapdown::appEvents() { return *shared().events; }
-bool Tapdown::hasSplash() { return shared().splash != nullptr; }
+bool Tapdown::hasSplash() { return shared().splash != nullptr || *shared().splashWanted; }
 bool Tapdown::isRendering() { return shared().rendering; }
 bool Tapdown::isStarted() { return shared().started; }
 void Tapdown::markStarted() { shared().started = true; }
@@ -60,6 +66,7 @@ void Tapdown::installActivationHandlers() {
 
 void Tapdown::removeSplash() {
     auto& s = shared();
+    *s.splashWanted = false;
     if (!s.splash) return;
     s.splash->removeFromParent(true);
     if (auto* base = s.splash->texture() ? s.splash->texture()->base() : nullptr)
@@ -82,24 +89,33 @@ void Tapdown::start(platform::Runtime& runtime) {
     s.nativeLayer = _nativeLayer;
 }
 
-static std::shared_ptr<engine::Image> loadSplash(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-        platform::debugLog("splash picture missing: " + file.string());
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
-    auto base = engine::GpuTexture::create(nullptr, rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels),
-                                           rgba->pitch);
-    const float w = float(rgba->w), h = float(rgba->h);
-    SDL_FreeSurface(rgba);
-    if (!base) return nullptr;
-    auto image = std::make_shared<engine::Image>(engine::Texture::fromBase(base, {0, 0, w, h}, std::nullopt, "splash"));
-    image->setName("splash");
-    image->setTouchable(false);
-    return image;
+void Tapdown::loadSplash(const std::filesystem::path& file) {
+    engine::ImageFile::init();
+    auto& s = shared();
+    *s.splashWanted = true;
+    struct Decoded {
+        platform::SurfacePtr rgba;
+        std::string error;
+    };
+    auto decoded = std::make_shared<Decoded>();
+    std::weak_ptr<bool> wanted = s.splashWanted;
+    Shared* state = &s;
+    _runtime->platform().tasks().post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
+                                      [decoded, wanted, state] {
+                                          const auto still = wanted.lock();
+                                          if (!still || !*still) return; // start-up already done
+                                          if (!decoded->rgba) {
+                                              platform::debugLog("splash picture missing: " + decoded->error);
+                                              return;
+                                          }
+                                          auto image = std::make_shared<engine::Image>(
+                                              engine::ImageFile::toTexture(*decoded->rgba, "splash"));
+                                          image->setName("splash");
+                                          image->setTouchable(false);
+                                          state->splash = image;
+                                          if (auto layer = state->nativeLayer.lock()) layer->addChild(image);
+                                          layoutSplash();
+                                      });
 }
 
 void Tapdown::resize(int width, int height) {
@@ -123,9 +139,8 @@ void Tapdown::resize(int width, int height) {
         AssetHandler::getInst().manager().setVerbose(_runtime->options().verboseAssets);
         s.rendererCreated = true;
         s.rendering = true;
-        s.splash = loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);
         _stage->addChild(_nativeLayer);
-        if (s.splash) _nativeLayer->addChild(s.splash);
+        loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);
         _root = std::make_shared<AppDisplayRoot>();
         _root->setName("root");
         _stage->setSize(float(width), float(height));
@@ -175,7 +190,13 @@ void Tapdown::deactivate() {
 void Tapdown::advance(double seconds) { juggler().advanceTime(seconds); }
 
 void Tapdown::render(SDL_Renderer*) {
-    if (_renderer && _stage && shared().rendering) _renderer->renderStage(*_stage);
+    if (!_renderer || !_stage || !shared().rendering) return;
+    _renderer->renderStage(*_stage);
+    if (shared().started && !_firstScreenLogged) {
+        _firstScreenLogged = true;
+        platform::debugLog("first screen drawn " + std::to_string(SDL_GetTicks64()) + " ms after the display opened, frame " +
+                           std::to_string(_runtime->frameCount()));
+    }
 }
 
 bool Tapdown::needsRender() const {

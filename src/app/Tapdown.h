@@ -62,7 +62,8 @@ public:
 private:
     struct Shared;
     static Shared& shared();
-    void layoutSplash();
+    static void layoutSplash();
+    void loadSplash(const std::filesystem::path& file);
 
     AppContext& _context;
     platform::Runtime* _runtime = nullptr;
@@ -71,4 +72,5 @@ private:
     std::shared_ptr<AppDisplayRoot> _root;
     std::unique_ptr<engine::Renderer> _renderer;
     std::unique_ptr<engine::TouchProcessor> _touches;
+    bool _firstScreenLogged = false;
 };

@@ -1,7 +1,6 @@
 #include "engine/AssetManager.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "engine/GpuTexture.h"
+#include "engine/ImageFile.h"
 #include "platform/Log.h"
 #include "platform/TaskQueue.h"
 
@@ -27,16 +27,13 @@ struct AssetManager::Entry {
     fs::path imageFile; // the picture; for an atlas found by the worker
     // Written by the worker before its completion runs.
     TextureAtlas::Description description;
-    SDL_Surface* surface = nullptr;
+    platform::SurfacePtr surface;
     std::string error;
     // Main thread.
     bool decoded = false;
     bool done = false;
     int nextRow = 0;
     std::shared_ptr<GpuTexture> base;
-    ~Entry() {
-        if (surface) SDL_FreeSurface(surface);
-    }
 };
 
 struct AssetManager::Batch {
@@ -78,7 +75,7 @@ std::string memoryLine(const std::string& what, const std::string& name, const T
 
 AssetManager::AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks) : _renderer(renderer), _tasks(tasks) {
     // Decoders are set up here, on the main thread, before any worker uses them.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    ImageFile::init();
 #ifdef __GLIBC__
     // Page-sized pictures (16 MB) would each get fresh pages from the system and be unmapped when freed;
     // the page faults and unmapping stalled the main thread for 5-10 ms per page. Kept in the heap,
@@ -179,14 +176,7 @@ void AssetManager::decode(Entry& e) {
             return;
         }
     }
-    SDL_Surface* raw = IMG_Load(e.imageFile.string().c_str());
-    if (!raw) {
-        e.error = "cannot decode " + e.imageFile.string() + ": " + IMG_GetError();
-        return;
-    }
-    e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!e.surface) e.error = std::string("cannot convert ") + e.imageFile.string() + ": " + SDL_GetError();
+    e.surface = ImageFile::decode(e.imageFile, e.error);
 }
 
 void AssetManager::decoded(const std::shared_ptr<Entry>& e) {
@@ -220,8 +210,7 @@ bool AssetManager::uploadBand(Entry& e, size_t& bytes) {
         bytes = size_t(w) * size_t(rows) * 4;
         if (e.nextRow < h && !failed) return false;
     }
-    SDL_FreeSurface(e.surface);
-    e.surface = nullptr;
+    e.surface.reset();
     e.done = true;
     if (failed) {
         platform::debugLog("AssetManager: skipping " + e.name + ": upload failed");

@@ -55,25 +55,22 @@ Renderer::Renderer(SDL_Renderer* sdl, bool takeOwnership) : _sdl(sdl), _owns(tak
 }
 
 std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!sdl) {
+    auto target = platform::createSoftwareTarget(width, height);
+    if (!target.renderer) {
         platform::debugLog(std::string("Renderer: no software renderer: ") + SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto r = std::make_unique<Renderer>(sdl, true);
-    r->_surface = surface;
+    auto r = std::make_unique<Renderer>(target.renderer.get(), false);
+    r->_surface = target.surface.get();
     r->_software = true;
+    r->_target = std::move(target);
     return r;
 }
 
 Renderer::~Renderer() {
-    if (!_owns || !_sdl) return;
+    if (!_sdl || (!_owns && !_target.renderer)) return;
     GpuTexture::releaseAllOn(_sdl);
-    SDL_DestroyRenderer(_sdl);
-    if (_surface) SDL_FreeSurface(_surface);
+    if (_owns) SDL_DestroyRenderer(_sdl);
 }
 
 void Renderer::outputSize(int& width, int& height) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/RenderSupport.h"
+#include "platform/SdlHandles.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -91,6 +92,7 @@ private:
 
     SDL_Renderer* _sdl;
     SDL_Surface* _surface = nullptr;
+    platform::SoftwareTarget _target; // set for createSoftware
     bool _owns;
     bool _software = false;
     std::weak_ptr<Stage> _lastStage;

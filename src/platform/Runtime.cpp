@@ -11,9 +11,9 @@ namespace platform {
 Runtime::Runtime(RuntimeOptions options, Platform& platform) : _options(std::move(options)), _platform(platform) {}
 
 Runtime::~Runtime() {
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
-    if (_window) SDL_DestroyWindow(_window);
+    _rendererOwner.reset();
+    _headless = {};
+    _windowOwner.reset();
     if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -38,18 +38,20 @@ bool Runtime::openWindow(std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow("Tapdown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
-                               _options.height, flags);
+    _windowOwner.reset(SDL_CreateWindow("Tapdown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
+                                        _options.height, flags));
+    _window = _windowOwner.get();
     if (!_window) {
         error = std::string("the window could not be created (") + SDL_GetError() +
                 "). Run with --headless to use Tapdown without a window.";
         return false;
     }
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) {
+    _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!_rendererOwner) {
         debugLog(std::string("accelerated renderer unavailable (") + SDL_GetError() + "); using software");
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE));
     }
+    _renderer = _rendererOwner.get();
     if (!_renderer) {
         error = std::string("no renderer could be created: ") + SDL_GetError();
         return false;
@@ -65,24 +67,16 @@ bool Runtime::openWindow(std::string& error) {
 }
 
 bool Runtime::openHeadless(std::string& error) {
-    // One target for the whole run: textures belong to their renderer, so a resize must not replace it.
-    // The stage uses the top-left part of it.
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, MAX_HEADLESS_SIZE, MAX_HEADLESS_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+    // One target of the stage's size for the whole run: the stage keeps its start-up size.
+    _width = std::clamp(_options.width, 1, MAX_HEADLESS_SIZE);
+    _height = std::clamp(_options.height, 1, MAX_HEADLESS_SIZE);
+    _headless = createSoftwareTarget(_width, _height);
+    _renderer = _headless.renderer.get();
     if (!_renderer) {
         error = std::string("the off-screen renderer could not be created: ") + SDL_GetError();
         return false;
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    setHeadlessSize(_options.width, _options.height);
     return true;
-}
-
-void Runtime::setHeadlessSize(int width, int height) {
-    _width = std::clamp(width, 1, MAX_HEADLESS_SIZE);
-    _height = std::clamp(height, 1, MAX_HEADLESS_SIZE);
-    const SDL_Rect view{0, 0, _width, _height};
-    SDL_RenderSetViewport(_renderer, &view);
 }
 
 void Runtime::updateOutputSize() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/SdlHandles.h"
 #include "platform/RuntimeClient.h"
 #include "platform/RuntimeOptions.h"
 
@@ -63,16 +64,18 @@ private:
     void handle(const SDL_Event& e);
     void setActive(bool active);
     void updateOutputSize();
-    void setHeadlessSize(int width, int height);
     void toggleFullscreen();
     int touchIdFor(SDL_FingerID finger);
 
     RuntimeOptions _options;
     Platform& _platform;
     RuntimeClient* _client = nullptr;
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    SDL_Surface* _surface = nullptr; // headless target
+    // Members go in reverse: the renderer before the window or the headless surface.
+    WindowPtr _windowOwner;
+    SoftwareTarget _headless;
+    RendererPtr _rendererOwner;
+    SDL_Window* _window = nullptr;     // _windowOwner's
+    SDL_Renderer* _renderer = nullptr; // _rendererOwner's or _headless's
     int _width = 0, _height = 0;
     bool _active = true;
     bool _mouseDown = false;
