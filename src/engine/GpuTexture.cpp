@@ -89,14 +89,14 @@ std::shared_ptr<GpuTexture> GpuTexture::create(SDL_Renderer* renderer, int width
 
 std::shared_ptr<GpuTexture> GpuTexture::createEmpty(SDL_Renderer* renderer, int width, int height) {
     auto t = std::make_shared<GpuTexture>(std::max(width, 1), std::max(height, 1));
-    if (!renderer || !t->acquire(renderer)) t->_failed = true;
+    if (!renderer || !t->acquire(renderer, true)) t->_failed = true;
     return t;
 }
 
-bool GpuTexture::acquire(SDL_Renderer* renderer) {
+bool GpuTexture::acquire(SDL_Renderer* renderer, bool fromPool) {
     _renderer = renderer;
     _rowsUploaded = 0;
-    if (poolable(width(), height())) {
+    if (fromPool && poolable(width(), height())) {
         auto& spares = pool().spares;
         const auto it =
             std::find_if(spares.begin(), spares.end(), [renderer](const Spare& s) { return s.renderer == renderer; });
@@ -146,7 +146,7 @@ bool GpuTexture::uploadRows(int first, int count, const uint8_t* pixels, int pit
 }
 
 bool GpuTexture::uploadAll(SDL_Renderer* renderer, const uint8_t* pixels, int pitch) {
-    if (!_texture && !acquire(renderer)) {
+    if (!_texture && !acquire(renderer, false)) {
         _failed = true;
         return false;
     }

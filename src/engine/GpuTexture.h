@@ -47,7 +47,9 @@ public:
     // `pitch` 0 means tightly packed. Null pixels give a transparent picture.
     static std::shared_ptr<GpuTexture> create(SDL_Renderer* renderer, int width, int height, const uint8_t* pixels,
                                               int pitch = 0, bool keepCpuCopy = false);
-    // An empty picture on `renderer`, to be filled with uploadRows; drawable once every row is up.
+    // An empty picture on `renderer`, to be filled with uploadRows; drawable once every row is up. A
+    // page-sized one may sit in a larger pooled texture: draw it through Texture, whose coordinates
+    // account for that (storageWidth/Height).
     static std::shared_ptr<GpuTexture> createEmpty(SDL_Renderer* renderer, int width, int height);
     GpuTexture(int width, int height);
     ~GpuTexture() override;
@@ -84,7 +86,8 @@ public:
     static void warmPool(SDL_Renderer* renderer, size_t count);
 
 private:
-    bool acquire(SDL_Renderer* renderer);
+    // Pooled storage only for pages made empty: their users take texture coordinates from the storage.
+    bool acquire(SDL_Renderer* renderer, bool fromPool);
     bool uploadAll(SDL_Renderer* renderer, const uint8_t* pixels, int pitch);
     void dropTexture();
 
