@@ -254,7 +254,7 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     scene.stage->renderTo(rec);
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
-    std::vector<double> engineUs, minimalUs;
+    std::vector<double> engineUs, minimalUs, advanceUs;
     int frames = 0;
     const auto afterFrame = [&] {
         if (++frames % presentEvery == 0) r.present(); // rasterising (queued renderers) and swap: not timed
@@ -262,8 +262,10 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     for (auto _ : state) {
         const auto t0 = Clock::now();
         scene.juggler.advanceTime(1.0 / 60);
+        const auto tA = Clock::now();
         r.renderStage(*scene.stage);
         const auto t1 = Clock::now();
+        advanceUs.push_back(std::chrono::duration<double, std::micro>(tA - t0).count()); // the update part
         afterFrame();
         const auto t2 = Clock::now();
         minimalFrame(sdl, rec, verts, idx);
@@ -279,6 +281,7 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
             i == 0 || rec.items[i].texture != rec.items[i - 1].texture || rec.items[i].clip != rec.items[i - 1].clip;
     state.counters["engineMedianUs"] = median(engineUs);
     state.counters["minimalMedianUs"] = median(minimalUs);
+    state.counters["advanceUs"] = median(advanceUs);
     state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
     state.counters["drawCalls"] = r.lastFrame().drawCalls;
     state.counters["textureRuns"] = runs;
