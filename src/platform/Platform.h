@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 #include "platform/AnalyticsBackend.h"
 #include "platform/AudioPlayer.h"
@@ -38,6 +40,14 @@ public:
     AnalyticsBackend& analytics();
     Device& device();
 
+    // One object of type T that lives as long as this platform, made by `make` on first use: for the
+    // layers above that need per-run state beside the services (the engine's font library).
+    template <class T> T& attachment(const std::function<std::shared_ptr<T>()>& make) {
+        auto& slot = _attachments[std::type_index(typeid(T))];
+        if (!slot) slot = make();
+        return *static_cast<T*>(slot.get());
+    }
+
     void setAudio(std::unique_ptr<AudioPlayer> audio);
     void setAnalytics(std::unique_ptr<AnalyticsBackend> analytics);
     void setDevice(std::unique_ptr<Device> device);
@@ -56,6 +66,7 @@ private:
     std::unique_ptr<AudioPlayer> _audio;
     std::unique_ptr<AnalyticsBackend> _analytics;
     std::unique_ptr<Device> _device;
+    std::map<std::type_index, std::shared_ptr<void>> _attachments;
 };
 
 } // namespace platform
