@@ -38,6 +38,30 @@ bool axisAligned(const Vertex (&v)[4]) {
            (v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y);
 }
 
+// Draws into a fresh off-screen texture while it lives, then puts the previous target back: the one
+// way renderToPixels and saveStagePng borrow the renderer.
+class OffscreenTarget {
+public:
+    OffscreenTarget(SDL_Renderer* sdl, int width, int height)
+        : _sdl(sdl), _previous(SDL_GetRenderTarget(sdl)),
+          _texture(SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)) {
+        _ok = _texture && SDL_SetRenderTarget(_sdl, _texture.get()) == 0;
+        if (!_ok) platform::debugLog(std::string("Renderer: no off-screen target: ") + SDL_GetError());
+    }
+    ~OffscreenTarget() {
+        if (_ok) SDL_SetRenderTarget(_sdl, _previous);
+    }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+    explicit operator bool() const { return _ok; }
+
+private:
+    SDL_Renderer* _sdl;
+    SDL_Texture* _previous;
+    platform::TexturePtr _texture;
+    bool _ok = false;
+};
+
 Vertex mix(const Vertex& a, const Vertex& b, float t) {
     const auto m = [t](uint8_t x, uint8_t y) { return uint8_t(float(x) + (float(y) - float(x)) * t + 0.5f); };
     return {a.x + (b.x - a.x) * t,
@@ -325,13 +349,18 @@ std::vector<uint8_t> Renderer::renderToPixels(DisplayObject& object, int width, 
                                               std::optional<Matrix> localToBitmap) {
     if (!_sdl || width <= 0 || height <= 0) return {};
     flush();
-    SDL_Texture* target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
-    if (!target || SDL_SetRenderTarget(_sdl, target) != 0) {
-        platform::debugLog(std::string("Renderer: no off-screen target: ") + SDL_GetError());
-        if (target) SDL_DestroyTexture(target);
-        return {};
+    std::vector<uint8_t> pixels;
+    {
+        const OffscreenTarget target(_sdl, width, height);
+        if (!target) return {};
+        pixels = drawOffscreen(object, width, height, localToBitmap);
     }
+    applyClip();
+    return pixels;
+}
+
+std::vector<uint8_t> Renderer::drawOffscreen(DisplayObject& object, int width, int height,
+                                             const std::optional<Matrix>& localToBitmap) {
     // Keep the frame in progress intact: this draw has its own clips, size and counters.
     const auto savedClips = std::move(_clips);
     _clips.clear();
@@ -348,15 +377,11 @@ std::vector<uint8_t> Renderer::renderToPixels(DisplayObject& object, int width, 
         object.render(*this, place * object.transformationMatrix().inverted(), 1.0f);
     endFrame();
     std::vector<uint8_t> pixels = readPixels(width, height);
-
-    SDL_SetRenderTarget(_sdl, previous);
-    SDL_DestroyTexture(target);
     _clips = savedClips;
     _frame = savedFrame;
     _lastFrame = savedLast;
     _targetW = savedW;
     _targetH = savedH;
-    applyClip();
     return pixels;
 }
 
@@ -364,11 +389,10 @@ bool Renderer::writePng(const std::vector<uint8_t>& rgba, int width, int height,
     if (rgba.size() < size_t(width) * size_t(height) * 4 || width <= 0 || height <= 0) return false;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    const bool ok = s && IMG_SavePNG(s, path.string().c_str()) == 0;
+    const platform::SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
+                                                                    32, width * 4, SDL_PIXELFORMAT_RGBA32));
+    const bool ok = s && IMG_SavePNG(s.get(), path.string().c_str()) == 0;
     if (!ok) platform::debugLog("Renderer: cannot write " + path.string() + ": " + IMG_GetError());
-    if (s) SDL_FreeSurface(s);
     return ok;
 }
 
@@ -376,19 +400,15 @@ bool Renderer::saveStagePng(Stage& stage, const std::filesystem::path& path) {
     const int w = int(std::lround(stage.stageWidth())), h = int(std::lround(stage.stageHeight()));
     if (!_sdl || w <= 0 || h <= 0) return false;
     flush();
-    SDL_Texture* target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
-    if (!target || SDL_SetRenderTarget(_sdl, target) != 0) {
-        platform::debugLog(std::string("Renderer: no off-screen target: ") + SDL_GetError());
-        if (target) SDL_DestroyTexture(target);
-        return false;
+    std::vector<uint8_t> pixels;
+    {
+        const OffscreenTarget target(_sdl, w, h);
+        if (!target) return false;
+        const RenderStats savedLast = _lastFrame;
+        renderFrame(stage, stage.color(), 1.0f);
+        pixels = readPixels(w, h);
+        _lastFrame = savedLast;
     }
-    const RenderStats savedLast = _lastFrame;
-    renderFrame(stage, stage.color(), 1.0f);
-    auto pixels = readPixels(w, h);
-    _lastFrame = savedLast;
-    SDL_SetRenderTarget(_sdl, previous);
-    SDL_DestroyTexture(target);
     return writePng(pixels, w, h, path);
 }
 

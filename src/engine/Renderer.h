@@ -87,6 +87,8 @@ private:
     void submitTiles(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
     static void gridLines(std::vector<float>& out, int n, float c0, float c1, int size);
     void applyClip();
+    std::vector<uint8_t> drawOffscreen(DisplayObject& object, int width, int height,
+                                       const std::optional<Matrix>& localToBitmap);
     void updateClipBounds();
     bool outsideClip(const Vertex (&corners)[4]) const;
 

@@ -34,7 +34,7 @@
 #include "platform/Log.h"
 
 namespace {
-constexpr uint32_t kTextColor = 0x334858;
+constexpr uint32_t kTextColor = CommonAssets::TEXT_GREY_COLOR;
 constexpr uint32_t kRed = 0xFF0000;
 // The backdrops the trainer forge paints the calibration figures and Lunet on, so their frames sit seamlessly.
 constexpr uint32_t kFiguresBackdrop = 0xF2F4F7;
