@@ -55,13 +55,11 @@ FontLibrary::FontLibrary(std::filesystem::path installDir)
     FcInit();
 }
 
-FontLibrary::~FontLibrary() {
-    if (!TTF_WasInit()) return;
-    for (auto& [key, open] : _fonts)
-        TTF_CloseFont(open.font);
-    for (auto& [face, f] : _probes)
-        TTF_CloseFont(f);
+void TtfClose::operator()(TTF_Font* font) const {
+    if (font && TTF_WasInit()) TTF_CloseFont(font);
 }
+
+FontLibrary::~FontLibrary() = default;
 
 FontLibrary& FontLibrary::shared() {
     if (auto* p = platform::Platform::current())
@@ -150,10 +148,10 @@ void FontLibrary::setPrefersJapanese(bool value) {
 bool FontLibrary::hasGlyph(const FontFace& face, uint32_t codepoint) {
     auto it = _probes.find(face);
     if (it == _probes.end()) {
-        TTF_Font* f = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
-        it = _probes.emplace(face, f).first;
+        TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), 16, face.index));
+        it = _probes.emplace(face, std::move(f)).first;
     }
-    return it->second && TTF_GlyphIsProvided32(it->second, codepoint);
+    return it->second && TTF_GlyphIsProvided32(it->second.get(), codepoint);
 }
 
 size_t FontLibrary::faceIndexFor(const std::vector<FontFace>& chain, uint32_t codepoint) {
@@ -167,18 +165,18 @@ TTF_Font* FontLibrary::font(const FontFace& face, int size, bool bold) {
     const auto key = std::make_tuple(face, size, bold);
     auto it = _fonts.find(key);
     if (it == _fonts.end()) {
-        TTF_Font* f = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index);
+        TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index));
         if (!f) {
             platform::debugLog("FontLibrary: cannot open " + face.file + ": " + TTF_GetError());
         } else {
-            TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            TTF_SetFontStyle(f.get(), bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
             // Display texts come already in visual order (Hebrew is reversed by the app): never reorder.
-            TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+            TTF_SetFontDirection(f.get(), TTF_DIRECTION_LTR);
         }
-        it = _fonts.emplace(key, Open{f, 0}).first;
+        it = _fonts.emplace(key, Open{std::move(f), 0}).first;
     }
     it->second.lastUse = ++_uses;
-    return it->second.font;
+    return it->second.font.get();
 }
 
 void FontLibrary::trim(size_t keep) {
@@ -191,7 +189,6 @@ void FontLibrary::trim(size_t keep) {
     ++_generation;
     for (auto it = _fonts.begin(); it != _fonts.end();) {
         if (it->second.lastUse < cutoff) {
-            if (it->second.font) TTF_CloseFont(it->second.font);
             it = _fonts.erase(it);
         } else {
             ++it;

@@ -11,6 +11,12 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+// Owns an open SDL_ttf font; closing is skipped once SDL_ttf has shut down.
+struct TtfClose {
+    void operator()(TTF_Font* font) const;
+};
+using TtfFontPtr = std::unique_ptr<TTF_Font, TtfClose>;
+
 // One font face on disk (a .ttc holds several, hence the index).
 struct FontFace {
     std::string file;
@@ -64,14 +70,14 @@ private:
     std::map<std::string, FontFace> _faces;               // key: name + '\n' + japanese
     std::map<std::string, std::vector<FontFace>> _chains; // same key
     struct Open {
-        TTF_Font* font = nullptr;
+        TtfFontPtr font;
         uint64_t lastUse = 0;
     };
     std::map<std::tuple<FontFace, int, bool>, Open> _fonts;
     uint64_t _uses = 0;
     uint64_t _generation = 0;
     bool _prefersJapanese = false;
-    std::map<FontFace, TTF_Font*> _probes; // one open font per face for glyph tests
+    std::map<FontFace, TtfFontPtr> _probes; // one open font per face for glyph tests
 };
 
 } // namespace engine
