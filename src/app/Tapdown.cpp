@@ -187,7 +187,14 @@ void Tapdown::deactivate() {
     appEvents().dispatchEventWith(DEACTIVATE);
 }
 
-void Tapdown::advance(double seconds) { juggler().advanceTime(seconds); }
+void Tapdown::advance(double seconds) {
+    juggler().advanceTime(seconds);
+    // In a window, idle frames after start-up fill the pool of page textures one at a time, so that a
+    // trainer's pages later load without paying texture creation (over 10 ms each) in a busy frame.
+    if (_renderer && shared().started && !_runtime->headless() && !_stage->requiresRedraw() &&
+        engine::GpuTexture::pooledCount() < kWarmPages)
+        engine::GpuTexture::warmPool(_runtime->renderer(), engine::GpuTexture::pooledCount() + 1);
+}
 
 void Tapdown::render(SDL_Renderer*) {
     if (!_renderer || !_stage || !shared().rendering) return;

@@ -23,6 +23,8 @@ class TouchProcessor;
 class Tapdown final : public platform::RuntimeClient {
 public:
     static constexpr const char* SPLASH_PATH = "assets/splash.jpg";
+    // Page textures kept ready for the trainer atlases (a push-up animation has up to three pages).
+    static constexpr size_t kWarmPages = 3;
     // Events on `appEvents()`.
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* DEACTIVATE = "deactivate";
