@@ -24,7 +24,6 @@ public:
 
 private:
     SDL_Window* _window = nullptr;
-    bool _video = false;
     std::unique_ptr<engine::Renderer> _renderer;
     std::string _whyNot;
 };
