@@ -207,6 +207,7 @@ int Runtime::touchIdFor(SDL_FingerID finger) {
 void Runtime::setActive(bool active) {
     if (active == _active) return;
     _active = active;
+    _redraw = _redraw || active; // back from the background: show the current picture at once
     if (!_client) return;
     if (active) _client->activate();
     else _client->deactivate();
