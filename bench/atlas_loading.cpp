@@ -4,7 +4,7 @@
 // present) is timed. Runs on the headless software renderer, and on the accelerated renderer of a
 // hidden window when one exists (under Xvfb: Mesa's llvmpipe OpenGL). The first configuration run in
 // a process meets fresh memory (page faults); run one per process (--benchmark_filter) for first-load
-// figures.
+// figures. The pool of page-sized textures is filled before each load, as the app fills it while idle.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/AssetManager.h"
+#include "engine/GpuTexture.h"
 #include "engine/Juggler.h"
 #include "engine/Quad.h"
 #include "engine/Renderer.h"
@@ -94,6 +95,8 @@ void loadWhileAnimating(benchmark::State& state, bool gpu, size_t band, size_t b
     double longest = 0, longestAssets = 0, longestIdle = 0, frames = 0;
     for (auto _ : state) {
         platform::TaskQueue tasks(2);
+        // The app fills the pool of page textures in idle frames once its first screen shows.
+        GpuTexture::warmPool(out.renderer->sdl(), Pages);
         AssetManager assets(out.renderer->sdl(), tasks);
         assets.setUploadBudget(budget);
         assets.setMaxBandBytes(band);

@@ -6,6 +6,8 @@
 // window with SDL's command batching on, so the timed part is the submission alone (rasterising
 // happens in the untimed present); "gpu" is the accelerated renderer of a hidden window (under Xvfb:
 // Mesa's llvmpipe OpenGL), only when one can be created. Only the submission is timed.
+// The "/trainer" runs draw Ezo's real push-up page, loaded by the asset manager from the package,
+// in place of the synthetic one (skipped when the package's trainers are not built).
 // Run: engine_frame (headless), or under `xvfb-run -a -s "-screen 0 1920x1080x24"` for the gpu target.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetManager.h"
 #include "engine/GpuTexture.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
@@ -30,6 +33,7 @@
 #include "engine/TextField.h"
 #include "engine/TextureAtlas.h"
 #include "engine/Tween.h"
+#include "platform/TaskQueue.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -46,16 +50,42 @@ std::shared_ptr<GpuTexture> page(SDL_Renderer* sdl, int w, int h, uint8_t shade)
 
 // The busiest screen: background, trainer clip inside an 1800-pixel clip, big glowing counter,
 // 20 progress segments, two buttons with labels, a strip of five labels.
+// Ezo's first push-up page through the asset manager, uploaded in bands as the app does; empty when
+// the package has no trainers.
+std::vector<std::shared_ptr<Texture>> realTrainerFrames(SDL_Renderer* sdl, AssetManager*& keep) {
+    static platform::TaskQueue tasks(2);
+    static std::unique_ptr<AssetManager> assets;
+    assets = std::make_unique<AssetManager>(sdl, tasks);
+    keep = assets.get();
+    assets->enqueue(std::string(TAPDOWN_PACKAGE_DIR) + "/assets/trainers/Ezo/EzoPushup_0.xml");
+    assets->enqueue(std::string(TAPDOWN_PACKAGE_DIR) + "/assets/trainers/Ezo/EzoPushup_0.jpg");
+    bool done = false;
+    assets->loadQueue([&](float r) { done = r >= 1; });
+    for (int i = 0; i < 2000 && !done; ++i) {
+        tasks.drain();
+        assets->advanceTime(1.0 / 60);
+    }
+    return assets->getTextures("EzoPushup_");
+}
+
 struct WorkoutScene {
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(float(W), float(H), 0xFFFFFF);
     Juggler juggler;
+    bool realTrainer = false;
 
-    explicit WorkoutScene(SDL_Renderer* sdl) {
+    WorkoutScene(SDL_Renderer* sdl, bool useRealTrainer) {
         auto trainer = TextureAtlas::fromXml(page(sdl, 2048, 1024, 200), R"(<TextureAtlas>
             <SubTexture name="T_0" x="0" y="0" width="1000" height="1000"/>
             <SubTexture name="T_1" x="1000" y="0" width="1000" height="1000"
                         frameX="-10" frameY="0" frameWidth="1020" frameHeight="1000"/>
             </TextureAtlas>)");
+        auto frames = trainer->getTextures("T_");
+        AssetManager* assets = nullptr;
+        if (useRealTrainer) {
+            auto real = realTrainerFrames(sdl, assets);
+            realTrainer = !real.empty();
+            if (realTrainer) frames = real;
+        }
         auto ui = TextureAtlas::fromXml(page(sdl, 512, 256, 30), R"(<TextureAtlas>
             <SubTexture name="btnMain" x="0" y="0" width="400" height="120"/>
             <SubTexture name="btnPause" x="400" y="0" width="100" height="100"/></TextureAtlas>)");
@@ -63,7 +93,7 @@ struct WorkoutScene {
         stage->addChild(std::make_shared<Quad>(float(W), float(H), 0xE7E8EA));
         auto area = stage->addChild(std::make_shared<Sprite>());
         area->setClipRect(Rect{60, 0, 1800, float(H)});
-        auto clip = area->addChild(std::make_shared<MovieClip>(trainer->getTextures("T_"), 12));
+        auto clip = area->addChild(std::make_shared<MovieClip>(frames, 25));
         clip->setLoop(true);
         clip->setWidth(1745);
         clip->setHeight(1745);
@@ -205,13 +235,17 @@ double median(std::vector<double> v) {
 // on the software and llvmpipe renderers that rasterising runs on this core and leaves the caches
 // cold for the next frame. With 16, frames go out back to back (presented in groups, untimed): the
 // warm-cache figure, closer to a real GPU, whose rasterising leaves the CPU's caches alone.
-void frame(benchmark::State& state, const std::string& kind, int presentEvery) {
+void frame(benchmark::State& state, const std::string& kind, int presentEvery, bool realTrainer) {
     auto target = Target::make(kind);
     if (!target) {
         state.SkipWithError(("no " + kind + " renderer").c_str());
         return;
     }
-    WorkoutScene scene(target->renderer->sdl());
+    WorkoutScene scene(target->renderer->sdl(), realTrainer);
+    if (realTrainer && !scene.realTrainer) {
+        state.SkipWithError("the package has no trainer atlases");
+        return;
+    }
     Renderer& r = *target->renderer;
     SDL_Renderer* sdl = r.sdl();
     r.renderStage(*scene.stage); // texts rasterised and uploaded before timing
@@ -220,7 +254,7 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery) {
     scene.stage->renderTo(rec);
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
-    std::vector<double> engineUs, minimalUs;
+    std::vector<double> engineUs, minimalUs, advanceUs;
     int frames = 0;
     const auto afterFrame = [&] {
         if (++frames % presentEvery == 0) r.present(); // rasterising (queued renderers) and swap: not timed
@@ -228,8 +262,10 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         scene.juggler.advanceTime(1.0 / 60);
+        const auto tA = Clock::now();
         r.renderStage(*scene.stage);
         const auto t1 = Clock::now();
+        advanceUs.push_back(std::chrono::duration<double, std::micro>(tA - t0).count()); // the update part
         afterFrame();
         const auto t2 = Clock::now();
         minimalFrame(sdl, rec, verts, idx);
@@ -245,6 +281,7 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery) {
             i == 0 || rec.items[i].texture != rec.items[i - 1].texture || rec.items[i].clip != rec.items[i - 1].clip;
     state.counters["engineMedianUs"] = median(engineUs);
     state.counters["minimalMedianUs"] = median(minimalUs);
+    state.counters["advanceUs"] = median(advanceUs);
     state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
     state.counters["drawCalls"] = r.lastFrame().drawCalls;
     state.counters["textureRuns"] = runs;
@@ -262,10 +299,13 @@ int main(int argc, char** argv) {
     for (const auto& kind : kinds) {
         for (int every : {1, 16}) {
             if (kind == "software" && every > 1) continue; // it rasterises at submission anyway
-            benchmark::RegisterBenchmark(("Frame/" + kind + (every > 1 ? "/warm" : "")).c_str(), frame, kind, every)
-                ->UseManualTime()
-                ->Iterations(320)
-                ->Unit(benchmark::kMicrosecond);
+            for (bool real : {false, true})
+                benchmark::RegisterBenchmark(
+                    ("Frame/" + kind + (every > 1 ? "/warm" : "") + (real ? "/trainer" : "")).c_str(), frame, kind,
+                    every, real)
+                    ->UseManualTime()
+                    ->Iterations(320)
+                    ->Unit(benchmark::kMicrosecond);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -52,7 +52,7 @@ constexpr int W = 1920, H = 1080;
 
 fs::path packageDir() {
     if (const char* env = std::getenv("TAPDOWN_PACKAGE_DIR"); env && *env) return env;
-    return TAPDOWN_BENCH_PACKAGE_DIR;
+    return TAPDOWN_PACKAGE_DIR;
 }
 
 // The whole app, headless at 1920x1080, on a calibrated user's storage.

@@ -1,17 +1,17 @@
 #include "Tapdown.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "AppContext.h"
 #include "AppDisplayRoot.h"
+#include "GUI/CommonAssets.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/AssetHandler.h"
 #include "Utils/Standards.h"
 #include "engine/AssetManager.h"
 #include "engine/GpuTexture.h"
-#include "engine/ImageLimits.h"
 #include "engine/Image.h"
+#include "engine/ImageFile.h"
 #include "engine/Juggler.h"
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
@@ -25,11 +25,15 @@ struct Tapdown::Shared {
     std::weak_ptr<engine::Stage> stage;
     std::weak_ptr<engine::Sprite> nativeLayer;
     std::shared_ptr<engine::Image> splash;
+    // True from the first resize until the splash is removed; its picture is decoded off the main
+    // thread and shown when it arrives, unless start-up was quicker.
+    std::shared_ptr<bool> splashWanted = std::make_shared<bool>(false);
     std::shared_ptr<engine::EventDispatcher> events = std::make_shared<engine::EventDispatcher>();
     bool rendererCreated = false;
     bool rendering = false;
     bool handlersInstalled = false;
     bool started = false;
+    ~Shared() { *splashWanted = false; }
 };
 
 Tapdown::Shared& Tapdown::shared() { return AppContext::current().instance<Shared>(); }
@@ -38,12 +42,14 @@ Tapdown::Tapdown(AppContext& context) : _context(context) {}
 
 Tapdown::~Tapdown() {
     if (_stage) _stage->removeChildren(0, -1, true);
+    // The runtime's renderer outlives us; our textures (and the pooled pages) must not outlive it.
+    if (_runtime && _runtime->renderer()) engine::GpuTexture::releaseAllOn(_runtime->renderer());
 }
 
 engine::Juggler& Tapdown::juggler() { return AppContext::current().instance<engine::Juggler>(); }
 std::shared_ptr<engine::Stage> Tapdown::stage() { return shared().stage.lock(); }
 engine::EventDispatcher& Tapdown::appEvents() { return *shared().events; }
-bool Tapdown::hasSplash() { return shared().splash != nullptr; }
+bool Tapdown::hasSplash() { return shared().splash != nullptr || *shared().splashWanted; }
 bool Tapdown::isRendering() { return shared().rendering; }
 bool Tapdown::isStarted() { return shared().started; }
 void Tapdown::markStarted() { shared().started = true; }
@@ -60,6 +66,7 @@ void Tapdown::installActivationHandlers() {
 
 void Tapdown::removeSplash() {
     auto& s = shared();
+    *s.splashWanted = false;
     if (!s.splash) return;
     s.splash->removeFromParent(true);
     if (auto* base = s.splash->texture() ? s.splash->texture()->base() : nullptr)
@@ -71,7 +78,9 @@ void Tapdown::start(platform::Runtime& runtime) {
     _runtime = &runtime;
     // Stay awake and run at the runtime's 60 frames a second; a failure only loses the setting.
     runtime.platform().device().keepAwake(true);
-    _stage = std::make_shared<engine::Stage>(float(runtime.width()), float(runtime.height()), 0x000000);
+    // The stage colour also fills the bars around a stage shown scaled in a window of another shape.
+    _stage = std::make_shared<engine::Stage>(float(runtime.width()), float(runtime.height()),
+                                             CommonAssets::BG_GREY_COLOR);
     _nativeLayer = std::make_shared<engine::Sprite>();
     _nativeLayer->setName("nativeLayer");
     _touches = std::make_unique<engine::TouchProcessor>(_stage, &runtime.platform().clock());
@@ -80,29 +89,44 @@ void Tapdown::start(platform::Runtime& runtime) {
     s.nativeLayer = _nativeLayer;
 }
 
-static std::shared_ptr<engine::Image> loadSplash(const std::filesystem::path& file) {
-    std::string refused;
-    SDL_Surface* loaded = engine::ImageLimits::fileFits(file, refused) ? IMG_Load(file.c_str()) : nullptr;
-    if (!loaded) {
-        platform::debugLog("splash picture missing: " + file.string() + ": " + (refused.empty() ? IMG_GetError() : refused));
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
-    auto base = engine::GpuTexture::create(nullptr, rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels),
-                                           rgba->pitch);
-    const float w = float(rgba->w), h = float(rgba->h);
-    SDL_FreeSurface(rgba);
-    if (!base) return nullptr;
-    auto image = std::make_shared<engine::Image>(engine::Texture::fromBase(base, {0, 0, w, h}, std::nullopt, "splash"));
-    image->setName("splash");
-    image->setTouchable(false);
-    return image;
+void Tapdown::loadSplash(const std::filesystem::path& file) {
+    engine::ImageFile::init();
+    auto& s = shared();
+    *s.splashWanted = true;
+    struct Decoded {
+        platform::SurfacePtr rgba;
+        std::string error;
+    };
+    auto decoded = std::make_shared<Decoded>();
+    std::weak_ptr<bool> wanted = s.splashWanted;
+    Shared* state = &s;
+    _runtime->platform().tasks().post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
+                                      [decoded, wanted, state] {
+                                          const auto still = wanted.lock();
+                                          if (!still || !*still) return; // start-up already done
+                                          if (!decoded->rgba) {
+                                              platform::debugLog("splash picture missing: " + decoded->error);
+                                              return;
+                                          }
+                                          auto image = std::make_shared<engine::Image>(
+                                              engine::ImageFile::toTexture(*decoded->rgba, "splash"));
+                                          image->setName("splash");
+                                          image->setTouchable(false);
+                                          state->splash = image;
+                                          if (auto layer = state->nativeLayer.lock()) layer->addChild(image);
+                                          layoutSplash();
+                                      });
 }
 
 void Tapdown::resize(int width, int height) {
     if (!_stage || width <= 0 || height <= 0) return;
+    // The screens are laid out once, from the first size; later window sizes only scale the view
+    // (the runtime does that), so one screen never mixes two layouts.
+    if (_renderer) {
+        platform::debugLog("resize to " + std::to_string(width) + "x" + std::to_string(height) +
+                           " ignored: the stage keeps its start-up size");
+        return;
+    }
     Standards::init(width, height);
     AuxiliaryFuncs::setStage(_nativeLayer);
     auto& s = shared();
@@ -112,11 +136,11 @@ void Tapdown::resize(int width, int height) {
                            (Standards::WIDTH() >= 2048 ? "extended baseline (large textures)" : "baseline"));
         _renderer = std::make_unique<engine::Renderer>(_runtime->renderer(), false);
         AssetHandler::getInst().manager().setRenderer(_runtime->renderer());
+        AssetHandler::getInst().manager().setVerbose(_runtime->options().verboseAssets);
         s.rendererCreated = true;
         s.rendering = true;
-        s.splash = loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);
         _stage->addChild(_nativeLayer);
-        if (s.splash) _nativeLayer->addChild(s.splash);
+        loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);
         _root = std::make_shared<AppDisplayRoot>();
         _root->setName("root");
         _stage->setSize(float(width), float(height));
@@ -137,6 +161,7 @@ void Tapdown::layoutSplash() {
 
 void Tapdown::touch(int id, platform::TouchPhase phase, float x, float y) {
     if (!_touches) return;
+    _stage->setRequiresRedraw(); // whatever the touch changes shows in this frame
     switch (phase) {
     case platform::TouchPhase::Began:
         _touches->beginTouch(id, x, y);
@@ -162,10 +187,27 @@ void Tapdown::deactivate() {
     appEvents().dispatchEventWith(DEACTIVATE);
 }
 
-void Tapdown::advance(double seconds) { juggler().advanceTime(seconds); }
+void Tapdown::advance(double seconds) {
+    juggler().advanceTime(seconds);
+    // In a window, idle frames after start-up fill the pool of page textures one at a time, so that a
+    // trainer's pages later load without paying texture creation (over 10 ms each) in a busy frame.
+    if (_renderer && shared().started && !_runtime->headless() && !_stage->requiresRedraw() &&
+        engine::GpuTexture::pooledCount() < kWarmPages)
+        engine::GpuTexture::warmPool(_runtime->renderer(), engine::GpuTexture::pooledCount() + 1);
+}
 
 void Tapdown::render(SDL_Renderer*) {
-    if (_renderer && _stage && shared().rendering) _renderer->renderStage(*_stage);
+    if (!_renderer || !_stage || !shared().rendering) return;
+    _renderer->renderStage(*_stage);
+    if (shared().started && !_firstScreenLogged) {
+        _firstScreenLogged = true;
+        platform::debugLog("first screen drawn " + std::to_string(SDL_GetTicks64()) + " ms after the display opened, frame " +
+                           std::to_string(_runtime->frameCount()));
+    }
+}
+
+bool Tapdown::needsRender() const {
+    return _renderer && _stage && shared().rendering && _stage->requiresRedraw();
 }
 
 bool Tapdown::saveScreenshot(const std::filesystem::path& file) {

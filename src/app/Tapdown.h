@@ -23,6 +23,8 @@ class TouchProcessor;
 class Tapdown final : public platform::RuntimeClient {
 public:
     static constexpr const char* SPLASH_PATH = "assets/splash.jpg";
+    // Page textures kept ready for the trainer atlases (a push-up animation has up to three pages).
+    static constexpr size_t kWarmPages = 3;
     // Events on `appEvents()`.
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* DEACTIVATE = "deactivate";
@@ -39,6 +41,7 @@ public:
     void deactivate() override;
     void advance(double seconds) override;
     void render(SDL_Renderer* renderer) override;
+    bool needsRender() const override;
     bool saveScreenshot(const std::filesystem::path& file) override;
 
     // Class-wide access for the app (the state lives in the app context).
@@ -61,7 +64,8 @@ public:
 private:
     struct Shared;
     static Shared& shared();
-    void layoutSplash();
+    static void layoutSplash();
+    void loadSplash(const std::filesystem::path& file);
 
     AppContext& _context;
     platform::Runtime* _runtime = nullptr;
@@ -70,4 +74,5 @@ private:
     std::shared_ptr<AppDisplayRoot> _root;
     std::unique_ptr<engine::Renderer> _renderer;
     std::unique_ptr<engine::TouchProcessor> _touches;
+    bool _firstScreenLogged = false;
 };

@@ -1,16 +1,16 @@
 #include "engine/AssetManager.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
 
 #include "engine/GpuTexture.h"
-#include "engine/ImageLimits.h"
+#include "engine/ImageFile.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/TaskQueue.h"
@@ -28,16 +28,13 @@ struct AssetManager::Entry {
     fs::path imageFile; // the picture; for an atlas found by the worker
     // Written by the worker before its completion runs.
     TextureAtlas::Description description;
-    SDL_Surface* surface = nullptr;
+    platform::SurfacePtr surface;
     std::string error;
     // Main thread.
     bool decoded = false;
     bool done = false;
-    int nextBand = 0;
+    int nextRow = 0;
     std::shared_ptr<GpuTexture> base;
-    ~Entry() {
-        if (surface) SDL_FreeSurface(surface);
-    }
 };
 
 struct AssetManager::Batch {
@@ -60,11 +57,26 @@ bool isImage(const std::string& ext) {
 void release(const std::shared_ptr<TextureBase>& base) {
     if (auto* gpu = dynamic_cast<GpuTexture*>(base.get())) gpu->release();
 }
+
+std::string megabytes(size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+// "<what> NAME (W×H, n MB); live textures n MB"
+std::string memoryLine(const std::string& what, const std::string& name, const TextureBase* base) {
+    std::string line = what + " " + name;
+    if (base)
+        line += " (" + std::to_string(base->width()) + "x" + std::to_string(base->height()) + ", " +
+                megabytes(base->bytes()) + ")";
+    return line + "; live textures " + megabytes(TextureMemory::liveBytes()) + " in " +
+           std::to_string(TextureMemory::liveCount()) + ", pooled " + megabytes(TextureMemory::pooledBytes());
+}
 } // namespace
 
 AssetManager::AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks) : _renderer(renderer), _tasks(tasks) {
     // Decoders are set up here, on the main thread, before any worker uses them.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    ImageFile::init();
 #ifdef __GLIBC__
     // Page-sized pictures (16 MB) would each get fresh pages from the system and be unmapped when freed;
     // the page faults and unmapping stalled the main thread for 5-10 ms per page. Kept in the heap,
@@ -167,15 +179,7 @@ void AssetManager::decode(Entry& e) {
             return;
         }
     }
-    std::string refused;
-    SDL_Surface* raw = ImageLimits::fileFits(e.imageFile, refused) ? IMG_Load(e.imageFile.string().c_str()) : nullptr;
-    if (!raw) {
-        e.error = "cannot decode " + e.imageFile.string() + ": " + (refused.empty() ? IMG_GetError() : refused);
-        return;
-    }
-    e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!e.surface) e.error = std::string("cannot convert ") + e.imageFile.string() + ": " + SDL_GetError();
+    e.surface = ImageFile::decode(e.imageFile, e.error);
 }
 
 void AssetManager::decoded(const std::shared_ptr<Entry>& e) {
@@ -201,13 +205,15 @@ bool AssetManager::uploadBand(Entry& e, size_t& bytes) {
         e.base = GpuTexture::create(nullptr, w, h, px, e.surface->pitch);
         bytes = e.base->bytes();
     } else {
-        if (!e.base) e.base = GpuTexture::createBanded(_renderer, w, h, bandRowsFor(w));
-        failed = !e.base->uploadBand(e.nextBand, px, e.surface->pitch);
-        bytes = size_t(w) * size_t(std::min(e.base->bandRows(), h - e.nextBand * e.base->bandRows())) * 4;
-        if (++e.nextBand < e.base->numBands() && !failed) return false;
+        // One texture per page, filled a band of rows per step.
+        if (!e.base) e.base = GpuTexture::createEmpty(_renderer, w, h);
+        const int rows = std::min(bandRowsFor(w), h - e.nextRow);
+        failed = !e.base->uploadRows(e.nextRow, rows, px, e.surface->pitch);
+        e.nextRow += rows;
+        bytes = size_t(w) * size_t(rows) * 4;
+        if (e.nextRow < h && !failed) return false;
     }
-    SDL_FreeSurface(e.surface);
-    e.surface = nullptr;
+    e.surface.reset();
     e.done = true;
     if (failed) {
         platform::debugLog("AssetManager: skipping " + e.name + ": upload failed");
@@ -240,8 +246,8 @@ void AssetManager::reportBatches() {
         float units = 0;
         for (const auto& e : b.entries) {
             // Half for decoding, half for the upload, which moves band by band.
-            const int bands = e->base ? e->base->numBands() : 1;
-            units += float(e->decoded) + (e->done ? 1.0f : float(e->nextBand) / float(std::max(bands, 1)));
+            const int rows = e->base ? e->base->height() : 1;
+            units += float(e->decoded) + (e->done ? 1.0f : float(e->nextRow) / float(std::max(rows, 1)));
             complete = complete && e->done;
         }
         if (complete) {
@@ -271,9 +277,11 @@ void AssetManager::registerEntry(Entry& e) {
     if (!e.base) return;
     if (!e.xmlFile.empty()) {
         addTextureAtlas(e.name, std::make_shared<TextureAtlas>(e.base, e.description));
+        log(memoryLine("loaded atlas", e.name, e.base.get()));
     } else {
         const Rect whole{0, 0, float(e.base->width()), float(e.base->height())};
         addTexture(e.name, Texture::fromBase(e.base, whole, std::nullopt, e.name));
+        log(memoryLine("loaded texture", e.name, e.base.get()));
     }
     e.base.reset();
 }
@@ -327,8 +335,8 @@ std::vector<std::string> AssetManager::getTextureAtlasNames(const std::string& p
 void AssetManager::addTexture(const std::string& name, std::shared_ptr<Texture> texture) {
     auto& slot = _textures[name];
     if (slot && slot->sharedBase() != texture->sharedBase()) {
-        log("replacing texture " + name);
         release(slot->sharedBase());
+        log(memoryLine("released replaced texture", name, slot->base()));
     }
     slot = std::move(texture);
 }
@@ -336,8 +344,8 @@ void AssetManager::addTexture(const std::string& name, std::shared_ptr<Texture> 
 void AssetManager::addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas) {
     auto& slot = _atlases[name];
     if (slot && slot->base() != atlas->base()) {
-        log("replacing atlas " + name);
         release(slot->base());
+        log(memoryLine("released replaced atlas", name, slot->base().get()));
     }
     slot = std::move(atlas);
 }
@@ -345,24 +353,30 @@ void AssetManager::addTextureAtlas(const std::string& name, std::shared_ptr<Text
 void AssetManager::removeTexture(const std::string& name) {
     const auto it = _textures.find(name);
     if (it == _textures.end()) return;
-    release(it->second->sharedBase());
+    const auto base = it->second->sharedBase();
+    release(base);
     _textures.erase(it);
-    log("removed texture " + name);
+    log(memoryLine("released texture", name, base.get()));
 }
 
 void AssetManager::removeTextureAtlas(const std::string& name) {
     const auto it = _atlases.find(name);
     if (it == _atlases.end()) return;
-    release(it->second->base());
+    const auto base = it->second->base();
+    release(base);
     _atlases.erase(it);
-    log("removed atlas " + name);
+    log(memoryLine("released atlas", name, base.get()));
 }
 
 void AssetManager::purge() {
-    for (const auto& [name, t] : _textures)
+    for (const auto& [name, t] : _textures) {
         release(t->sharedBase());
-    for (const auto& [name, a] : _atlases)
+        log(memoryLine("released texture", name, t->base()));
+    }
+    for (const auto& [name, a] : _atlases) {
         release(a->base());
+        log(memoryLine("released atlas", name, a->base().get()));
+    }
     _textures.clear();
     _atlases.clear();
     _queue.clear();

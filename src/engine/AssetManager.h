@@ -21,8 +21,9 @@ class TaskQueue;
 namespace engine {
 
 // Loads pictures and atlas pages into named textures. Files are decoded on worker threads; the
-// uploads to the renderer happen in `advanceTime`, within a byte budget per frame: big pages go up
-// in bands of rows (see GpuTexture), so that loading never stalls a frame. Each `loadQueue` call forms its own batch:
+// uploads to the renderer happen in `advanceTime`, within a byte budget per frame: each page is one
+// texture, filled a band of rows at a time (see GpuTexture), so that loading never stalls a frame.
+// Verbose, it logs every load and release with its bytes and the live texture total. Each `loadQueue` call forms its own batch:
 // its callback gets progress values in (0, 1) and then exactly one 1, once every page queued for it is registered. An
 // empty batch reports its 1 at the next `advanceTime`, never inside `loadQueue`. The first manager made also tunes
 // glibc's allocator so that big pictures reuse heap memory (see the constructor): without it, page faults and unmapping
@@ -44,8 +45,8 @@ public:
     // 4 ms on the software renderer while memory is fresh, under 1 ms once it is reused). Headless runs
     // on virtual time may lift it (SIZE_MAX): there no frame can stall.
     void setUploadBudget(size_t bytes) { _uploadBudget = bytes; }
-    // Pages above this many bytes live in bands of at most this size (default 2 MB: a
-    // 2048-pixel-wide page in bands of 256 rows).
+    // Pages go up in bands of rows of at most this many bytes (default 2 MB: a 2048-pixel-wide
+    // page in bands of 256 rows), all into the page's one texture.
     void setMaxBandBytes(size_t bytes) { _maxBandBytes = bytes; }
 
     // Queues one file, registered under its file name without extension. `.png`/`.jpg`/`.jpeg`

@@ -7,43 +7,52 @@
 
 namespace engine {
 
+namespace {
+// Sets a transform field; a real change dirties the matrix and asks for a redraw.
+inline bool assign(float& field, float value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+} // namespace
+
+void DisplayObject::setRequiresRedraw() const {
+    const DisplayObject* o = this;
+    while (o->_parent)
+        o = o->_parent;
+    if (o->_isStage) static_cast<const Stage*>(o)->_redraw = true;
+}
+
 void DisplayObject::setX(float value) {
-    _x = value;
-    _matrixDirty = true;
+    if (assign(_x, value)) _matrixDirty = true, setRequiresRedraw();
 }
 
 void DisplayObject::setY(float value) {
-    _y = value;
-    _matrixDirty = true;
+    if (assign(_y, value)) _matrixDirty = true, setRequiresRedraw();
 }
 
 void DisplayObject::setPivotX(float value) {
-    _pivotX = value;
-    _matrixDirty = true;
+    if (assign(_pivotX, value)) _matrixDirty = true, setRequiresRedraw();
 }
 
 void DisplayObject::setPivotY(float value) {
-    _pivotY = value;
-    _matrixDirty = true;
+    if (assign(_pivotY, value)) _matrixDirty = true, setRequiresRedraw();
 }
 
 void DisplayObject::setScaleX(float value) {
-    _scaleX = value;
-    _matrixDirty = true;
+    if (assign(_scaleX, value)) _matrixDirty = true, setRequiresRedraw();
 }
 
 void DisplayObject::setScaleY(float value) {
-    _scaleY = value;
-    _matrixDirty = true;
+    if (assign(_scaleY, value)) _matrixDirty = true, setRequiresRedraw();
 }
 
 void DisplayObject::setRotation(float radians) {
-    _rotation = radians;
-    _matrixDirty = true;
+    if (assign(_rotation, radians)) _matrixDirty = true, setRequiresRedraw();
 }
 
 void DisplayObject::setAlpha(float value) {
-    _alpha = value < 0 ? 0 : (value > 1 ? 1 : value);
+    if (assign(_alpha, value < 0 ? 0 : (value > 1 ? 1 : value))) setRequiresRedraw();
 }
 
 float DisplayObject::width() const {

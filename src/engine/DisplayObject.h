@@ -40,13 +40,21 @@ public:
     float alpha() const { return _alpha; }
     void setAlpha(float value); // clamped to 0..1
     bool visible() const { return _visible; }
-    void setVisible(bool value) { _visible = value; }
+    void setVisible(bool value) {
+        if (value != _visible) _visible = value, setRequiresRedraw();
+    }
     bool touchable() const { return _touchable; }
     void setTouchable(bool value) { _touchable = value; }
     const std::string& name() const { return _name; }
     void setName(std::string value) { _name = std::move(value); }
     BlendMode blendMode() const { return _blendMode; }
-    void setBlendMode(BlendMode value) { _blendMode = value; }
+    void setBlendMode(BlendMode value) {
+        if (value != _blendMode) _blendMode = value, setRequiresRedraw();
+    }
+
+    // Tells the stage this object is on (if any) that what it shows changed and the next frame must
+    // be drawn. Every setter of something drawn calls it; so must a subclass that draws other state.
+    void setRequiresRedraw() const;
 
     // Size of the bounds in the parent's space; setting one changes the scale to fit.
     virtual float width() const;

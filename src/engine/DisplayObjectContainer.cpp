@@ -28,6 +28,7 @@ void DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, in
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, child);
     child->_parent = this;
+    setRequiresRedraw();
     child->dispatchEventWith(Event::ADDED, true);
     if (stage() && child->_parent == this) child->broadcastEventWith(Event::ADDED_TO_STAGE);
 }
@@ -45,6 +46,7 @@ void DisplayObjectContainer::removeChildAt(int index, bool dispose) {
     // Listeners may have moved it already; only detach it if it is still ours.
     const int now = getChildIndex(child.get());
     if (now >= 0) {
+        setRequiresRedraw();
         child->_parent = nullptr;
         _children.erase(_children.begin() + now);
     }
@@ -65,11 +67,15 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
     auto keep = _children[size_t(old)];
     _children.erase(_children.begin() + old);
     _children.insert(_children.begin() + index, std::move(keep));
+    setRequiresRedraw();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
     const int ia = getChildIndex(a), ib = getChildIndex(b);
-    if (ia >= 0 && ib >= 0) std::swap(_children[size_t(ia)], _children[size_t(ib)]);
+    if (ia >= 0 && ib >= 0 && ia != ib) {
+        std::swap(_children[size_t(ia)], _children[size_t(ib)]);
+        setRequiresRedraw();
+    }
 }
 
 int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -31,12 +32,10 @@ std::vector<std::string> patternsFor(const std::string& fontName, bool japanese)
     return {fontName, "DejaVu Sans"};
 }
 
-const std::vector<std::string> kFallbacks[] = {
-    {"Liberation Sans", "Arimo"},       // Hebrew, Cyrillic, Greek
-    {"AR PL UKai CN", "AR PL UKai TW"}, // Chinese, and kana
-    {"IPAGothic", "Noto Sans CJK JP"},  // Japanese
-    {"DejaVu Sans"},                    // the widest coverage of the rest
-};
+const std::vector<std::string> kLatin = {"Liberation Sans", "Arimo"};       // Hebrew, Cyrillic, Greek
+const std::vector<std::string> kChinese = {"AR PL UKai CN", "AR PL UKai TW"}; // Chinese, and kana
+const std::vector<std::string> kJapanese = {"IPAGothic", "Noto Sans CJK JP"}; // Japanese
+const std::vector<std::string> kRest = {"DejaVu Sans"};                       // the widest coverage of the rest
 
 std::string familyOf(const std::string& pattern) {
     return lower(pattern.substr(0, pattern.find(':')));
@@ -44,7 +43,13 @@ std::string familyOf(const std::string& pattern) {
 
 } // namespace
 
-FontLibrary::FontLibrary(std::filesystem::path installDir) : _installDir(std::move(installDir)) {
+namespace {
+// Generations never repeat across libraries, so a layout made with another library's fonts is redone.
+std::atomic<uint64_t> g_generations{0};
+} // namespace
+
+FontLibrary::FontLibrary(std::filesystem::path installDir)
+    : _installDir(std::move(installDir)), _generation(g_generations += 1u << 20) {
     if (!TTF_WasInit() && TTF_Init() != 0)
         platform::debugLog(std::string("FontLibrary: TTF_Init failed: ") + TTF_GetError());
     FcInit();
@@ -65,21 +70,23 @@ FontLibrary::FontLibrary(std::filesystem::path installDir) : _installDir(std::mo
     }
 }
 
+void TtfClose::operator()(TTF_Font* font) const {
+    if (font && TTF_WasInit()) TTF_CloseFont(font);
+}
+
 FontLibrary::~FontLibrary() {
+    // The fonts close first (members), then the packaged faces' configuration can go.
+    _fonts.clear();
+    _probes.clear();
     if (_packaged) FcConfigDestroy(_packaged);
-    if (!TTF_WasInit()) return;
-    for (auto& [key, open] : _fonts)
-        TTF_CloseFont(open.font);
-    for (auto& [face, f] : _probes)
-        TTF_CloseFont(f);
 }
 
 FontLibrary& FontLibrary::shared() {
-    // A cache of open font files, not app state; never destroyed, so no exit-order trouble with SDL_ttf.
-    static FontLibrary* library = [] {
-        auto* p = platform::Platform::current();
-        return new FontLibrary(p ? p->paths().installDir : platform::Paths::findInstallDir());
-    }();
+    if (auto* p = platform::Platform::current())
+        return p->attachment<FontLibrary>([p] { return std::make_shared<FontLibrary>(p->paths().installDir); });
+    // No platform (engine tests, tools): a cache of open font files, never destroyed, so no exit-order
+    // trouble with SDL_ttf.
+    static FontLibrary* library = new FontLibrary(platform::Paths::findInstallDir());
     return *library;
 }
 
@@ -152,19 +159,28 @@ const std::vector<FontFace>& FontLibrary::chainFor(const std::string& fontName, 
         if (!f.file.empty() && std::find(chain.begin(), chain.end(), f) == chain.end()) chain.push_back(f);
     };
     add(faceFor(fontName, japanese));
-    for (const auto& patterns : kFallbacks)
-        add(match(patterns));
+    // Kanji are in both CJK faces: Japanese text must reach the Japanese one first.
+    const std::vector<std::string>* order[] = {&kLatin, &kChinese, &kJapanese, &kRest};
+    if (japanese) std::swap(order[1], order[2]);
+    for (const auto* patterns : order)
+        add(match(*patterns));
     if (chain.empty()) chain.push_back({}); // nothing installed: layout measures nothing
     return _chains.emplace(key, std::move(chain)).first->second;
+}
+
+void FontLibrary::setPrefersJapanese(bool value) {
+    if (value == _prefersJapanese) return;
+    _prefersJapanese = value;
+    ++_generation; // laid-out texts lay out again with the other chains
 }
 
 bool FontLibrary::hasGlyph(const FontFace& face, uint32_t codepoint) {
     auto it = _probes.find(face);
     if (it == _probes.end()) {
-        TTF_Font* f = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
-        it = _probes.emplace(face, f).first;
+        TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), 16, face.index));
+        it = _probes.emplace(face, std::move(f)).first;
     }
-    return it->second && TTF_GlyphIsProvided32(it->second, codepoint);
+    return it->second && TTF_GlyphIsProvided32(it->second.get(), codepoint);
 }
 
 size_t FontLibrary::faceIndexFor(const std::vector<FontFace>& chain, uint32_t codepoint) {
@@ -178,18 +194,18 @@ TTF_Font* FontLibrary::font(const FontFace& face, int size, bool bold) {
     const auto key = std::make_tuple(face, size, bold);
     auto it = _fonts.find(key);
     if (it == _fonts.end()) {
-        TTF_Font* f = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index);
+        TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index));
         if (!f) {
             platform::debugLog("FontLibrary: cannot open " + face.file + ": " + TTF_GetError());
         } else {
-            TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            TTF_SetFontStyle(f.get(), bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
             // Display texts come already in visual order (Hebrew is reversed by the app): never reorder.
-            TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+            TTF_SetFontDirection(f.get(), TTF_DIRECTION_LTR);
         }
-        it = _fonts.emplace(key, Open{f, 0}).first;
+        it = _fonts.emplace(key, Open{std::move(f), 0}).first;
     }
     it->second.lastUse = ++_uses;
-    return it->second.font;
+    return it->second.font.get();
 }
 
 void FontLibrary::trim(size_t keep) {
@@ -202,7 +218,6 @@ void FontLibrary::trim(size_t keep) {
     ++_generation;
     for (auto it = _fonts.begin(); it != _fonts.end();) {
         if (it->second.lastUse < cutoff) {
-            if (it->second.font) TTF_CloseFont(it->second.font);
             it = _fonts.erase(it);
         } else {
             ++it;

@@ -13,6 +13,12 @@ struct _FcConfig; // fontconfig's configuration
 
 namespace engine {
 
+// Owns an open SDL_ttf font; closing is skipped once SDL_ttf has shut down.
+struct TtfClose {
+    void operator()(TTF_Font* font) const;
+};
+using TtfFontPtr = std::unique_ptr<TTF_Font, TtfClose>;
+
 // One font face on disk (a .ttc holds several, hence the index).
 struct FontFace {
     std::string file;
@@ -33,12 +39,14 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The library text fields use, set up on first use with the current platform's install folder.
+    // The library text fields use: the current platform's (made on first use with its install folder,
+    // gone with it), or one for the process where no platform runs.
     static FontLibrary& shared();
 
     // The face a font name stands for; `japanese` picks the Japanese stand-in for "kaiu".
     const FontFace& faceFor(const std::string& fontName, bool japanese = false);
-    // Requested face first, then Liberation Sans, the CJK faces and DejaVu Sans (no repeats).
+    // Requested face first, then Liberation Sans, the CJK faces (Japanese before Chinese for
+    // Japanese text) and DejaVu Sans (no repeats).
     const std::vector<FontFace>& chainFor(const std::string& fontName, bool japanese = false);
     // Index in `chain` of the first face holding `codepoint`; 0 when none does.
     size_t faceIndexFor(const std::vector<FontFace>& chain, uint32_t codepoint);
@@ -51,6 +59,11 @@ public:
     // Goes up whenever trim closes fonts: TTF_Font pointers taken before are then stale.
     uint64_t generation() const { return _generation; }
 
+    // While the interface language is Japanese, every text takes the Japanese chains (kanji-only
+    // texts too, which would otherwise read as Chinese) and breaks lines by Japanese phrases.
+    void setPrefersJapanese(bool value);
+    bool prefersJapanese() const { return _prefersJapanese; }
+
 private:
     FontFace match(const std::vector<std::string>& patterns);
     FontFace matchIn(::_FcConfig* config, const std::vector<std::string>& patterns);
@@ -61,13 +74,14 @@ private:
     std::map<std::string, FontFace> _faces;               // key: name + '\n' + japanese
     std::map<std::string, std::vector<FontFace>> _chains; // same key
     struct Open {
-        TTF_Font* font = nullptr;
+        TtfFontPtr font;
         uint64_t lastUse = 0;
     };
     std::map<std::tuple<FontFace, int, bool>, Open> _fonts;
     uint64_t _uses = 0;
     uint64_t _generation = 0;
-    std::map<FontFace, TTF_Font*> _probes; // one open font per face for glyph tests
+    bool _prefersJapanese = false;
+    std::map<FontFace, TtfFontPtr> _probes; // one open font per face for glyph tests
 };
 
 } // namespace engine

@@ -15,6 +15,31 @@ std::unordered_set<GpuTexture*>& registry() {
     static auto* live = new std::unordered_set<GpuTexture*>(); // process-wide bookkeeping, never destroyed
     return *live;
 }
+
+struct Spare {
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+};
+struct Pool {
+    std::vector<Spare> spares;
+    size_t capacity = 3;
+};
+Pool& pool() {
+    static auto* p = new Pool(); // process-wide like the renderer textures it holds, never destroyed
+    return *p;
+}
+constexpr size_t kPoolBytes = size_t(GpuTexture::POOL_SIDE) * GpuTexture::POOL_SIDE * 4;
+
+SDL_Texture* newTexture(SDL_Renderer* renderer, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+bool poolable(int w, int h) {
+    return w <= GpuTexture::POOL_SIDE && h <= GpuTexture::POOL_SIDE &&
+           std::max(w, h) > GpuTexture::POOL_MIN_SIDE;
+}
 } // namespace
 
 void TextureMemory::add(size_t bytes) {
@@ -25,27 +50,17 @@ void TextureMemory::add(size_t bytes) {
 void TextureMemory::remove(size_t bytes) {
     _bytes -= bytes;
     --_count;
+    ++_generation;
 }
 
 GpuTexture::GpuTexture(int width, int height) : TextureBase(width, height) {
     TextureMemory::add(bytes());
     registry().insert(this);
-    setBands(height);
 }
 
 GpuTexture::~GpuTexture() {
     release();
     registry().erase(this);
-}
-
-void GpuTexture::setBands(int bandRows) {
-    _bandRows = std::clamp(bandRows, 1, std::max(height(), 1));
-    _bands.assign(size_t((height() + _bandRows - 1) / _bandRows), nullptr);
-}
-
-int GpuTexture::bandTextureRows(int band) const {
-    const int top = band * _bandRows;
-    return std::min(height(), top + _bandRows + 1) - top;
 }
 
 std::shared_ptr<GpuTexture> GpuTexture::create(SDL_Renderer* renderer, int width, int height, const uint8_t* pixels,
@@ -63,6 +78,7 @@ std::shared_ptr<GpuTexture> GpuTexture::create(SDL_Renderer* renderer, int width
     // Straight to the renderer when no copy is wanted: big pictures skip a CPU round trip.
     if (renderer && pixels && !keepCpuCopy && t->uploadAll(renderer, pixels, int(stride))) return t;
     t->_failed = false;
+    t->dropTexture();
     t->_pixels.assign(row * size_t(height), 0);
     if (pixels)
         for (int y = 0; y < height; ++y)
@@ -71,69 +87,102 @@ std::shared_ptr<GpuTexture> GpuTexture::create(SDL_Renderer* renderer, int width
     return t;
 }
 
-std::shared_ptr<GpuTexture> GpuTexture::createBanded(SDL_Renderer* renderer, int width, int height, int bandRows) {
+std::shared_ptr<GpuTexture> GpuTexture::createEmpty(SDL_Renderer* renderer, int width, int height) {
     auto t = std::make_shared<GpuTexture>(std::max(width, 1), std::max(height, 1));
-    t->setBands(bandRows);
-    t->_renderer = renderer;
+    if (!renderer || !t->acquire(renderer, true)) t->_failed = true;
     return t;
 }
 
-bool GpuTexture::uploadBand(int band, const uint8_t* pixels, int pitch) {
-    if (_released || _failed || !_renderer || band < 0 || band >= numBands() || !pixels) return false;
-    const int rows = bandTextureRows(band);
-    SDL_Texture*& tex = _bands[size_t(band)];
-    if (!tex) tex = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width(), rows);
-    const uint8_t* first = pixels + size_t(band) * size_t(_bandRows) * size_t(pitch);
-    if (!tex || SDL_UpdateTexture(tex, nullptr, first, pitch) != 0) {
+bool GpuTexture::acquire(SDL_Renderer* renderer, bool fromPool) {
+    _renderer = renderer;
+    _rowsUploaded = 0;
+    if (fromPool && poolable(width(), height())) {
+        auto& spares = pool().spares;
+        const auto it =
+            std::find_if(spares.begin(), spares.end(), [renderer](const Spare& s) { return s.renderer == renderer; });
+        if (it != spares.end()) {
+            _texture = it->texture;
+            spares.erase(it);
+            TextureMemory::_pooled -= kPoolBytes;
+        } else {
+            _texture = newTexture(renderer, POOL_SIDE, POOL_SIDE);
+        }
+        _pooled = true;
+        setStorageSize(POOL_SIDE, POOL_SIDE);
+    } else {
+        _texture = newTexture(renderer, width(), height());
+        _pooled = false;
+        setStorageSize(width(), height());
+    }
+    if (!_texture) platform::debugLog(std::string("GpuTexture: no texture: ") + SDL_GetError());
+    return _texture != nullptr;
+}
+
+bool GpuTexture::uploadRows(int first, int count, const uint8_t* pixels, int pitch) {
+    if (_released || _failed || !_texture || !pixels || first < 0 || count <= 0 || first >= height()) return false;
+    count = std::min(count, height() - first);
+    const uint8_t* top = pixels + size_t(first) * size_t(pitch);
+    const SDL_Rect rows{0, first, width(), count};
+    bool ok = SDL_UpdateTexture(_texture, &rows, top, pitch) == 0;
+    // In a larger pooled texture, repeat the last column and row once, so that sampling at the
+    // picture's edge never reads what an earlier page left there.
+    if (ok && storageWidth() > width()) {
+        const SDL_Rect column{width(), first, 1, count};
+        ok = SDL_UpdateTexture(_texture, &column, top + size_t(width() - 1) * 4, pitch) == 0;
+    }
+    if (ok && first + count == height() && storageHeight() > height()) {
+        const SDL_Rect below{0, height(), width(), 1};
+        ok = SDL_UpdateTexture(_texture, &below, pixels + size_t(height() - 1) * size_t(pitch), pitch) == 0;
+    }
+    if (!ok) {
         platform::debugLog(std::string("GpuTexture: upload failed: ") + SDL_GetError());
         _failed = true;
         return false;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Rows arrive in order; a picture becomes drawable when the last one is up.
+    _rowsUploaded = std::max(_rowsUploaded, first + count);
+    if (complete()) ++TextureMemory::_generation;
     return true;
 }
 
-bool GpuTexture::complete() const {
-    return std::all_of(_bands.begin(), _bands.end(), [](SDL_Texture* t) { return t != nullptr; });
-}
-
-bool GpuTexture::uploaded() const {
-    return !_released && _renderer && complete();
-}
-
 bool GpuTexture::uploadAll(SDL_Renderer* renderer, const uint8_t* pixels, int pitch) {
-    _renderer = renderer;
-    for (int b = 0; b < numBands(); ++b)
-        if (!_bands[size_t(b)] && !uploadBand(b, pixels, pitch)) return false;
+    if (!_texture && !acquire(renderer, false)) {
+        _failed = true;
+        return false;
+    }
+    if (!uploadRows(0, height(), pixels, pitch)) return false;
     if (!_keepCpuCopy) std::vector<uint8_t>().swap(_pixels);
     return true;
 }
 
-void GpuTexture::destroyBands() {
-    for (auto& t : _bands) {
-        if (t) SDL_DestroyTexture(t);
-        t = nullptr;
+void GpuTexture::dropTexture() {
+    if (_texture) {
+        auto& p = pool();
+        if (_pooled && p.spares.size() < p.capacity) {
+            p.spares.push_back({_renderer, _texture});
+            TextureMemory::_pooled += kPoolBytes;
+        } else {
+            SDL_DestroyTexture(_texture);
+        }
     }
+    _texture = nullptr;
+    _renderer = nullptr;
+    _pooled = false;
+    _rowsUploaded = 0;
 }
 
-SDL_Texture* GpuTexture::bandTexture(int band, SDL_Renderer* renderer) {
-    if (_released || _failed || !renderer || band < 0 || band >= numBands()) return nullptr;
-    if (_renderer != renderer && _renderer && complete()) {
-        if (_pixels.empty()) return nullptr; // lives on another renderer and no copy to move over
-        destroyBands();
-    }
-    if (!complete()) {
-        if (_pixels.empty()) return _renderer == renderer ? _bands[size_t(band)] : nullptr; // still being filled
-        if (!uploadAll(renderer, _pixels.data(), width() * 4)) return nullptr;
-    }
-    return _bands[size_t(band)];
+SDL_Texture* GpuTexture::sdlTexture(SDL_Renderer* renderer) {
+    if (_released || _failed || !renderer) return nullptr;
+    if (_texture && _renderer == renderer) return complete() ? _texture : nullptr;
+    if (_pixels.empty()) return nullptr; // lives on another renderer, or being filled, with no copy to move over
+    dropTexture();
+    return uploadAll(renderer, _pixels.data(), width() * 4) ? _texture : nullptr;
 }
 
 void GpuTexture::release() {
     if (_released) return;
     _released = true;
-    destroyBands();
-    _renderer = nullptr;
+    dropTexture();
     std::vector<uint8_t>().swap(_pixels);
     TextureMemory::remove(bytes());
 }
@@ -145,9 +194,43 @@ void GpuTexture::releaseAllOn(SDL_Renderer* renderer) {
         if (t->_pixels.empty()) {
             t->release();
         } else {
-            t->destroyBands();
-            t->_renderer = nullptr;
+            t->dropTexture();
         }
+    }
+    auto& spares = pool().spares;
+    for (auto it = spares.begin(); it != spares.end();) {
+        if (it->renderer != renderer) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->texture);
+        TextureMemory::_pooled -= kPoolBytes;
+        it = spares.erase(it);
+    }
+}
+
+void GpuTexture::setPoolCapacity(size_t count) {
+    auto& p = pool();
+    p.capacity = count;
+    while (p.spares.size() > count) {
+        SDL_DestroyTexture(p.spares.back().texture);
+        TextureMemory::_pooled -= kPoolBytes;
+        p.spares.pop_back();
+    }
+}
+
+size_t GpuTexture::pooledCount() { return pool().spares.size(); }
+
+void GpuTexture::warmPool(SDL_Renderer* renderer, size_t count) {
+    auto& p = pool();
+    count = std::min(count, p.capacity);
+    size_t mine = size_t(std::count_if(p.spares.begin(), p.spares.end(),
+                                       [renderer](const Spare& s) { return s.renderer == renderer; }));
+    for (; renderer && mine < count; ++mine) {
+        SDL_Texture* t = newTexture(renderer, POOL_SIDE, POOL_SIDE);
+        if (!t) return;
+        p.spares.push_back({renderer, t});
+        TextureMemory::_pooled += kPoolBytes;
     }
 }
 

@@ -7,14 +7,17 @@ Image::Image(std::shared_ptr<Texture> texture) : _texture(std::move(texture)) {
 }
 
 void Image::setTexture(std::shared_ptr<Texture> texture) {
+    if (texture == _texture) return;
     const bool hadNone = !_texture;
     _texture = std::move(texture);
+    setRequiresRedraw();
     if (hadNone) readjustSize();
 }
 
 void Image::readjustSize() {
     _localWidth = _texture ? _texture->width() : 0;
     _localHeight = _texture ? _texture->height() : 0;
+    setRequiresRedraw();
 }
 
 Rect Image::boundsUnder(const Matrix& toTarget) const {

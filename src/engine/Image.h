@@ -18,7 +18,9 @@ public:
     // Local size back to the texture's size.
     void readjustSize();
     uint32_t color() const { return _color; }
-    void setColor(uint32_t rgb) { _color = rgb; }
+    void setColor(uint32_t rgb) {
+        if (rgb != _color) _color = rgb, setRequiresRedraw();
+    }
 
     Rect boundsUnder(const Matrix& toTarget) const override;
     void render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) override;

@@ -23,18 +23,18 @@ void onPress(DisplayObject& target, std::function<void()> fn) {
 } // namespace
 
 ListPicker::ListPicker(float screenWidth, float screenHeight, std::vector<std::string> entries, int selected,
-                       std::string confirmLabel, Callback onConfirm, std::string fontName)
-    : _entries(std::move(entries)), _selected(selected >= 0 && selected < int(_entries.size()) ? selected : -1),
+                       std::string confirmLabel, Callback onConfirm, Style style)
+    : _style(std::move(style)), _entries(std::move(entries)), _selected(selected >= 0 && selected < int(_entries.size()) ? selected : -1),
       _onConfirm(std::move(onConfirm)) {
     // The dim layer takes every touch around the panel: nothing behind a modal picker reacts.
     auto dim = addChild(std::make_shared<Quad>(screenWidth, screenHeight, 0x000000));
-    dim->setAlpha(0.6f);
+    dim->setAlpha(_style.dimAlpha);
 
     const float panelW = screenWidth * 0.6f, panelH = screenHeight * 0.85f;
     const float margin = std::round(screenHeight / 40);
     auto panel = addChild(std::make_shared<Sprite>());
     panel->setPosition(std::round((screenWidth - panelW) / 2), std::round((screenHeight - panelH) / 2));
-    panel->addChild(std::make_shared<Quad>(panelW, panelH, 0xFFFFFF));
+    panel->addChild(std::make_shared<Quad>(panelW, panelH, _style.panelColor));
 
     // As many rows as fit at a readable height, then as many columns as the entries need.
     const float buttonH = std::round(screenHeight / 9);
@@ -49,9 +49,9 @@ ListPicker::ListPicker(float screenWidth, float screenHeight, std::vector<std::s
     for (int i = 0; i < int(_entries.size()); ++i) {
         auto cell = panel->addChild(std::make_shared<Sprite>());
         cell->setPosition(margin + float(i / rows) * cellW, margin + float(i % rows) * cellH);
-        auto back = cell->addChild(std::make_shared<Quad>(cellW - 2, cellH - 2, 0xFFFFFF));
-        auto text = cell->addChild(
-            std::make_shared<TextField>(cellW - 2, cellH - 2, _entries[size_t(i)], fontName, fontSize, kTextColor));
+        auto back = cell->addChild(std::make_shared<Quad>(cellW - 2, cellH - 2, _style.panelColor));
+        auto text = cell->addChild(std::make_shared<TextField>(cellW - 2, cellH - 2, _entries[size_t(i)],
+                                                               _style.fontName, fontSize, _style.textColor));
         text->setAutoScale(true);
         text->setTouchable(false);
         onPress(*cell, [this, i] { select(i); });
@@ -64,9 +64,10 @@ ListPicker::ListPicker(float screenWidth, float screenHeight, std::vector<std::s
     _button = panel->addChild(std::make_shared<Sprite>());
     const float buttonW = std::min(panelW - 2 * margin, screenWidth / 4);
     _button->setPosition(std::round((panelW - buttonW) / 2), panelH - margin - buttonH);
-    _button->addChild(std::make_shared<Quad>(buttonW, buttonH, kButtonColor));
-    auto label = _button->addChild(std::make_shared<TextField>(buttonW, buttonH, std::move(confirmLabel), fontName,
-                                                               int(buttonH * 0.5f), 0xFFFFFF));
+    _button->addChild(std::make_shared<Quad>(buttonW, buttonH, _style.buttonColor));
+    auto label = _button->addChild(std::make_shared<TextField>(buttonW, buttonH, std::move(confirmLabel),
+                                                               _style.fontName, int(buttonH * 0.5f),
+                                                               _style.buttonTextColor));
     label->setAutoScale(true);
     label->setTouchable(false);
     onPress(*_button, [this] { confirm(); });
@@ -75,8 +76,8 @@ ListPicker::ListPicker(float screenWidth, float screenHeight, std::vector<std::s
 void ListPicker::paint(int index) {
     if (index < 0 || index >= int(_cells.size())) return;
     const bool on = index == _selected;
-    _cellBacks[size_t(index)]->setColor(on ? kSelectedColor : 0xFFFFFF);
-    _cellTexts[size_t(index)]->setColor(on ? 0xFFFFFF : kTextColor);
+    _cellBacks[size_t(index)]->setColor(on ? _style.selectedColor : _style.panelColor);
+    _cellTexts[size_t(index)]->setColor(on ? _style.selectedTextColor : _style.textColor);
 }
 
 void ListPicker::select(int index) {

@@ -11,6 +11,18 @@ namespace engine {
 class Quad;
 class TextField;
 
+// How a ListPicker looks; the app passes its palette and font, the defaults are plain.
+struct ListPickerStyle {
+    std::string fontName = "arial";
+    uint32_t textColor = 0x202020;
+    uint32_t selectedColor = 0x3070C0; // background of the selected entry
+    uint32_t selectedTextColor = 0xFFFFFF;
+    uint32_t panelColor = 0xFFFFFF;
+    uint32_t buttonColor = 0x3070C0;
+    uint32_t buttonTextColor = 0xFFFFFF;
+    float dimAlpha = 0.6f;
+};
+
 // A modal list of texts over a dimmed screen, the stand-in for a system list picker: entries in a
 // grid of rows and columns inside a white panel, one entry preselected or none, and a confirm
 // button with a given label. A touch on an entry selects it; the button closes the picker (it leaves
@@ -18,9 +30,10 @@ class TextField;
 class ListPicker : public Sprite {
 public:
     using Callback = std::function<void(int index)>;
+    using Style = ListPickerStyle;
 
     ListPicker(float screenWidth, float screenHeight, std::vector<std::string> entries, int selected,
-               std::string confirmLabel, Callback onConfirm, std::string fontName = "arial");
+               std::string confirmLabel, Callback onConfirm, Style style = {});
 
     int selectedIndex() const { return _selected; }
     const std::vector<std::string>& entries() const { return _entries; }
@@ -29,8 +42,7 @@ public:
     void confirm();
     bool closed() const { return _closed; }
 
-    // Colours of the plain style.
-    static constexpr uint32_t kTextColor = 0x334858, kSelectedColor = 0x1FABCC, kButtonColor = 0x1FABCC;
+    const Style& style() const { return _style; }
 
     // The entry at `index` (a sprite of a background quad and a text field), for tests and layout checks.
     std::shared_ptr<Sprite> entryAt(int index) const;
@@ -39,6 +51,7 @@ public:
 private:
     void paint(int index);
 
+    Style _style;
     std::vector<std::string> _entries;
     int _selected;
     Callback _onConfirm;

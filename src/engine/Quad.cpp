@@ -11,7 +11,10 @@ uint32_t Quad::vertexColor(int corner) const {
 }
 
 void Quad::setVertexColor(int corner, uint32_t rgb) {
-    if (corner >= 0 && corner < 4) _colors[size_t(corner)] = rgb;
+    if (corner >= 0 && corner < 4 && _colors[size_t(corner)] != rgb) {
+        _colors[size_t(corner)] = rgb;
+        setRequiresRedraw();
+    }
 }
 
 Rect Quad::boundsUnder(const Matrix& toTarget) const {

@@ -13,7 +13,10 @@ public:
 
     // The top-left corner's colour; setting it colours all four corners.
     uint32_t color() const { return _colors[0]; }
-    void setColor(uint32_t rgb) { _colors.fill(rgb); }
+    void setColor(uint32_t rgb) {
+        _colors.fill(rgb);
+        setRequiresRedraw();
+    }
     // Corners: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
     uint32_t vertexColor(int corner) const;
     void setVertexColor(int corner, uint32_t rgb);

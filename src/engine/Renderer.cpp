@@ -33,6 +33,47 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 }
 } // namespace
 
+namespace {
+// True when the quad's edges run along the axes (the layout SDL's software renderer draws as a rectangle).
+bool axisAligned(const Vertex (&v)[4]) {
+    return (v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x) ||
+           (v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y);
+}
+
+// Draws into a fresh off-screen texture while it lives, then puts the previous target back: the one
+// way renderToPixels and saveStagePng borrow the renderer.
+class OffscreenTarget {
+public:
+    OffscreenTarget(SDL_Renderer* sdl, int width, int height)
+        : _sdl(sdl), _previous(SDL_GetRenderTarget(sdl)),
+          _texture(SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)) {
+        _ok = _texture && SDL_SetRenderTarget(_sdl, _texture.get()) == 0;
+        if (!_ok) platform::debugLog(std::string("Renderer: no off-screen target: ") + SDL_GetError());
+    }
+    ~OffscreenTarget() {
+        if (_ok) SDL_SetRenderTarget(_sdl, _previous);
+    }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+    explicit operator bool() const { return _ok; }
+
+private:
+    SDL_Renderer* _sdl;
+    SDL_Texture* _previous;
+    platform::TexturePtr _texture;
+    bool _ok = false;
+};
+
+Vertex mix(const Vertex& a, const Vertex& b, float t) {
+    const auto m = [t](uint8_t x, uint8_t y) { return uint8_t(float(x) + (float(y) - float(x)) * t + 0.5f); };
+    return {a.x + (b.x - a.x) * t,
+            a.y + (b.y - a.y) * t,
+            {m(a.color.r, b.color.r), m(a.color.g, b.color.g), m(a.color.b, b.color.b), m(a.color.a, b.color.a)},
+            a.u + (b.u - a.u) * t,
+            a.v + (b.v - a.v) * t};
+}
+} // namespace
+
 Renderer::Renderer(SDL_Renderer* sdl, bool takeOwnership) : _sdl(sdl), _owns(takeOwnership) {
     SDL_RendererInfo info{};
     if (_sdl && SDL_GetRendererInfo(_sdl, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -40,30 +81,30 @@ Renderer::Renderer(SDL_Renderer* sdl, bool takeOwnership) : _sdl(sdl), _owns(tak
 }
 
 std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!sdl) {
+    auto target = platform::createSoftwareTarget(width, height);
+    if (!target.renderer) {
         platform::debugLog(std::string("Renderer: no software renderer: ") + SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto r = std::make_unique<Renderer>(sdl, true);
-    r->_surface = surface;
+    auto r = std::make_unique<Renderer>(target.renderer.get(), false);
+    r->_surface = target.surface.get();
     r->_software = true;
+    r->_target = std::move(target);
     return r;
 }
 
 Renderer::~Renderer() {
-    if (!_owns || !_sdl) return;
+    if (!_sdl || (!_owns && !_target.renderer)) return;
     GpuTexture::releaseAllOn(_sdl);
-    SDL_DestroyRenderer(_sdl);
-    if (_surface) SDL_FreeSurface(_surface);
+    if (_owns) SDL_DestroyRenderer(_sdl);
 }
 
 void Renderer::outputSize(int& width, int& height) const {
     width = height = 0;
-    if (_sdl) SDL_GetRendererOutputSize(_sdl, &width, &height);
+    if (!_sdl) return;
+    // A logical size (a stage shown scaled in a window) is what drawing coordinates span.
+    SDL_RenderGetLogicalSize(_sdl, &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetRendererOutputSize(_sdl, &width, &height);
 }
 
 void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha) {
@@ -100,6 +141,7 @@ void Renderer::renderStage(Stage& stage) {
         _lastStageRaw = &stage;
     }
     renderFrame(stage, stage.color());
+    stage.markDrawn();
 }
 
 void Renderer::present() {
@@ -136,7 +178,8 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
         return;
     if (outsideClip(corners)) return;
     // The same picture as the quad before: the run goes on, no lookup needed.
-    if (!_vertices.empty() && _runBaseKnown && texture == _runBase && blend == _runBlend) {
+    if (!_vertices.empty() && _runBaseKnown && texture == _runBase && blend == _runBlend &&
+        (!_software || axisAligned(corners))) {
         _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
         ++_frame.quads;
         return;
@@ -147,14 +190,11 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
                     ? static_cast<GpuTexture*>(const_cast<TextureBase*>(texture))
                     : nullptr;
     if (!gpu) {
-        submit(corners, nullptr, blend);
+        submit(corners, nullptr, blend, 0, 0);
     } else if (SDL_Texture* ready = gpu->readyTexture(_sdl)) {
-        submit(corners, ready, blend);
-    } else if (gpu->numBands() > 1) {
-        drawBanded(corners, *gpu, blend);
-        return;
+        submit(corners, ready, blend, gpu->storageWidth(), gpu->storageHeight());
     } else if (SDL_Texture* t = gpu->sdlTexture(_sdl)) {
-        submit(corners, t, blend);
+        submit(corners, t, blend, gpu->storageWidth(), gpu->storageHeight());
     } else {
         return; // released or failed: draw nothing rather than a white block
     }
@@ -162,42 +202,75 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
     _runBaseKnown = true;
 }
 
-void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
+
+void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH) {
+    // SDL's software triangle filler works in 32-bit fixed point: a triangle's area times its texture
+    // coordinates overflows from about 2.7e5 square pixels with a 1024-pixel texture, which draws streaks
+    // or reads outside the texture and crashes. Rotated and skewed quads go to it as tiles small enough
+    // for any texture up to 4096 pixels; they share their corners exactly, so no seam opens between them.
+    if (_software && !axisAligned(corners)) {
+        const auto len = [](const Vertex& a, const Vertex& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+        const int nx = int(std::ceil(std::max(len(corners[0], corners[1]), len(corners[2], corners[3])) / SOFT_TILE));
+        const int ny = int(std::ceil(std::max(len(corners[0], corners[2]), len(corners[1], corners[3])) / SOFT_TILE));
+        if (nx > 1 || ny > 1) {
+            // It also rounds each corner's texture coordinates to whole texels: tiles therefore end on
+            // texel edges, or a magnified picture would shift by up to a texel from tile to tile.
+            gridLines(_tileTx, std::max(nx, 1), corners[0].u, corners[1].u, texW);
+            gridLines(_tileTy, std::max(ny, 1), corners[0].v, corners[2].v, texH);
+            submitTiles(corners, texture, blend);
+            return;
+        }
+    }
+    submitOne(corners, texture, blend);
+}
+
+// Fractions 0..1 along an edge from texture coordinate c0 to c1 where `n` tiles meet, on whole
+// texels of a `size`-texel texture when it has one.
+void Renderer::gridLines(std::vector<float>& out, int n, float c0, float c1, int size) {
+    out.clear();
+    out.push_back(0);
+    const float span = (c1 - c0) * float(size);
+    if (size > 0 && std::abs(span) >= float(n)) {
+        const float first = c0 * float(size), step = span / float(n);
+        for (int i = 1; i < n; ++i)
+            out.push_back((std::round(first + step * float(i)) - first) / span);
+    } else {
+        for (int i = 1; i < n; ++i)
+            out.push_back(float(i) / float(n));
+    }
+    out.push_back(1);
+}
+
+void Renderer::submitTiles(const Vertex (&c)[4], SDL_Texture* texture, BlendMode blend) {
+    // One row of grid points at a time; each point is computed once and shared by the tiles around it.
+    const int nx = int(_tileTx.size()) - 1, ny = int(_tileTy.size()) - 1;
+    _tileRow.resize(size_t(2 * (nx + 1)));
+    Vertex* above = _tileRow.data();
+    Vertex* below = above + nx + 1;
+    const auto fillRow = [&](Vertex* row, int j) {
+        const float t = _tileTy[size_t(j)];
+        const Vertex left = mix(c[0], c[2], t), right = mix(c[1], c[3], t);
+        for (int i = 0; i <= nx; ++i)
+            row[i] = mix(left, right, _tileTx[size_t(i)]);
+    };
+    fillRow(above, 0);
+    for (int j = 1; j <= ny; ++j) {
+        fillRow(below, j);
+        for (int i = 0; i < nx; ++i) {
+            const Vertex q[4] = {above[i], above[i + 1], below[i], below[i + 1]};
+            submitOne(q, texture, blend);
+        }
+        std::swap(above, below);
+    }
+}
+
+void Renderer::submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
     if (!_vertices.empty() && (texture != _runTexture || blend != _runBlend)) flush();
     _runBaseKnown = false;
     _runTexture = texture;
     _runBlend = blend;
     _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
     ++_frame.quads;
-}
-
-// A quad over a banded picture becomes one quad per band it covers: corners and colours are
-// interpolated down the left and right edges, v is mapped into each band's own texture.
-void Renderer::drawBanded(const Vertex (&c)[4], GpuTexture& texture, BlendMode blend) {
-    const float h = float(texture.height()), rows = float(texture.bandRows());
-    const float yTop = c[0].v * h, yBottom = c[2].v * h;
-    if (yTop == yBottom) return;
-    const auto lerp = [](const Vertex& a, const Vertex& b, float t) {
-        const auto mix = [t](uint8_t x, uint8_t y) { return uint8_t(float(x) + (float(y) - float(x)) * t + 0.5f); };
-        return Vertex{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                      Rgba{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-                           mix(a.color.a, b.color.a)},
-                      a.u, a.v};
-    };
-    const float lo = std::min(yTop, yBottom), hi = std::max(yTop, yBottom);
-    for (int band = int(lo / rows); band < texture.numBands() && float(band) * rows < hi; ++band) {
-        SDL_Texture* t = texture.bandTexture(band, _sdl);
-        if (!t) return;
-        const float b0 = std::max(lo, float(band) * rows), b1 = std::min(hi, float(band + 1) * rows);
-        if (b1 <= b0) continue;
-        // Along the quad from its top edge (t = 0) to its bottom edge (t = 1).
-        const float t0 = (b0 - yTop) / (yBottom - yTop), t1 = (b1 - yTop) / (yBottom - yTop);
-        const float texRows = float(texture.bandTextureRows(band)), top = float(band) * rows;
-        Vertex q[4] = {lerp(c[0], c[2], t0), lerp(c[1], c[3], t0), lerp(c[0], c[2], t1), lerp(c[1], c[3], t1)};
-        q[0].v = q[1].v = (yTop + (yBottom - yTop) * t0 - top) / texRows;
-        q[2].v = q[3].v = (yTop + (yBottom - yTop) * t1 - top) / texRows;
-        submit(q, t, blend);
-    }
 }
 
 void Renderer::flush() {
@@ -278,13 +351,18 @@ std::vector<uint8_t> Renderer::renderToPixels(DisplayObject& object, int width, 
                                               std::optional<Matrix> localToBitmap) {
     if (!_sdl || width <= 0 || height <= 0) return {};
     flush();
-    SDL_Texture* target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
-    if (!target || SDL_SetRenderTarget(_sdl, target) != 0) {
-        platform::debugLog(std::string("Renderer: no off-screen target: ") + SDL_GetError());
-        if (target) SDL_DestroyTexture(target);
-        return {};
+    std::vector<uint8_t> pixels;
+    {
+        const OffscreenTarget target(_sdl, width, height);
+        if (!target) return {};
+        pixels = drawOffscreen(object, width, height, localToBitmap);
     }
+    applyClip();
+    return pixels;
+}
+
+std::vector<uint8_t> Renderer::drawOffscreen(DisplayObject& object, int width, int height,
+                                             const std::optional<Matrix>& localToBitmap) {
     // Keep the frame in progress intact: this draw has its own clips, size and counters.
     const auto savedClips = std::move(_clips);
     _clips.clear();
@@ -301,15 +379,11 @@ std::vector<uint8_t> Renderer::renderToPixels(DisplayObject& object, int width, 
         object.render(*this, place * object.transformationMatrix().inverted(), 1.0f);
     endFrame();
     std::vector<uint8_t> pixels = readPixels(width, height);
-
-    SDL_SetRenderTarget(_sdl, previous);
-    SDL_DestroyTexture(target);
     _clips = savedClips;
     _frame = savedFrame;
     _lastFrame = savedLast;
     _targetW = savedW;
     _targetH = savedH;
-    applyClip();
     return pixels;
 }
 
@@ -340,14 +414,13 @@ bool Renderer::writePng(const std::vector<uint8_t>& rgba, int width, int height,
     if (rgba.size() < size_t(width) * size_t(height) * 4 || width <= 0 || height <= 0) return false;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    const platform::SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
+                                                                    32, width * 4, SDL_PIXELFORMAT_RGBA32));
     // Encoded in memory, then written with every write checked: SDL's file writer does not report
     // a full disk.
     std::string png;
-    const bool encoded = s && IMG_SavePNG_RW(s, memoryWriter(png), 1) == 0;
+    const bool encoded = s && IMG_SavePNG_RW(s.get(), memoryWriter(png), 1) == 0;
     if (!encoded) platform::debugLog("Renderer: cannot encode " + path.string() + ": " + IMG_GetError());
-    if (s) SDL_FreeSurface(s);
     return encoded && platform::files::writeWhole(path, png);
 }
 
@@ -355,19 +428,15 @@ bool Renderer::saveStagePng(Stage& stage, const std::filesystem::path& path) {
     const int w = int(std::lround(stage.stageWidth())), h = int(std::lround(stage.stageHeight()));
     if (!_sdl || w <= 0 || h <= 0) return false;
     flush();
-    SDL_Texture* target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
-    if (!target || SDL_SetRenderTarget(_sdl, target) != 0) {
-        platform::debugLog(std::string("Renderer: no off-screen target: ") + SDL_GetError());
-        if (target) SDL_DestroyTexture(target);
-        return false;
+    std::vector<uint8_t> pixels;
+    {
+        const OffscreenTarget target(_sdl, w, h);
+        if (!target) return false;
+        const RenderStats savedLast = _lastFrame;
+        renderFrame(stage, stage.color(), 1.0f);
+        pixels = readPixels(w, h);
+        _lastFrame = savedLast;
     }
-    const RenderStats savedLast = _lastFrame;
-    renderFrame(stage, stage.color(), 1.0f);
-    auto pixels = readPixels(w, h);
-    _lastFrame = savedLast;
-    SDL_SetRenderTarget(_sdl, previous);
-    SDL_DestroyTexture(target);
     return writePng(pixels, w, h, path);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/RenderSupport.h"
+#include "platform/SdlHandles.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -79,14 +80,21 @@ private:
     struct Clip {
         int x, y, w, h;
     };
-    void submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
-    void drawBanded(const Vertex (&corners)[4], GpuTexture& texture, BlendMode blend);
+    // Largest side of a rotated or skewed tile on the software renderer.
+    static constexpr float SOFT_TILE = 128;
+    void submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH);
+    void submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
+    void submitTiles(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
+    static void gridLines(std::vector<float>& out, int n, float c0, float c1, int size);
     void applyClip();
+    std::vector<uint8_t> drawOffscreen(DisplayObject& object, int width, int height,
+                                       const std::optional<Matrix>& localToBitmap);
     void updateClipBounds();
     bool outsideClip(const Vertex (&corners)[4]) const;
 
     SDL_Renderer* _sdl;
     SDL_Surface* _surface = nullptr;
+    platform::SoftwareTarget _target; // set for createSoftware
     bool _owns;
     bool _software = false;
     std::weak_ptr<Stage> _lastStage;
@@ -94,6 +102,8 @@ private:
 
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
+    std::vector<Vertex> _tileRow;
+    std::vector<float> _tileTx, _tileTy;
     SDL_Texture* _runTexture = nullptr;
     BlendMode _runBlend = BlendMode::Normal;
     // The picture of the quads in the run; only compared, never followed, and forgotten at each flush.

@@ -12,7 +12,10 @@ public:
     Sprite() = default;
 
     const std::optional<Rect>& clipRect() const { return _clipRect; }
-    void setClipRect(std::optional<Rect> rect) { _clipRect = rect; }
+    void setClipRect(std::optional<Rect> rect) {
+        _clipRect = rect;
+        setRequiresRedraw();
+    }
 
     Rect boundsUnder(const Matrix& toTarget) const override;
     std::shared_ptr<DisplayObject> hitTest(Point localPoint) override;

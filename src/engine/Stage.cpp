@@ -1,5 +1,7 @@
 #include "engine/Stage.h"
 
+#include "engine/GpuTexture.h"
+
 namespace engine {
 
 Stage::Stage(float width, float height, uint32_t color) : _stageWidth(width), _stageHeight(height), _color(color) {
@@ -10,7 +12,21 @@ void Stage::setSize(float width, float height) {
     if (width == _stageWidth && height == _stageHeight) return;
     _stageWidth = width;
     _stageHeight = height;
+    _redraw = true;
     dispatchEventWith(Event::RESIZE, false, Point{width, height});
+}
+
+void Stage::setColor(uint32_t rgb) {
+    if (rgb != _color) _color = rgb, _redraw = true;
+}
+
+bool Stage::requiresRedraw() const {
+    return _redraw || _drawnTextures != TextureMemory::generation();
+}
+
+void Stage::markDrawn() {
+    _redraw = false;
+    _drawnTextures = TextureMemory::generation();
 }
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point stagePoint) {

@@ -21,6 +21,7 @@ TextField::~TextField() = default;
 void TextField::invalidate(bool layout) {
     _layoutDirty = _layoutDirty || layout;
     _textureDirty = true;
+    setRequiresRedraw();
 }
 
 void TextField::setText(const std::string& value) {

@@ -1,9 +1,12 @@
 #include "engine/TextLayout.h"
 
 #include <SDL_ttf.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "engine/FontLibrary.h"
 
@@ -68,27 +71,45 @@ bool isCjk(uint32_t c) {
 bool isKana(uint32_t c) {
     return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
 }
-bool noBreakBefore(uint32_t c) {
-    static const std::u32string set =
-        U")]}!?,.:;%、。，．・：；！？）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
-    return set.find(char32_t(c)) != std::u32string::npos;
-}
-bool noBreakAfter(uint32_t c) {
-    static const std::u32string set = U"([{（「『【〔〈《";
-    return set.find(char32_t(c)) != std::u32string::npos;
-}
-
 struct Glyph {
     uint32_t cp;
     size_t face;
+    bool breakBefore = false; // a line may start here (text with CJK: from the Unicode rules)
 };
+
+// Marks the glyphs a line may start at, by the Unicode line-breaking rules (with kinsoku); Japanese
+// by phrases, so that a word is not cut between its kana. One iterator per kind, made once.
+void markBreaks(std::vector<Glyph>& g, bool japanese) {
+    static std::unique_ptr<icu::BreakIterator> iterators[2];
+    auto& it = iterators[japanese ? 1 : 0];
+    if (!it) {
+        UErrorCode status = U_ZERO_ERROR;
+        it.reset(icu::BreakIterator::createLineInstance(icu::Locale(japanese ? "ja@lw=phrase" : "root"), status));
+        if (U_FAILURE(status)) it.reset();
+    }
+    std::vector<size_t> glyphAt; // UTF-16 offset → glyph
+    icu::UnicodeString text;
+    for (size_t i = 0; i < g.size(); ++i) {
+        glyphAt.push_back(i);
+        if (g[i].cp > 0xFFFF) glyphAt.push_back(i);
+        text.append(UChar32(g[i].cp));
+    }
+    if (!it) { // no rules available: any two CJK characters may part
+        for (size_t i = 1; i < g.size(); ++i)
+            g[i].breakBefore = isCjk(g[i].cp) || isCjk(g[i - 1].cp);
+        return;
+    }
+    it->setText(text);
+    for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
+        if (size_t(p) < glyphAt.size()) g[glyphAt[size_t(p)]].breakBefore = true;
+}
 enum class AtomKind { Word, Space, Newline };
 struct Atom {
     size_t begin, end;
     AtomKind kind;
 };
 
-std::vector<Atom> atomsOf(const std::vector<Glyph>& g) {
+std::vector<Atom> atomsOf(const std::vector<Glyph>& g, bool withBreaks) {
     std::vector<Atom> atoms;
     const size_t n = g.size();
     for (size_t i = 0; i < n;) {
@@ -106,17 +127,16 @@ std::vector<Atom> atomsOf(const std::vector<Glyph>& g) {
             continue;
         }
         const size_t start = i++;
-        if (!isCjk(cp))
-            while (i < n && g[i].cp != '\n' && !isSpace(g[i].cp) && !isCjk(g[i].cp))
+        if (withBreaks) {
+            // Words end where the rules allow a break (spaces aside, handled above).
+            while (i < n && g[i].cp != '\n' && !isSpace(g[i].cp) && !g[i].breakBefore)
                 ++i;
-        while (i < n && (noBreakBefore(g[i].cp) || isMark(g[i].cp)))
-            ++i;
-        if (!atoms.empty() && atoms.back().kind == AtomKind::Word && atoms.back().end == start &&
-            noBreakAfter(g[start - 1].cp)) {
-            atoms.back().end = i;
-        } else {
             atoms.push_back({start, i, AtomKind::Word});
+            continue;
         }
+        while (i < n && g[i].cp != '\n' && !isSpace(g[i].cp))
+            ++i;
+        atoms.push_back({start, i, AtomKind::Word});
     }
     return atoms;
 }
@@ -271,7 +291,9 @@ private:
 TextLayout::Result TextLayout::layout(FontLibrary& fonts, const std::string& text, const Options& o) {
     fonts.trim();
     const auto cps = decodeUtf8(text);
-    const bool japanese = std::any_of(cps.begin(), cps.end(), isKana);
+    // Japanese faces (and phrases) for Japanese texts, kanji-only ones included, when the interface is
+    // Japanese; otherwise kana tell.
+    const bool japanese = fonts.prefersJapanese() || std::any_of(cps.begin(), cps.end(), isKana);
     const auto& chain = fonts.chainFor(o.fontName, japanese);
 
     Result result;
@@ -287,7 +309,9 @@ TextLayout::Result TextLayout::layout(FontLibrary& fonts, const std::string& tex
         }
         glyphs.push_back({cp, face});
     }
-    const auto atoms = atomsOf(glyphs);
+    const bool cjk = std::any_of(cps.begin(), cps.end(), isCjk);
+    if (cjk) markBreaks(glyphs, japanese);
+    const auto atoms = atomsOf(glyphs, cjk);
 
     const auto attempt = [&](int size, bool& fits) {
         return Builder(fonts, chain, glyphs, o, size).build(atoms, fits);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/SdlHandles.h"
+
 namespace engine {
 namespace {
 
@@ -79,12 +81,13 @@ TextRasterizer::Bitmap TextRasterizer::rasterize(const TextLayout::Result& layou
     for (const auto& line : layout.lines) {
         for (const auto& run : line.runs) {
             if (!run.font || run.utf8.empty()) continue;
-            SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), white);
-            if (!s) continue;
-            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                    ? s
-                                    : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb) {
+            platform::SurfacePtr rendered(TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), white));
+            if (!rendered) continue;
+            platform::SurfacePtr converted;
+            if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888)
+                converted.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            const SDL_Surface* argb = converted ? converted.get() : rendered.get();
+            if (argb->format->format == SDL_PIXELFORMAT_ARGB8888) {
                 const int ox = line.x + run.x - l, oy = line.y + (line.ascent - run.ascent) - t;
                 for (int y = std::max(0, -oy); y < argb->h && y + oy < h; ++y) {
                     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
@@ -94,8 +97,6 @@ TextRasterizer::Bitmap TextRasterizer::rasterize(const TextLayout::Result& layou
                         dst[x + ox] = std::max(dst[x + ox], uint8_t(row[x] >> 24));
                 }
             }
-            if (argb && argb != s) SDL_FreeSurface(argb);
-            SDL_FreeSurface(s);
         }
     }
 

@@ -22,8 +22,8 @@ std::shared_ptr<Texture> Texture::makeEmpty(float width, float height, std::stri
 }
 
 Rect Texture::uv() const {
-    if (!_base || _base->width() <= 0 || _base->height() <= 0) return {0, 0, 1, 1};
-    const float w = float(_base->width()), h = float(_base->height());
+    if (!_base || _base->storageWidth() <= 0 || _base->storageHeight() <= 0) return {0, 0, 1, 1};
+    const float w = float(_base->storageWidth()), h = float(_base->storageHeight());
     return {_region.x / w, _region.y / h, _region.width / w, _region.height / h};
 }
 

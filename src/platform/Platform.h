@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 #include "platform/AnalyticsBackend.h"
 #include "platform/AudioPlayer.h"
@@ -41,6 +43,14 @@ public:
     // The selfie camera; none until one is set.
     Camera& camera();
 
+    // One object of type T that lives as long as this platform, made by `make` on first use: for the
+    // layers above that need per-run state beside the services (the engine's font library).
+    template <class T> T& attachment(const std::function<std::shared_ptr<T>()>& make) {
+        auto& slot = _attachments[std::type_index(typeid(T))];
+        if (!slot) slot = make();
+        return *static_cast<T*>(slot.get());
+    }
+
     void setAudio(std::unique_ptr<AudioPlayer> audio);
     void setAnalytics(std::unique_ptr<AnalyticsBackend> analytics);
     void setDevice(std::unique_ptr<Device> device);
@@ -61,6 +71,7 @@ private:
     std::unique_ptr<AnalyticsBackend> _analytics;
     std::unique_ptr<Device> _device;
     std::unique_ptr<Camera> _camera;
+    std::map<std::type_index, std::shared_ptr<void>> _attachments;
 };
 
 } // namespace platform

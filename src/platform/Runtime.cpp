@@ -12,9 +12,9 @@ namespace platform {
 Runtime::Runtime(RuntimeOptions options, Platform& platform) : _options(std::move(options)), _platform(platform) {}
 
 Runtime::~Runtime() {
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
-    if (_window) SDL_DestroyWindow(_window);
+    _rendererOwner.reset();
+    _headless = {};
+    _windowOwner.reset();
     for (SDL_GameController* pad : _controllers) SDL_GameControllerClose(pad);
     if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -43,18 +43,20 @@ bool Runtime::openWindow(std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow("Tapdown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
-                               _options.height, flags);
+    _windowOwner.reset(SDL_CreateWindow("Tapdown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
+                                        _options.height, flags));
+    _window = _windowOwner.get();
     if (!_window) {
         error = std::string("the window could not be created (") + SDL_GetError() +
                 "). Run with --headless to use Tapdown without a window.";
         return false;
     }
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) {
+    _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!_rendererOwner) {
         debugLog(std::string("accelerated renderer unavailable (") + SDL_GetError() + "); using software");
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE));
     }
+    _renderer = _rendererOwner.get();
     if (!_renderer) {
         error = std::string("no renderer could be created: ") + SDL_GetError();
         return false;
@@ -64,28 +66,22 @@ bool Runtime::openWindow(std::string& error) {
         debugLog(std::string("renderer: ") + info.name + " on " + SDL_GetCurrentVideoDriver());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     updateOutputSize();
+    // The stage keeps this size; SDL scales it into the window and maps mouse and touch back.
+    SDL_RenderSetLogicalSize(_renderer, _width, _height);
     return true;
 }
 
 bool Runtime::openHeadless(std::string& error) {
-    // One target for the whole run: textures belong to their renderer, so a resize must not replace it.
-    // The stage uses the top-left part of it.
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, MAX_HEADLESS_SIZE, MAX_HEADLESS_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+    // One target of the stage's size for the whole run: the stage keeps its start-up size.
+    _width = std::clamp(_options.width, 1, MAX_HEADLESS_SIZE);
+    _height = std::clamp(_options.height, 1, MAX_HEADLESS_SIZE);
+    _headless = createSoftwareTarget(_width, _height);
+    _renderer = _headless.renderer.get();
     if (!_renderer) {
         error = std::string("the off-screen renderer could not be created: ") + SDL_GetError();
         return false;
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    setHeadlessSize(_options.width, _options.height);
     return true;
-}
-
-void Runtime::setHeadlessSize(int width, int height) {
-    _width = std::clamp(width, 1, MAX_HEADLESS_SIZE);
-    _height = std::clamp(height, 1, MAX_HEADLESS_SIZE);
-    const SDL_Rect view{0, 0, _width, _height};
-    SDL_RenderSetViewport(_renderer, &view);
 }
 
 void Runtime::updateOutputSize() {
@@ -104,28 +100,46 @@ void Runtime::attach(RuntimeClient& client) {
 
 int Runtime::run(RuntimeClient& client) {
     attach(client);
-    if (_options.headless) {
-        if (_options.script.empty()) {
-            // Nothing to replay: start up, show one frame and leave.
-            advance(1.0);
-            return 0;
-        }
+    if (!_options.headless) _platform.device().keepAwake(true);
+    if (!_options.script.empty()) {
         ScriptRunner runner(*this);
         return runner.run(_options.script);
     }
-    _platform.device().keepAwake(true);
-    double last = _platform.clock().now();
-    while (!_quit && !_platform.device().exitRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        if (_quit) break;
-        const double now = _platform.clock().now();
-        const double dt = std::clamp(now - last, 0.0, 0.25);
-        last = now;
-        frame(dt, _active);
-        if (!_active) SDL_Delay(50); // stopped renderer: idle without spinning
+    if (_options.headless) {
+        // Nothing to replay: start up, show one frame and leave.
+        advance(1.0);
+        return 0;
     }
+    loop(-1);
     return 0;
+}
+
+void Runtime::loop(double seconds) {
+    Clock& clock = _platform.clock();
+    const double start = clock.now();
+    double last = start;
+    while (!_quit && !_platform.device().exitRequested()) {
+        const double now = clock.now();
+        if (seconds >= 0 && now - start >= seconds) break;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            handle(e);
+        if (_quit) break;
+        frame(std::clamp(now - last, 0.0, 0.25), _active);
+        last = now;
+        // A stopped renderer idles at 20 frames a second; a vsync present may already have waited.
+        waitUntil(now + (_active ? FRAME_SECONDS : 0.05));
+    }
+}
+
+void Runtime::waitUntil(double deadline) {
+    Clock& clock = _platform.clock();
+    for (;;) {
+        const double left = deadline - clock.now();
+        if (left < 0.001 || _quit) return;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, std::max(1, int(left * 1000)))) handle(e);
+    }
 }
 
 void Runtime::frame(double seconds, bool draw) {
@@ -140,15 +154,21 @@ void Runtime::frame(double seconds, bool draw) {
     _platform.audio().update();
     if (_client) _client->advance(seconds);
     ++_frames;
-    if (draw && _client && _renderer) {
+    if (draw && _client && _renderer && (_redraw || _client->needsRender())) {
         _client->render(_renderer);
         if (_window) SDL_RenderPresent(_renderer);
+        _redraw = false;
+        ++_presents;
     }
 }
 
 void Runtime::step() { frame(FRAME_SECONDS, false); }
 
 void Runtime::advance(double seconds) {
+    if (_window) {
+        loop(seconds);
+        return;
+    }
     // Whole frames at 60 Hz; a remainder below half a frame is dropped so scripts stay on the grid.
     const auto frames = int64_t(seconds / FRAME_SECONDS + 0.5);
     for (int64_t i = 0; i < frames && !_platform.device().exitRequested(); ++i) step();
@@ -157,13 +177,14 @@ void Runtime::advance(double seconds) {
 
 void Runtime::resizeStage(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    if (_options.headless) {
-        setHeadlessSize(width, height);
-    } else if (_window) {
+    if (_window) {
         SDL_SetWindowSize(_window, width, height);
-        updateOutputSize();
+        _redraw = true;
+    } else {
+        // Screenshots and script touches are in stage coordinates: a headless view has nothing to scale.
+        debugLog("view " + std::to_string(width) + "x" + std::to_string(height) + "; the stage stays " +
+                 std::to_string(_width) + "x" + std::to_string(_height));
     }
-    if (_client) _client->resize(_width, _height);
 }
 
 void Runtime::injectTouch(int id, TouchPhase phase, float x, float y) {
@@ -191,6 +212,7 @@ int Runtime::touchIdFor(SDL_FingerID finger) {
 void Runtime::setActive(bool active) {
     if (active == _active) return;
     _active = active;
+    _redraw = _redraw || active; // back from the background: show the current picture at once
     if (!_client) return;
     if (active) _client->activate();
     else _client->deactivate();
@@ -199,7 +221,11 @@ void Runtime::setActive(bool active) {
 void Runtime::toggleFullscreen() {
     if (!_window) return;
     const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        debugLog(std::string("full screen cannot be toggled: ") + SDL_GetError());
+    else
+        debugLog(full ? "windowed" : "full screen");
+    _redraw = true;
 }
 
 void Runtime::handle(const SDL_Event& e) {
@@ -215,12 +241,11 @@ void Runtime::handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            const int w = _width, h = _height;
-            updateOutputSize();
-            if ((w != _width || h != _height) && _client) _client->resize(_width, _height);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            // SDL fits the stage into the new size itself; the picture only has to be drawn again.
+            _redraw = true;
             break;
-        }
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             setActive(false);
@@ -250,17 +275,14 @@ void Runtime::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {
         if (e.type == SDL_MOUSEMOTION ? e.motion.which == SDL_TOUCH_MOUSEID : e.button.which == SDL_TOUCH_MOUSEID) break;
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(_window, &ww, &wh);
-        const float sx = float(_width) / float(std::max(ww, 1)), sy = float(_height) / float(std::max(wh, 1));
+        // With the renderer's logical size set, SDL delivers mouse positions in stage coordinates.
         if (e.type == SDL_MOUSEMOTION) {
-            if (_mouseDown) injectTouch(0, TouchPhase::Moved, float(e.motion.x) * sx, float(e.motion.y) * sy);
+            if (_mouseDown) injectTouch(0, TouchPhase::Moved, float(e.motion.x), float(e.motion.y));
         } else if (e.button.button == SDL_BUTTON_LEFT) {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down == _mouseDown) break;
             _mouseDown = down;
-            injectTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, float(e.button.x) * sx,
-                        float(e.button.y) * sy);
+            injectTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, float(e.button.x), float(e.button.y));
         }
         break;
     }
@@ -268,6 +290,7 @@ void Runtime::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         const int id = touchIdFor(e.tfinger.fingerId);
+        // Normalised over the stage (SDL maps them through the logical size too).
         const float x = e.tfinger.x * float(_width), y = e.tfinger.y * float(_height);
         const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                  : e.type == SDL_FINGERUP ? TouchPhase::Ended

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/SdlHandles.h"
 #include "platform/RuntimeClient.h"
 #include "platform/RuntimeOptions.h"
 
@@ -14,6 +15,10 @@ namespace platform {
 
 // The window (or, headless, an off-screen software target), the frame loop and input.
 // A frame: input → background completions → timers → sound completions → advance → render.
+// The stage is laid out once, at the size the window has at start-up; afterwards the window shows it
+// scaled to fit, keeping its aspect ratio, with bars in the stage colour, and mouse and touch
+// positions arrive in stage coordinates through the same transform. Frames are paced at 60 a second;
+// one whose client has nothing new to show is neither drawn nor presented.
 class Runtime {
 public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
@@ -29,10 +34,12 @@ public:
     // Starts the client and runs until the app exits: the real loop, or the script when one was given.
     int run(RuntimeClient& client);
 
-    // Headless stepping, used by scripts and tests.
+    // Stepping, used by scripts and tests. Headless, advance runs whole 60 Hz frames on the virtual
+    // clock at once; in a window it runs the real loop for that much wall-clock time.
     void attach(RuntimeClient& client);
     void step();
     void advance(double seconds);
+    // A new window (or, headless, view) size; the stage keeps its size and is shown scaled.
     void resizeStage(int width, int height);
     void injectTouch(int id, TouchPhase phase, float x, float y);
     void injectKey(int keyCode);
@@ -47,28 +54,37 @@ public:
     Platform& platform() { return _platform; }
     const RuntimeOptions& options() const { return _options; }
     uint64_t frameCount() const { return _frames; }
+    uint64_t presentCount() const { return _presents; }
 
 private:
     bool openWindow(std::string& error);
     bool openHeadless(std::string& error);
     void frame(double seconds, bool draw);
+    // The window's frame loop for `seconds` of wall-clock time (negative: until the app ends).
+    void loop(double seconds);
+    // Handles input until `deadline` on the clock, without spinning.
+    void waitUntil(double deadline);
     void setActive(bool active);
     void updateOutputSize();
-    void setHeadlessSize(int width, int height);
     void toggleFullscreen();
     int touchIdFor(SDL_FingerID finger);
 
     RuntimeOptions _options;
     Platform& _platform;
     RuntimeClient* _client = nullptr;
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    SDL_Surface* _surface = nullptr; // headless target
+    // Members go in reverse: the renderer before the window or the headless surface.
+    WindowPtr _windowOwner;
+    SoftwareTarget _headless;
+    RendererPtr _rendererOwner;
+    SDL_Window* _window = nullptr;     // _windowOwner's
+    SDL_Renderer* _renderer = nullptr; // _rendererOwner's or _headless's
     int _width = 0, _height = 0;
     bool _active = true;
     bool _mouseDown = false;
     bool _quit = false;
     uint64_t _frames = 0;
+    uint64_t _presents = 0;
+    bool _redraw = true; // the window lost its picture (exposed, resized): draw even if nothing changed
     std::map<SDL_FingerID, int> _fingers;
     int _nextTouchId = 1;
     bool _sdlStarted = false;

@@ -17,7 +17,8 @@ constexpr int KEY_BACK = 0x1000016;
 class RuntimeClient {
 public:
     virtual ~RuntimeClient() = default;
-    // The window and renderer exist; the first resize follows at once.
+    // The window and renderer exist; the one resize follows at once. The stage keeps that size for the
+    // whole run: a window that changes size shows it scaled, keeping its aspect ratio.
     virtual void start(Runtime& runtime) = 0;
     virtual void resize(int width, int height) = 0;
     virtual void touch(int id, TouchPhase phase, float x, float y) = 0;
@@ -26,6 +27,8 @@ public:
     virtual void deactivate() = 0;
     virtual void advance(double seconds) = 0;
     virtual void render(SDL_Renderer* renderer) = 0;
+    // False when nothing drawn changed since the last render: the runtime then neither draws nor presents.
+    virtual bool needsRender() const { return true; }
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
 };
 

@@ -54,7 +54,6 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else out.error = "unknown option: " + a;
         if (!out.error.empty()) return out;
     }
-    if (!o.script.empty() && !o.headless) out.error = "--script needs --headless";
     return out;
 }
 
@@ -64,10 +63,10 @@ std::string usageText() {
            "  --fullscreen          run full screen (the default)\n"
            "  --storage DIR         keep preferences and history in DIR instead of the user's data folder\n"
            "  --headless            no window: software rendering on a virtual clock (1280x720 stage)\n"
-           "  --script FILE         with --headless: replay FILE step by step, then exit\n"
+           "  --script FILE         replay FILE step by step, then exit (in a window: in real time)\n"
            "  --analytics-log FILE  write usage reports to FILE, one JSON object per line\n"
            "  --camera auto|test|none  the selfie camera (test: a generated picture)\n"
-           "  --verbose-assets      log every asset load\n"
+           "  --verbose-assets      log every atlas load and release with its bytes and the texture total\n"
            "  --version             print the version and exit\n"
            "  --help                print this text and exit\n";
 }

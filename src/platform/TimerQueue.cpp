@@ -11,7 +11,7 @@ TimerQueue::~TimerQueue() {
     for (Timer* t : _timers) t->_running = false;
 }
 
-double TimerQueue::now() const { return _clock.now(); }
+double TimerQueue::now() const { return _delivering ? _tickTime : _clock.now(); }
 
 void TimerQueue::add(Timer* timer) {
     if (std::find(_timers.begin(), _timers.end(), timer) == _timers.end()) _timers.push_back(timer);
@@ -34,6 +34,13 @@ void TimerQueue::deliverDue() {
     // Small numbers of timers: scanning for the earliest each time keeps the order exact even when a
     // callback starts, stops or destroys timers.
     const double limit = _clock.now() + 1e-9;
+    // A timer started from a tick counts from that tick's due time, so chains of short timers (the
+    // locale loader's 1 ms steps) run their course within the frame instead of one step a frame.
+    _delivering = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{_delivering};
     for (;;) {
         Timer* earliest = nullptr;
         for (Timer* t : _timers) {
@@ -43,6 +50,7 @@ void TimerQueue::deliverDue() {
                 earliest = t;
         }
         if (!earliest) return;
+        _tickTime = earliest->_due;
         earliest->fire();
     }
 }

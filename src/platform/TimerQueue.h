@@ -10,7 +10,8 @@ class Timer;
 
 // Delivers timer ticks on the main thread. The runtime calls `deliverDue` once a frame; ticks that
 // fell due during the frame run in time order (ties in the order the timers were started), so a
-// 1 ms timer ticks as many times as the frame's time allows.
+// 1 ms timer ticks as many times as the frame's time allows. During a tick `now` is that tick's due
+// time: a timer started from it is due relative to it, and may fall due within the same frame.
 class TimerQueue {
 public:
     explicit TimerQueue(const Clock& clock) : _clock(clock) {}
@@ -33,6 +34,8 @@ private:
     const Clock& _clock;
     std::vector<Timer*> _timers;
     uint64_t _sequence = 0;
+    bool _delivering = false;
+    double _tickTime = 0;
 };
 
 } // namespace platform

@@ -260,9 +260,10 @@ TEST_P(HowToPushScreenLook, EveryPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, HowToPushScreenLook,
-                         ::testing::Values(Look{"en_US", 960, 540}, Look{"en_US", 2048, 1152},
-                                           Look{"he_IL", 960, 540}, Look{"he_IL", 2048, 1152},
-                                           Look{"ja_JP", 960, 540}, Look{"ja_JP", 2048, 1152}),
+                         ::testing::Values(Look{"en_US", 960, 540}, Look{"en_US", 1280, 720},
+                                           Look{"en_US", 2048, 1152}, Look{"he_IL", 960, 540},
+                                           Look{"he_IL", 2048, 1152}, Look{"ja_JP", 960, 540},
+                                           Look{"ja_JP", 1280, 720}, Look{"ja_JP", 2048, 1152}),
                          [](const auto& info) {
                              return std::string(info.param.language) + "_" + std::to_string(info.param.width);
                          });

@@ -371,8 +371,9 @@ void expectArrangement(AppHarness& h) {
 }
 
 TEST_F(MainScreenTest, ScreenshotsBeforeAndAfterADoneWorkout) {
-    const ShotCase cases[] = {{"en_US", 960, 540},   {"en_US", 2048, 1152}, {"he_IL", 960, 540},
-                              {"he_IL", 2048, 1152}, {"ja_JP", 960, 540},   {"ja_JP", 2048, 1152}};
+    const ShotCase cases[] = {{"en_US", 960, 540},   {"en_US", 1280, 720},  {"en_US", 2048, 1152},
+                              {"he_IL", 960, 540},   {"he_IL", 2048, 1152}, {"ja_JP", 960, 540},
+                              {"ja_JP", 1280, 720},  {"ja_JP", 2048, 1152}};
     const fs::path out = fs::path(TAPDOWN_TEST_OUTPUT_DIR) / "screens";
     for (const auto& c : cases) {
         const std::string tag =

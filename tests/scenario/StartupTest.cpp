@@ -60,17 +60,21 @@ TEST(StartupTest, SplashCoversEverythingUntilStartUpIsDone) {
     EXPECT_EQ(app.find("splash"), nullptr);
 }
 
-TEST(StartupTest, ResizeAfterStartUpRecomputesMetricsAndStageWithoutANewSplash) {
+// A window that changes size shows the stage scaled: the layout of the start-up size stays, so a
+// message box opened afterwards still matches the screen under it.
+TEST(StartupTest, ResizeAfterStartUpKeepsTheLayoutOfTheStartUpSize) {
     AppHarness app;
     ASSERT_TRUE(app.boot());
-    EXPECT_DOUBLE_EQ(Standards::WIDTH(), 1280);
-    app.resize(960, 540);
-    EXPECT_DOUBLE_EQ(Standards::WIDTH(), 960);
-    EXPECT_DOUBLE_EQ(Standards::HEIGHT(), 540);
-    EXPECT_EQ(Standards::FONT_SIZE(), 17);
-    EXPECT_FLOAT_EQ(Tapdown::stage()->stageWidth(), 960);
-    EXPECT_FLOAT_EQ(Tapdown::stage()->stageHeight(), 540);
-    EXPECT_FALSE(Tapdown::hasSplash());
+    const int fontSize = Standards::FONT_SIZE();
+    for (const auto& [w, h] : {std::pair{960, 540}, {1920, 1200}, {700, 900}}) {
+        app.resize(w, h);
+        EXPECT_DOUBLE_EQ(Standards::WIDTH(), 1280);
+        EXPECT_DOUBLE_EQ(Standards::HEIGHT(), 720);
+        EXPECT_EQ(Standards::FONT_SIZE(), fontSize);
+        EXPECT_FLOAT_EQ(Tapdown::stage()->stageWidth(), 1280);
+        EXPECT_FLOAT_EQ(Tapdown::stage()->stageHeight(), 720);
+        EXPECT_FALSE(Tapdown::hasSplash());
+    }
 }
 
 TEST(StartupTest, DeactivationStopsRenderingOnlyOnceTheHandlersAreInstalled) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "GUI/CommonAssets.h"
 #include "engine/Sprite.h"
 
 class LocaleTextField;
@@ -14,7 +15,7 @@ class SquareButton;
 // screen adds it to itself and calls `init` when shown.
 class ControlBar : public engine::Sprite {
 public:
-    static constexpr uint32_t DEFAULT_TITLE_COLOR = 0x334858;
+    static constexpr uint32_t DEFAULT_TITLE_COLOR = CommonAssets::TEXT_GREY_COLOR;
 
     ControlBar();
     static std::shared_ptr<ControlBar> getInst();

@@ -15,7 +15,7 @@ namespace {
 constexpr float kDimAlpha = 0.6f;
 constexpr double kBoxWidthDivisor = 1.7;
 constexpr const char* kMessageFont = "arial";
-constexpr uint32_t kMessageColor = 0x334858;
+constexpr uint32_t kMessageColor = CommonAssets::TEXT_GREY_COLOR;
 constexpr float kTextHeightShare = 0.7f;
 } // namespace
 

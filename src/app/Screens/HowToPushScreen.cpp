@@ -35,7 +35,7 @@
 #include "platform/Log.h"
 
 namespace {
-constexpr uint32_t kTextColor = 0x334858;
+constexpr uint32_t kTextColor = CommonAssets::TEXT_GREY_COLOR;
 constexpr uint32_t kRed = 0xFF0000;
 // The backdrop the trainer forge paints every figure on, so their frames sit seamlessly.
 constexpr uint32_t kFiguresBackdrop = 0xFFFFFF;

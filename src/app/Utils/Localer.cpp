@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
 #include "Utils/Standards.h"
+#include "engine/FontLibrary.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
@@ -46,6 +47,8 @@ void Localer::setLocale(const std::string& code) {
         if (code == "he_IL") Standards::setHebFont();
         else if (code == "zh_CN" || code == "zh_TW" || code == "ja_JP") Standards::setZhongFont();
         else Standards::setEngFont();
+        // Kanji-only texts and the message box's texts then take the Japanese faces, not the Chinese one.
+        engine::FontLibrary::shared().setPrefersJapanese(code == "ja_JP");
         dispatchEvent(CHANGE);
     } catch (const std::exception&) {
         platform::debugLog("Faild to setLocale");

@@ -72,10 +72,9 @@ TEST_F(LocaleManagerTest, BundlesLoadOneATimerStepApartAndReportTheList) {
     EXPECT_NE(manager.bundle("en_US", "LocalizedStrings"), nullptr);
     EXPECT_EQ(manager.bundle("de_DE", "LocalizedStrings"), nullptr);
     EXPECT_FALSE(manager.requiredBundlesReady());
+    // The 1 ms steps run their course within one frame rather than one file a frame.
     test.advance(1.0 / 60);
     EXPECT_NE(manager.bundle("de_DE", "LocalizedStrings"), nullptr);
-    EXPECT_TRUE(completions.empty());
-    test.advance(1.0 / 60);
     EXPECT_EQ(completions, (std::vector<std::string>{"list:failed"})); // it_IT has no file
     EXPECT_FALSE(manager.requiredBundlesReady());
 
@@ -87,10 +86,10 @@ TEST_F(LocaleManagerTest, BundlesLoadOneATimerStepApartAndReportTheList) {
 TEST_F(LocaleManagerTest, ANewListGoesAheadOfWhatIsStillQueued) {
     manager.addRequiredBundles({bundleOf("en_US"), bundleOf("de_DE")}, record("first"));
     manager.addRequiredBundles({bundleOf("he_IL")}, record("second"));
+    EXPECT_NE(manager.bundle("en_US", "LocalizedStrings"), nullptr); // read at once
+    EXPECT_EQ(manager.bundle("he_IL", "LocalizedStrings"), nullptr);
     test.advance(1.0 / 60);
-    EXPECT_NE(manager.bundle("he_IL", "LocalizedStrings"), nullptr);
-    EXPECT_EQ(manager.bundle("de_DE", "LocalizedStrings"), nullptr);
-    test.advance(0.1);
+    EXPECT_NE(manager.bundle("de_DE", "LocalizedStrings"), nullptr);
     EXPECT_EQ(completions, (std::vector<std::string>{"second:ok", "first:ok"}));
 }
 

@@ -124,7 +124,7 @@ TEST_F(AssetManagerTest, SpreadsUploadsOverFramesWithinTheBudget) {
     EXPECT_EQ(TextureMemory::liveBytes() - before, kPage0 + kPage1 + kSingle);
 }
 
-TEST_F(AssetManagerTest, BigPagesGoUpInBandsAndRegisterWhenWhole) {
+TEST_F(AssetManagerTest, BigPagesGoUpInBandsIntoOneTextureAndRegisterWhenWhole) {
     assets.setUploadBudget(0);          // one band per frame
     assets.setMaxBandBytes(64 * 4 * 8); // page 0 (64 x 32): four bands of eight rows
     assets.enqueue(kDir / "Anim_0.xml");
@@ -143,7 +143,7 @@ TEST_F(AssetManagerTest, BigPagesGoUpInBandsAndRegisterWhenWhole) {
     ASSERT_TRUE(tex);
     auto* base = dynamic_cast<GpuTexture*>(tex->base());
     ASSERT_TRUE(base);
-    EXPECT_EQ(base->numBands(), 4);
+    EXPECT_EQ(base->rowsUploaded(), 32);
     EXPECT_TRUE(base->uploaded());
 }
 

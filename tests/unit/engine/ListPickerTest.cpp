@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/ListPicker.h"
+#include "engine/Quad.h"
 #include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "engine/TouchProcessor.h"
 
 using namespace engine;
@@ -72,4 +74,25 @@ TEST_F(ListPickerTest, AllEntriesFitInsideTheScreenAndNothingBehindTakesTouches)
     touches.endTouch(1, 5, 5);
     EXPECT_FALSE(behind);
     EXPECT_EQ(picker->selectedIndex(), 0);
+}
+
+TEST_F(ListPickerTest, DrawsInTheColoursOfTheStyleItIsGiven) {
+    ListPicker::Style style;
+    style.textColor = 0x112233;
+    style.selectedColor = 0x445566;
+    style.selectedTextColor = 0x778899;
+    style.panelColor = 0xFAFAFA;
+    auto picker = stage->addChild(std::make_shared<ListPicker>(960, 540, std::vector<std::string>{"a", "b"}, 0, "OK",
+                                                               [](int) {}, style));
+    const auto colours = [&](int i) {
+        auto cell = picker->entryAt(i);
+        auto back = std::dynamic_pointer_cast<Quad>(cell->getChildAt(0));
+        auto text = std::dynamic_pointer_cast<TextField>(cell->getChildAt(1));
+        return std::pair{back->color(), text->color()};
+    };
+    EXPECT_EQ(colours(0), (std::pair{style.selectedColor, style.selectedTextColor}));
+    EXPECT_EQ(colours(1), (std::pair{style.panelColor, style.textColor}));
+    tap(*picker->entryAt(1));
+    EXPECT_EQ(colours(0), (std::pair{style.panelColor, style.textColor}));
+    EXPECT_EQ(colours(1), (std::pair{style.selectedColor, style.selectedTextColor}));
 }

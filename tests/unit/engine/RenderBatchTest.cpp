@@ -170,8 +170,8 @@ TEST_F(RenderBatchTest, RenderToPixelsDrawsAnObjectInItsOwnSpace) {
     EXPECT_EQ(renderer->lastFrame().quads, 1);
 }
 
-TEST_F(RenderBatchTest, BandedPicturesDrawSeamlesslyOneCallPerBand) {
-    // 8 x 24 rows in three bands of 8: red, green, blue.
+TEST_F(RenderBatchTest, PicturesFilledInBandsDrawSeamlesslyInOneCall) {
+    // 8 x 24 rows: red, green, blue thirds, filled in bands of 8, 5 and 1 rows.
     std::vector<uint8_t> px(8 * 24 * 4);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 8; ++x) {
@@ -179,10 +179,6 @@ TEST_F(RenderBatchTest, BandedPicturesDrawSeamlesslyOneCallPerBand) {
             p[0] = y < 8 ? 255 : 0, p[1] = y >= 8 && y < 16 ? 255 : 0, p[2] = y >= 16 ? 255 : 0, p[3] = 255;
         }
     auto t = GpuTexture::create(renderer->sdl(), 8, 24, px.data());
-    auto banded = GpuTexture::createBanded(renderer->sdl(), 8, 24, 8);
-    ASSERT_EQ(banded->numBands(), 3);
-    for (int b = 0; b < 3; ++b)
-        ASSERT_TRUE(banded->uploadBand(b, px.data(), 8 * 4));
     // The part v0..v1 of the picture, scaled onto 48 rows; returns the pixels and counts the calls.
     const auto draw = [&](GpuTexture& tex, float v0, float v1) {
         renderer->beginFrame(0x000000);
@@ -192,19 +188,55 @@ TEST_F(RenderBatchTest, BandedPicturesDrawSeamlesslyOneCallPerBand) {
         renderer->endFrame();
         return renderer->readPixels(64, 48);
     };
-    struct Case {
-        float v0, v1;
-        int drawCalls;
-    };
-    for (const Case c : {Case{0, 1, 3}, Case{0.5f, 1, 2}, Case{0.1f, 0.3f, 1}, Case{1, 0, 3}}) {
-        const auto whole = draw(*t, c.v0, c.v1);
-        const auto parts = draw(*banded, c.v0, c.v1);
-        EXPECT_EQ(renderer->lastFrame().drawCalls, c.drawCalls) << c.v0;
-        int differing = 0;
-        for (size_t i = 0; i < whole.size(); ++i)
-            differing += std::abs(int(whole[i]) - int(parts[i])) > 8;
-        EXPECT_EQ(differing, 0) << c.v0; // the same picture either way
+    for (const int band : {8, 5, 1}) {
+        auto filled = GpuTexture::createEmpty(renderer->sdl(), 8, 24);
+        for (int row = 0; row < 24; row += band) {
+            EXPECT_EQ(filled->sdlTexture(renderer->sdl()), nullptr) << "not drawable while being filled";
+            ASSERT_TRUE(filled->uploadRows(row, band, px.data(), 8 * 4));
+        }
+        ASSERT_TRUE(filled->uploaded());
+        for (const auto& [v0, v1] : {std::pair{0.f, 1.f}, {0.5f, 1.f}, {0.1f, 0.3f}, {1.f, 0.f}}) {
+            const auto whole = draw(*t, v0, v1);
+            const auto parts = draw(*filled, v0, v1);
+            EXPECT_EQ(renderer->lastFrame().drawCalls, 1) << band << " " << v0;
+            EXPECT_EQ(whole, parts) << band << " " << v0; // the same picture, no seam rows
+        }
     }
+}
+
+TEST_F(RenderBatchTest, ReleasedPagesLeaveTheirTextureForTheNextPage) {
+    GpuTexture::setPoolCapacity(3);
+    const size_t pooledBefore = GpuTexture::pooledCount();
+    std::vector<uint8_t> px(size_t(1500) * 1100 * 4, 0);
+    for (size_t i = 0; i < px.size(); i += 4)
+        px[i] = 200, px[i + 3] = 255;
+    auto page = GpuTexture::createEmpty(renderer->sdl(), 1500, 1100);
+    EXPECT_EQ(page->storageWidth(), GpuTexture::POOL_SIDE);
+    ASSERT_TRUE(page->uploadRows(0, 1100, px.data(), 1500 * 4));
+    SDL_Texture* used = page->sdlTexture(renderer->sdl());
+    page->release();
+    EXPECT_EQ(GpuTexture::pooledCount(), pooledBefore + 1);
+    EXPECT_EQ(TextureMemory::pooledBytes(), GpuTexture::pooledCount() * GpuTexture::POOL_SIDE * GpuTexture::POOL_SIDE * 4);
+    // A smaller page takes the same texture over and samples only its own pixels.
+    auto next = GpuTexture::createEmpty(renderer->sdl(), 1200, 1030);
+    EXPECT_EQ(GpuTexture::pooledCount(), pooledBefore);
+    std::vector<uint8_t> green(size_t(1200) * 1030 * 4, 0);
+    for (size_t i = 0; i < green.size(); i += 4)
+        green[i + 1] = 255, green[i + 3] = 255;
+    ASSERT_TRUE(next->uploadRows(0, 1030, green.data(), 1200 * 4));
+    EXPECT_EQ(next->sdlTexture(renderer->sdl()), used);
+    auto tex = Texture::fromBase(next, {0, 0, 1200, 1030});
+    Image img(tex);
+    img.setScale(64.0f / 1200);
+    renderer->renderFrame(img, 0x000000);
+    const auto out = renderer->readPixels(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(pixel(out, x, y).r, 0) << x << "," << y; // nothing of the page before
+    next->release();
+    GpuTexture::setPoolCapacity(0);
+    EXPECT_EQ(GpuTexture::pooledCount(), 0u);
+    GpuTexture::setPoolCapacity(3);
 }
 
 TEST_F(RenderBatchTest, RendererDropsItsTexturesWhenItGoesAway) {

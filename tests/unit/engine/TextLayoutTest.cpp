@@ -192,3 +192,62 @@ TEST_F(TextLayoutTest, AlignsLinesInTheBox) {
         }
     }
 }
+
+TEST_F(TextLayoutTest, JapaneseInterfaceTakesTheJapaneseFacesForKanjiOnlyTexts) {
+    // The face each text's first glyph is drawn in, by family.
+    const auto familyOfFirstRun = [&](const std::string& text, const char* fontName) {
+        auto o = box(400, 100);
+        o.fontName = fontName;
+        const auto r = TextLayout::layout(fonts, text, o);
+        if (r.lines.empty() || r.lines[0].runs.empty() || !r.lines[0].runs[0].font) return std::string();
+        const char* family = TTF_FontFaceFamilyName(r.lines[0].runs[0].font);
+        return std::string(family ? family : "");
+    };
+    struct Case {
+        const char* text;
+        const char* fontName;
+        bool japaneseInterface;
+        const char* family; // what the family name contains
+    };
+    const Case cases[] = {
+        {"標準", "kaiu", true, "IPA"},              // kanji only, Japanese interface
+        {"第3回", "arial", true, "IPA"},            // message box font, Japanese interface
+        {"続けてください", "arial", false, "IPA"},  // kana say Japanese anyway
+        {"标准", "kaiu", false, "UKai"},            // Chinese interface keeps the Kai face
+    };
+    for (const Case& c : cases) {
+        fonts.setPrefersJapanese(c.japaneseInterface);
+        const std::string family = familyOfFirstRun(c.text, c.fontName);
+        if (family.empty()) GTEST_SKIP() << "no CJK faces installed";
+        EXPECT_NE(family.find(c.family), std::string::npos) << c.text << ": " << family;
+    }
+}
+
+TEST_F(TextLayoutTest, JapaneseLinesBreakBetweenPhrasesAndNeverBeforeClosingMarks) {
+    fonts.setPrefersJapanese(true);
+    struct Case {
+        std::string text;
+        float width;
+        std::vector<std::string> neverStartsWith; // a line may not start with any of these
+    };
+    const Case cases[] = {
+        {"もう少しです。続けてください。", 170, {"ださい", "。", "けて"}},
+        {"腕立て伏せを、ゆっくり「三回」やりましょう！", 150, {"、", "」", "！", "っくり"}},
+    };
+    for (const Case& c : cases) {
+        auto o = box(c.width, 1000);
+        o.fontName = "arial";
+        o.wordWrap = true;
+        const auto lines = lineTexts(TextLayout::layout(fonts, c.text, o));
+        EXPECT_GE(lines.size(), 2u) << c.text;
+        std::string joined;
+        for (const auto& l : lines) {
+            joined += l;
+            for (const auto& bad : c.neverStartsWith)
+                EXPECT_NE(l.rfind(bad, 0), 0u) << c.text << " | line: " << l;
+            EXPECT_FALSE(l.ends_with("「")) << l;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
+    fonts.setPrefersJapanese(false);
+}

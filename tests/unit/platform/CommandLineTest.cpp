@@ -20,7 +20,7 @@ TEST(CommandLineTest, OptionsAndErrors) {
         {{"--windowed", "12x7"}, false},
         {{"--windowed", "wide"}, false},
         {{"--headless", "--script", "a.txt"}, true},
-        {{"--script", "a.txt"}, false}, // scripts only replay headless
+        {{"--script", "a.txt"}, true}, // in a window, in real time
         {{"--storage"}, false},
         {{"--camera", "test"}, true},
         {{"--camera", "front"}, false},

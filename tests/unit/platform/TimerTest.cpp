@@ -96,3 +96,20 @@ TEST_F(TimerFixture, HandlerMayStopOrDestroyTimers) {
     frame(0.010);
     EXPECT_EQ(self, nullptr);
 }
+
+TEST_F(TimerFixture, ATimerStartedFromATickCountsFromThatTick) {
+    // A 1 ms one-shot restarted from its own completion, as the locale loader steps through files.
+    Timer step(queue, 1, 1);
+    std::vector<double> ticks;
+    step.onComplete = [&] {
+        ticks.push_back(queue.now());
+        step.reset();
+        step.start();
+    };
+    step.start();
+    frame(1.0 / 60); // 16.7 ms: sixteen steps, each 1 ms after the one before
+    ASSERT_EQ(ticks.size(), 16u);
+    for (size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], 0.001 * double(i + 1), 1e-9);
+    EXPECT_NEAR(queue.now(), 1.0 / 60, 1e-12); // outside a tick, the clock again
+}

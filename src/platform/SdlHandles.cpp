@@ -1,0 +1,21 @@
+#include "platform/SdlHandles.h"
+
+#include <algorithm>
+
+namespace platform {
+
+SoftwareTarget createSoftwareTarget(int width, int height) {
+    SoftwareTarget t;
+    t.surface.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!t.surface) return t;
+    t.renderer.reset(SDL_CreateSoftwareRenderer(t.surface.get()));
+    if (!t.renderer) {
+        t.surface.reset();
+        return t;
+    }
+    SDL_SetRenderDrawBlendMode(t.renderer.get(), SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+
+namespace platform {
+
+// Owners of SDL's C handles: each frees its handle exactly once, on every path, and cannot be copied.
+struct SdlFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SdlFree>;
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlFree>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlFree>;
+using WindowPtr = std::unique_ptr<SDL_Window, SdlFree>;
+
+// A software renderer drawing into its own ARGB8888 surface of width × height: the one set-up the
+// headless runtime and off-screen engine renderers share. Destroy the renderer before the surface.
+struct SoftwareTarget {
+    SurfacePtr surface;
+    RendererPtr renderer;
+};
+// Empty (and SDL_GetError set) on failure.
+[[nodiscard]] SoftwareTarget createSoftwareTarget(int width, int height);
+
+} // namespace platform
