@@ -38,13 +38,17 @@ std::vector<FrameSpec> build(const std::string& kind, const PuppetStyle& style, 
         {"Stretch4", [](const PuppetStyle& s) { return stretch(s, 4); }},
         {"Stretch5", [](const PuppetStyle& s) { return stretch(s, 5); }},
         {"Idle", idle},
-        {"Morph", morph},
         {"Select", cheer},
         {"Finish", finish},
     };
-    auto maker = makers.find(kind);
-    if (maker == makers.end()) return {};
-    std::vector<Pose> poses = maker->second(style);
+    std::vector<Pose> poses;
+    if (kind == "Morph") {
+        poses = morph(style, predecessor);
+    } else {
+        auto maker = makers.find(kind);
+        if (maker == makers.end()) return {};
+        poses = maker->second(style);
+    }
     // The push-up positions, and the prompt that starts from one, are seen from closer.
     const bool close = kind == "Pushup" || kind == "What" || kind.starts_with("Pushups");
     const Camera camera = close ? poses::pushupCamera() : poses::standCamera();

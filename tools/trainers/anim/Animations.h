@@ -26,8 +26,10 @@ std::vector<Pose> watch(const PuppetStyle& s);
 std::vector<Pose> thumbs(const PuppetStyle& s);
 std::vector<Pose> ok(const PuppetStyle& s);
 std::vector<Pose> stretch(const PuppetStyle& s, int number);
+// The trainer's stance at both ends of the idle loop; the morph lands in it and the cheer sets off from it.
+Pose idleStance(const PuppetStyle& s);
 std::vector<Pose> idle(const PuppetStyle& s);
-std::vector<Pose> morph(const PuppetStyle& s);
+std::vector<Pose> morph(const PuppetStyle& s, const PuppetStyle& predecessor);
 std::vector<Pose> cheer(const PuppetStyle& s);
 std::vector<Pose> finish(const PuppetStyle& s);
 

@@ -32,8 +32,7 @@ Pose airborne(double lift) {
 
 } // namespace
 
-// Breathing in, with each trainer's own stance; played forwards and back.
-std::vector<Pose> idle(const PuppetStyle& s) {
+Pose idleStance(const PuppetStyle& s) {
     Pose out = poses::stand();
     if (s.name == "Mabe") out.arm[0] = {-38, 78, 20, HandShape::Fist}; // hand on the hip
     if (s.name == "Dovka") {
@@ -45,6 +44,12 @@ std::vector<Pose> idle(const PuppetStyle& s) {
         out.arm[0] = {8, 20, 0, HandShape::Fist};
         out.arm[1] = {-6, 18, 0, HandShape::Fist};
     }
+    return out;
+}
+
+// Breathing in from the trainer's stance; played forwards and back.
+std::vector<Pose> idle(const PuppetStyle& s) {
+    const Pose out = idleStance(s);
     Pose in = out;
     in.breath = 1;
     in.neck = -3;
@@ -74,9 +79,9 @@ std::vector<Pose> idle(const PuppetStyle& s) {
 }
 
 // A hop during which the look changes from the previous trainer to this one, all at once behind a burst of light
-// at the top of the hop (kMorphSwitchFrame).
-std::vector<Pose> morph(const PuppetStyle&) {
-    Pose start = poses::stand();
+// at the top of the hop (kMorphSwitchFrame). It leaves the previous trainer's idle stance and lands in this one's.
+std::vector<Pose> morph(const PuppetStyle& s, const PuppetStyle& predecessor) {
+    Pose start = idleStance(predecessor);
     Pose dip = crouch();
     Pose jump = airborne(0.07);
     for (ArmPose& a : jump.arm)
@@ -86,8 +91,7 @@ std::vector<Pose> morph(const PuppetStyle&) {
     Pose land = crouch();
     land.sparkle = 1;
     land.arm[0] = land.arm[1] = {30, 40, 0, HandShape::Open};
-    Pose end = start;
-    end.sparkle = 0;
+    Pose end = idleStance(s);
     std::vector<Pose> frames =
         Timeline(start).to(3, dip).to(kMorphSwitchFrame, jump, Ease::Out).to(11, land, Ease::In).to(15, end).frames();
     const double burst[] = {0.35, 0.8, 1.0, 0.75, 0.35};
@@ -117,7 +121,7 @@ constexpr Face kBeam{1, 0.9, 0.5, 0, 0, 0};
 constexpr Face kGrin{1, 0.35, 0.3, 0, 0, 0};
 
 // Ezo: a jump with a fist pump.
-std::vector<Pose> fistPump() {
+std::vector<Pose> fistPump(const Pose& rest) {
     Pose start = poses::stand();
     Pose jump = arms(airborne(0.05), {158, 15, 0, HandShape::Fist}, {60, 95, 0, HandShape::Fist});
     jump.face = {1, 1, 0.5, 0, 0, 0};
@@ -131,11 +135,11 @@ std::vector<Pose> fistPump() {
     pump.leg[1] = start.leg[1];
     pump.lean = 0;
     pump.sparkle = 0.7;
-    return Timeline(start).to(3, crouch()).to(7, jump, Ease::Out).to(10, land, Ease::In).to(15, pump).frames();
+    return Timeline(rest).to(3, crouch()).to(7, jump, Ease::Out).to(10, land, Ease::In).to(15, pump).frames();
 }
 
 // Mabe: both arms flung up in a V with a bounce on the toes, a wink at the end.
-std::vector<Pose> yay() {
+std::vector<Pose> yay(const Pose& rest) {
     Pose start = poses::stand();
     Pose dip = bent(start, 25);
     Pose up = arms(airborne(0.025), {150, 10, 0, HandShape::Open}, {200, 10, 0, HandShape::Open});
@@ -149,11 +153,11 @@ std::vector<Pose> yay() {
     wink.leg[1] = start.leg[1];
     wink.lean = -4;
     wink.face = {1, 0.5, 0.6, 0, 0, 1};
-    return Timeline(start).to(2, dip).to(6, up, Ease::Out).to(9, land, Ease::In).to(15, wink).frames();
+    return Timeline(rest).to(2, dip).to(6, up, Ease::Out).to(9, land, Ease::In).to(15, wink).frames();
 }
 
 // Kestin: no jump, a slow double biceps flex and a proud grin.
-std::vector<Pose> flex() {
+std::vector<Pose> flex(const Pose& rest) {
     Pose start = poses::stand();
     Pose set = arms(bent(start, 10), {70, 60, 0, HandShape::Fist}, {60, 70, 0, HandShape::Fist});
     set.face = {0.6, 0, 0.0, 0, 0, 0};
@@ -170,11 +174,11 @@ std::vector<Pose> flex() {
     squeeze.arm[1].elbow = 90;
     squeeze.face = {1, 0.2, -0.3, 0.6, 0, 0};
     squeeze.sparkle = 1;
-    return Timeline(start).to(4, set).to(9, show, Ease::Out).to(15, squeeze).frames();
+    return Timeline(rest).to(4, set).to(9, show, Ease::Out).to(15, squeeze).frames();
 }
 
 // Lunet: a little skip and both thumbs up, leaning in.
-std::vector<Pose> doubleThumbs() {
+std::vector<Pose> doubleThumbs(const Pose& rest) {
     Pose start = poses::stand();
     Pose skip = arms(airborne(0.02), {40, 40, 0, HandShape::Fist}, {30, 40, 0, HandShape::Fist});
     skip.face = kBeam;
@@ -186,11 +190,11 @@ std::vector<Pose> doubleThumbs() {
     wink.arm[0].flex = 86;
     wink.face = {1, 0.4, 0.5, 0, 0, 1};
     wink.sparkle = 1;
-    return Timeline(start).to(3, bent(start, 20)).to(6, skip, Ease::Out).to(9, thumbs, Ease::In).to(15, wink).frames();
+    return Timeline(rest).to(3, bent(start, 20)).to(6, skip, Ease::Out).to(9, thumbs, Ease::In).to(15, wink).frames();
 }
 
 // Dovka: the coach's call, a fist drawn back and thrown forward into a point: let's go.
-std::vector<Pose> letsGo() {
+std::vector<Pose> letsGo(const Pose& rest) {
     Pose start = poses::stand();
     Pose wind = arms(bent(start, 15), {-30, 90, 0, HandShape::Fist}, {40, 60, 0, HandShape::Fist});
     wind.face = {0.6, 0.3, -0.4, 0, 0, 0};
@@ -205,11 +209,11 @@ std::vector<Pose> letsGo() {
     Pose hold = point;
     hold.arm[0].flex = 96;
     hold.face = {1, 0.6, 0.3, 0, 0, 0};
-    return Timeline(start).to(4, wind).to(8, point, Ease::OutBack).to(15, hold).frames();
+    return Timeline(rest).to(4, wind).to(8, point, Ease::OutBack).to(15, hold).frames();
 }
 
 // Telm: a big star jump, hair flying.
-std::vector<Pose> starJump() {
+std::vector<Pose> starJump(const Pose& rest) {
     Pose start = poses::stand();
     Pose jump = arms(airborne(0.1), {170, 0, 0, HandShape::Open}, {190, 0, 0, HandShape::Open});
     jump.leg[0] = {25, 10, -20};
@@ -223,19 +227,20 @@ std::vector<Pose> starJump() {
     land.sparkle = 1;
     Pose up = arms(start, {150, 20, 0, HandShape::Open}, {140, 20, 0, HandShape::Open});
     up.face = kBeam;
-    return Timeline(start).to(3, crouch()).to(7, jump, Ease::Out).to(10, land, Ease::In).to(15, up).frames();
+    return Timeline(rest).to(3, crouch()).to(7, jump, Ease::Out).to(10, land, Ease::In).to(15, up).frames();
 }
 
 } // namespace
 
-// Six reactions on being chosen, one per trainer.
+// Six reactions on being chosen, one per trainer, each setting off from the idle stance it cuts in on.
 std::vector<Pose> cheer(const PuppetStyle& s) {
-    if (s.name == "Mabe") return yay();
-    if (s.name == "Kestin") return flex();
-    if (s.name == "Lunet") return doubleThumbs();
-    if (s.name == "Dovka") return letsGo();
-    if (s.name == "Telm") return starJump();
-    return fistPump();
+    const Pose rest = idleStance(s);
+    if (s.name == "Mabe") return yay(rest);
+    if (s.name == "Kestin") return flex(rest);
+    if (s.name == "Lunet") return doubleThumbs(rest);
+    if (s.name == "Dovka") return letsGo(rest);
+    if (s.name == "Telm") return starJump(rest);
+    return fistPump(rest);
 }
 
 namespace {
