@@ -26,6 +26,7 @@ struct Tapdown::Shared {
     std::shared_ptr<engine::Image> splash;
     std::shared_ptr<engine::EventDispatcher> events = std::make_shared<engine::EventDispatcher>();
     bool rendererCreated = false;
+    engine::Renderer* renderer = nullptr; // the running app's, for off-screen pictures
     bool rendering = false;
     bool handlersInstalled = false;
     bool started = false;
@@ -36,6 +37,9 @@ Tapdown::Shared& Tapdown::shared() { return AppContext::current().instance<Share
 Tapdown::Tapdown(AppContext& context) : _context(context) {}
 
 Tapdown::~Tapdown() {
+    if (AppContext::hasCurrent() && &AppContext::current() == &_context && _renderer &&
+        shared().renderer == _renderer.get())
+        shared().renderer = nullptr;
     if (_stage) _stage->removeChildren(0, -1, true);
 }
 
@@ -44,6 +48,7 @@ std::shared_ptr<engine::Stage> Tapdown::stage() { return shared().stage.lock(); 
 engine::EventDispatcher& Tapdown::appEvents() { return *shared().events; }
 bool Tapdown::hasSplash() { return shared().splash != nullptr; }
 bool Tapdown::isRendering() { return shared().rendering; }
+engine::Renderer* Tapdown::currentRenderer() { return shared().renderer; }
 bool Tapdown::isStarted() { return shared().started; }
 void Tapdown::markStarted() { shared().started = true; }
 
@@ -111,6 +116,7 @@ void Tapdown::resize(int width, int height) {
         _renderer = std::make_unique<engine::Renderer>(_runtime->renderer(), false);
         AssetHandler::getInst().manager().setRenderer(_runtime->renderer());
         s.rendererCreated = true;
+        s.renderer = _renderer.get();
         s.rendering = true;
         s.splash = loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);
         _stage->addChild(_nativeLayer);

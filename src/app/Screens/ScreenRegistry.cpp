@@ -4,6 +4,7 @@
 #include "Screens/HowToPushScreen.h"
 #include "Screens/MainScreen.h"
 #include "Screens/ScreenManager.h"
+#include "Screens/WorkoutFinishScreen.h"
 
 namespace {
 struct Registered {
@@ -18,4 +19,5 @@ void ScreenRegistry::registerAll() {
     // Screens join here as they are built.
     ScreenManager::registerScreen(ScreenManager::HOW_TO_SCREEN, [] { return std::make_shared<HowToPushScreen>(); });
     ScreenManager::registerScreen(ScreenManager::MAIN_SCREEN, [] { return std::make_shared<MainScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::WORKOUT_FINISHED_SCREEN, [] { return std::make_shared<WorkoutFinishScreen>(); });
 }

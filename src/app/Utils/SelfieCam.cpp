@@ -14,6 +14,9 @@ bool SelfieCam::isAvailable() { return shared().isAvailable; }
 const std::vector<std::shared_ptr<engine::Texture>>& SelfieCam::arrSelfies() { return shared().arrSelfies; }
 
 void SelfieCam::setEnabled(bool) {}
+void SelfieCam::addSelfie(std::shared_ptr<engine::Texture> picture) {
+    if (picture) shared().arrSelfies.push_back(std::move(picture));
+}
 void SelfieCam::reset() { shared().arrSelfies.clear(); }
 void SelfieCam::takeTimerSelfie(std::function<void()> func) {
     if (func) func();
