@@ -202,7 +202,9 @@ TEST(WorkoutFinishScreenTest, TheSwipeHelpComesOnceAndGoesAtTheFirstTouch) {
     EXPECT_TRUE(app.onStage(help));
     EXPECT_GT(screen->getChildIndex(screen->sprSelfie().get()), screen->getChildIndex(help.get()));
     EXPECT_EQ(app.h->pref("helpSelfie"), "1");
-    auto hand = help->getChildByName("swipeHand");
+    ASSERT_TRUE(screen->swipeHelpTop());
+    EXPECT_GT(screen->getChildIndex(screen->swipeHelpTop().get()), screen->getChildIndex(screen->sprSelfie().get()));
+    auto hand = screen->swipeHelpTop()->getChildByName("swipeHand");
     ASSERT_TRUE(hand);
     float left = hand->x(), right = hand->x();
     for (int frame = 0; frame < 150; ++frame) {
@@ -214,6 +216,7 @@ TEST(WorkoutFinishScreenTest, TheSwipeHelpComesOnceAndGoesAtTheFirstTouch) {
     EXPECT_NEAR(right - left, 1.5f * hand->width(), 1.0);
     app.h->touch(10, Standards::HEIGHT() - 10);
     EXPECT_FALSE(app.onStage(help));
+    EXPECT_FALSE(app.onStage(hand));
     EXPECT_EQ(screen->swipeHelp(), nullptr);
 
     app.finish(1, 40, 19, 2);

@@ -326,17 +326,20 @@ void WorkoutFinishScreen::speak(bool setsMode) {
 void WorkoutFinishScreen::showSwipeHelp() {
     removeSwipeHelp();
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
+    // The dark layer goes under the card, the hand and the words over it, so they show on the pictures.
     _help = std::make_shared<engine::Sprite>();
     _help->setName("swipeHelp");
     auto dim = std::make_shared<engine::Quad>(w, h, 0x000000);
     dim->setAlpha(0.8f);
     _help->addChild(dim);
+    _helpTop = std::make_shared<engine::Sprite>();
+    _helpTop->setName("swipeHelpTop");
+    _helpTop->setTouchable(false);
     auto hand = std::make_shared<engine::Image>(PictureCache::get(HAND));
     hand->setName("swipeHand");
-    hand->setTouchable(false);
     if (hand->width() > 0) AuxiliaryFuncs::setWidth(*hand, w / 7);
     hand->setPosition(w * 0.6f, h * 0.4f);
-    _help->addChild(hand);
+    _helpTop->addChild(hand);
     auto text = std::make_shared<LocaleTextField>(w - 2 * float(Standards::MARGIN()), h / 5, TextKeys::SWIPE_SELFIES,
                                                   Standards::TXT_FONT_FAMILY(), Standards::FONT_SIZE_LARGE(), 0xFFFFFF);
     text->setName("txtSwipeSelfies");
@@ -344,11 +347,11 @@ void WorkoutFinishScreen::showSwipeHelp() {
     text->setVAlign(engine::VAlign::Top);
     text->setWordWrap(true);
     text->setAutoScale(true);
-    text->setTouchable(false);
     text->setPosition(float(Standards::MARGIN()), float(Standards::MARGIN()));
-    _help->addChild(text);
+    _helpTop->addChild(text);
     addChild(_help);
-    addChild(_sprSelfie); // the card stays above the dark layer
+    addChild(_sprSelfie);
+    addChild(_helpTop);
     _handTween = juggler().tween(
         hand, 1.0,
         {.x = hand->x() - 1.5f * hand->width(), .transition = "easeInOut", .repeatCount = 0, .reverse = true});
@@ -369,8 +372,10 @@ void WorkoutFinishScreen::removeSwipeHelp() {
     _handTween.reset();
     if (auto stage = DisplayHub::stage()) stage->removeEventListener(_helpTouch);
     _helpTouch = {};
-    if (_help) _help->removeFromParent(true);
-    _help.reset();
+    for (auto* layer : {&_help, &_helpTop}) {
+        if (*layer) (*layer)->removeFromParent(true);
+        layer->reset();
+    }
 }
 
 void WorkoutFinishScreen::releaseFinish() {

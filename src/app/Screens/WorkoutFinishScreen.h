@@ -47,6 +47,7 @@ public:
     const std::shared_ptr<engine::Sprite>& btnShare() const { return _btnShare; }
     const std::shared_ptr<engine::MovieClip>& finishClip() const { return _finishClip; }
     const std::shared_ptr<engine::Sprite>& swipeHelp() const { return _help; }
+    const std::shared_ptr<engine::Sprite>& swipeHelpTop() const { return _helpTop; }
     const std::vector<std::shared_ptr<GUIButton>>& otherAppButtons() const { return _otherApps; }
     int workoutPercent() const { return _workoutPercent; }
     bool isBouncing() const { return _bounce != nullptr; }
@@ -83,7 +84,7 @@ private:
     std::shared_ptr<engine::Sprite> _btnShare;
     float _shareY = 0;
     std::shared_ptr<engine::Tween> _bounce;
-    std::shared_ptr<engine::Sprite> _help;
+    std::shared_ptr<engine::Sprite> _help, _helpTop;
     std::shared_ptr<engine::Tween> _handTween;
     engine::ListenerToken _helpTouch;
     int _workoutPercent = 0;

@@ -38,7 +38,7 @@ ShareSheet::ShareSheet() {
     _dim = std::make_shared<engine::Quad>(w, h, 0x000000);
     _dim->setAlpha(kDimAlpha); // the screen below gets no touch while the sheet is up
     _layer->addChild(_dim);
-    _box = std::make_shared<engine::Quad>(w * 0.6f, h * 0.8f, 0xFFFFFF);
+    _box = std::make_shared<engine::Quad>(w * 0.6f, h * 0.86f, 0xFFFFFF);
     _layer->addChild(_box);
     const std::string& font = Standards::TXT_FONT_FAMILY();
     auto makeText = [&](float height, int size, const char* name) {
@@ -91,8 +91,15 @@ void ShareSheet::doShow(const platform::ShareRequest& request) {
     _txtText->setText(rtl ? Localer::reverseText(request.text) : request.text);
     for (auto& field : {_txtTitle, _txtText, _txtStatus})
         field->setFontName(Standards::TXT_FONT_FAMILY());
-    for (auto& button : {_btnSave, _btnCopy, _btnMail, _btnPost, _btnClose})
+    // One label size for the four actions: the one the longest label shrinks to.
+    int size = Standards::FONT_SIZE_XX_LARGE();
+    for (auto& button : {_btnSave, _btnCopy, _btnMail, _btnPost, _btnClose}) {
+        button->label()->setFontSize(Standards::FONT_SIZE_XX_LARGE());
         button->label()->setText(button->label()->locStr());
+        if (button != _btnClose) size = std::min(size, button->label()->renderedFontSize());
+    }
+    for (auto& button : {_btnSave, _btnCopy, _btnMail, _btnPost})
+        button->label()->setFontSize(size);
     _btnSave->setVisible(!request.picture.empty());
     setStatus("");
     layout();
@@ -121,9 +128,13 @@ void ShareSheet::layout() {
         ++i;
     }
     _txtStatus->setPosition(left + inset, y + 2 * (rowHeight + gap));
-    if (_btnClose->faceWidth() > 0) _btnClose->setScale(cell / _btnClose->faceWidth());
+    // Close fills what is left at the bottom of the box.
+    const float closeTop = _txtStatus->y() + _txtStatus->height();
+    const float closeHeight = std::max(1.0f, top + bh - inset / 2 - closeTop);
+    if (_btnClose->faceHeight() > 0)
+        _btnClose->setScale(std::min(cell * 0.6f / _btnClose->faceWidth(), closeHeight / _btnClose->faceHeight()));
     _btnClose->setX(left + (bw - _btnClose->width()) / 2);
-    _btnClose->setY(std::max(_txtStatus->y() + _txtStatus->height(), top + bh - _btnClose->height() - inset / 2));
+    _btnClose->setY(closeTop + (closeHeight - _btnClose->height()) / 2);
 }
 
 void ShareSheet::setStatus(const std::string& displayText) {
