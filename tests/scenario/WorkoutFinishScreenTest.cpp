@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,15 +19,18 @@
 #include "Screens/ScreenManager.h"
 #include "Screens/WorkoutFinishScreen.h"
 #include "Sharing/ExportHandler.h"
+#include "Sharing/ShareSheet.h"
 #include "Utils/AssetHandler.h"
 #include "Utils/SelfieCam.h"
 #include "Utils/Standards.h"
 #include "engine/Image.h"
 #include "engine/MovieClip.h"
 #include "platform/FakeAudioPlayer.h"
+#include "platform/ShareServiceDesktop.h"
 #include "platform/ShareServiceFake.h"
 #include "support/FakeDevice.h"
 #include "support/FinishApp.h"
+#include "support/TempDir.h"
 
 namespace {
 bool has(const std::vector<std::string>& list, const std::string& item) {
@@ -354,4 +359,37 @@ TEST(WorkoutFinishScreenTest, TheLikeAnswersLeadToTheReviewOrNot) {
         ASSERT_TRUE(app.h->touchNamed("btnNext"));
         EXPECT_FALSE(MsgBox::visible());
     }
+}
+
+TEST(WorkoutFinishScreenTest, TheCardSavedFromTheDesktopSheetIsAPngOfItsSizeAndNeverOverwritten) {
+    FinishApp app({});
+    TempDir pictures;
+    std::vector<std::string> links;
+    app.h->context().platform().setShare(std::make_unique<platform::ShareServiceDesktop>(
+        platform::ShareServiceDesktop::Hooks{pictures.path(),
+                                             [&](const std::string& url) {
+                                                 links.push_back(url);
+                                                 return true;
+                                             },
+                                             [](const std::string&) { return true; },
+                                             [] { return std::time_t(1798000000); }}));
+    app.finish(1, 40, 30, 2);
+    const platform::SharePicture expected = app.screen()->sprSelfie()->finalBitmapData();
+    ASSERT_TRUE(app.h->touchNamed("btnCardShare"));
+    ASSERT_TRUE(ShareSheet::visible());
+    ASSERT_TRUE(app.h->touchNamed("shareSave"));
+    ASSERT_TRUE(app.h->touchNamed("shareSave"));
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.path() / "Tapdown"))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 2u);
+    for (const auto& file : saved) {
+        SDL_Surface* png = IMG_Load(file.c_str());
+        ASSERT_NE(png, nullptr) << file;
+        EXPECT_EQ(png->w, expected.width);
+        EXPECT_EQ(png->h, expected.height);
+        SDL_FreeSurface(png);
+    }
+    EXPECT_NE(ShareSheet::getInst().status()->text().find((pictures.path() / "Tapdown").string()), std::string::npos);
+    EXPECT_TRUE(links.empty()); // nothing opened
 }
