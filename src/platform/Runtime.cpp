@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/Keys.h"
 #include "platform/Log.h"
 #include "platform/ScriptRunner.h"
 
@@ -14,6 +15,8 @@ Runtime::~Runtime() {
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
     if (_window) SDL_DestroyWindow(_window);
+    for (SDL_GameController* pad : _controllers) SDL_GameControllerClose(pad);
+    if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -29,6 +32,8 @@ bool Runtime::openWindow(std::string& error) {
         return false;
     }
     _sdlStarted = true;
+    // Game controllers count too (the south button); without the subsystem the app simply has none.
+    _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // With no X or Wayland, SDL falls back to drivers that show nothing; that is no display for a person.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -229,9 +234,17 @@ void Runtime::handle(const SDL_Event& e) {
         }
         break;
     case SDL_KEYDOWN:
+        // A held key or pedal counts once.
+        if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
         else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) injectKey(KEY_BACK);
         else injectKey(int(e.key.keysym.sym));
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) _controllers.push_back(pad);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) injectKey(keys::GAMEPAD_SOUTH);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/RuntimeClient.h"
@@ -36,6 +37,8 @@ public:
     void injectTouch(int id, TouchPhase phase, float x, float y);
     void injectKey(int keyCode);
     bool screenshot(const std::filesystem::path& file);
+    // One window-system event, handled as the real loop handles it.
+    void handle(const SDL_Event& e);
 
     SDL_Renderer* renderer() const { return _renderer; }
     int width() const { return _width; }
@@ -49,7 +52,6 @@ private:
     bool openWindow(std::string& error);
     bool openHeadless(std::string& error);
     void frame(double seconds, bool draw);
-    void handle(const SDL_Event& e);
     void setActive(bool active);
     void updateOutputSize();
     void setHeadlessSize(int width, int height);
@@ -70,6 +72,8 @@ private:
     std::map<SDL_FingerID, int> _fingers;
     int _nextTouchId = 1;
     bool _sdlStarted = false;
+    bool _controllersStarted = false;
+    std::vector<SDL_GameController*> _controllers;
 };
 
 } // namespace platform

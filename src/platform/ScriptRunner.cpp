@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/Files.h"
+#include "platform/Keys.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 
@@ -46,8 +47,10 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Step>& steps, std:
                 step.b < 120 || step.a > 4096 || step.b > 4096)
                 return fail("size takes W H (160x120 to 4096x4096)");
         } else if (v == "key") {
-            if (w.size() != 2 || w[1] != "back") return fail("key takes: back");
+            if (w.size() != 2 || !keys::byName(w[1]))
+                return fail("key takes one of: back space return enter pagedown right gamepad");
             step.text = w[1];
+            step.a = *keys::byName(w[1]);
         } else if (v == "screenshot") {
             if (w.size() != 2) return fail("screenshot takes a file name");
             step.text = w[1];
@@ -85,7 +88,7 @@ int ScriptRunner::runText(const std::string& text, const std::filesystem::path& 
         } else if (s.verb == "down") _runtime.injectTouch(0, TouchPhase::Began, float(s.a), float(s.b));
         else if (s.verb == "move") _runtime.injectTouch(0, TouchPhase::Moved, float(s.a), float(s.b));
         else if (s.verb == "up") _runtime.injectTouch(0, TouchPhase::Ended, float(s.a), float(s.b));
-        else if (s.verb == "key") _runtime.injectKey(KEY_BACK);
+        else if (s.verb == "key") _runtime.injectKey(int(s.a));
         else if (s.verb == "size") _runtime.resizeStage(int(s.a), int(s.b));
         else if (s.verb == "screenshot") {
             std::filesystem::path file(s.text);

@@ -8,7 +8,8 @@ namespace platform {
 class Runtime;
 
 // Replays a headless script, one step a line:
-//   wait SECONDS | touch X Y | down X Y | move X Y | up X Y | key back | size W H | screenshot FILE.png
+//   wait SECONDS | touch X Y | down X Y | move X Y | up X Y | key NAME | size W H | screenshot FILE.png
+// (NAME: back, space, return, enter, pagedown, right, gamepad.)
 // Blank lines and lines starting with '#' are skipped. The whole script is checked before it runs:
 // an unknown or malformed step stops with its line number and exit code 2.
 class ScriptRunner {

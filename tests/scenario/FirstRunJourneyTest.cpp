@@ -19,6 +19,7 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "platform/FakeAudioPlayer.h"
+#include "platform/Keys.h"
 #include "support/AppHarness.h"
 #include "support/TempDir.h"
 
@@ -188,6 +189,26 @@ TEST(FirstRunJourneyTest, SixTouchesStoreTheLeastMaximumAndPlanAsFromEight) {
     EXPECT_EQ(h.pref("maxPushups"), "6");
     EXPECT_EQ(h.historyFile(), "0%0%9\n1%0%8\n2%0%9\n3%0%10\n4%0%9\n5%0%10\n6%0%11\n");
     EXPECT_TRUE(h.showsText("You did 6 pushups! Great!"));
+}
+
+TEST(FirstRunJourneyTest, PushKeysCountInTheTrialAndTheMaximum) {
+    AppHarness h;
+    toTrialScene(h);
+    h.key(platform::keys::SPACE);
+    EXPECT_EQ(howTo()->repsCounter(), 1);
+    h.key('x'); // not a push key
+    EXPECT_EQ(howTo()->repsCounter(), 1);
+    for (int key : {platform::keys::RETURN, platform::keys::PAGE_DOWN, platform::keys::RIGHT, platform::keys::KP_ENTER,
+                    platform::keys::GAMEPAD_SOUTH, platform::keys::SPACE}) {
+        h.advance(1.5);
+        h.key(key);
+    }
+    EXPECT_EQ(howTo()->repsCounter(), 7);
+    EXPECT_EQ(howTo()->phase(), 4) << "the third one moved on to the maximum";
+    next(h);
+    EXPECT_EQ(h.pref("maxPushups"), "7");
+    h.key(platform::keys::SPACE); // the result page no longer counts
+    EXPECT_EQ(howTo()->repsCounter(), 7);
 }
 
 TEST(FirstRunJourneyTest, CalibrationInterruptedOnTheFirstRunStartsOverAndEndsOnTheRemindersScreen) {

@@ -55,6 +55,7 @@ void AppHarness::down(float x, float y) { _runtime->injectTouch(0, platform::Tou
 void AppHarness::move(float x, float y) { _runtime->injectTouch(0, platform::TouchPhase::Moved, x, y); }
 void AppHarness::up(float x, float y) { _runtime->injectTouch(0, platform::TouchPhase::Ended, x, y); }
 void AppHarness::back() { _runtime->injectKey(platform::KEY_BACK); }
+void AppHarness::key(int keyCode) { _runtime->injectKey(keyCode); }
 void AppHarness::resize(int width, int height) { _runtime->resizeStage(width, height); }
 bool AppHarness::screenshot(const std::filesystem::path& file) {
     if (file.has_parent_path()) platform::files::ensureDir(file.parent_path());

@@ -40,6 +40,8 @@ public:
     // A touch at the centre of the named object (on stage and visible); false when there is none.
     bool touchNamed(const std::string& name);
     void back();
+    // A key press as the runtime hands it on (SDL key codes; see platform/Keys.h).
+    void key(int keyCode);
     void resize(int width, int height);
     bool screenshot(const std::filesystem::path& file);
 

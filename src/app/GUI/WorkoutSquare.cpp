@@ -51,20 +51,12 @@ WorkoutSquare::WorkoutSquare(const std::string& name) {
 
 void WorkoutSquare::setText(int day, int reps) {
     auto& localer = Localer::getInstance();
-    // Hebrew texts come reversed for a left-to-right renderer, so the parts swap sides as well.
-    const bool rtl = localer.getLocale() == "he_IL";
-    const std::string font = rtl ? HEB_FONT : FONT;
+    const std::string font = localer.getLocale() == "he_IL" ? HEB_FONT : FONT;
     _txtDay->setFontName(font);
     _txtReps->setFontName(font);
-    const std::string number = std::to_string(day);
-    const std::string dayWord = localer.getStr(TextKeys::DAY);
-    if (day == 0)
-        _txtDay->setText(localer.getStr(TextKeys::FREESTYLE));
-    else
-        _txtDay->setText(rtl ? number + " " + dayWord : dayWord + " " + number);
-    const std::string count = std::to_string(reps);
-    const std::string repsWord = localer.getStr(TextKeys::REPS);
-    _txtReps->setText(rtl ? repsWord + " " + count : count + " " + repsWord);
+    // Where the number stands, and the word's form for it, are the language's choice.
+    _txtDay->setText(day == 0 ? localer.getStr(TextKeys::FREESTYLE) : localer.getNumberedStr(TextKeys::DAY, day));
+    _txtReps->setText(localer.getCountStr(TextKeys::REPS, reps));
 }
 
 void WorkoutSquare::clearText() {

@@ -23,7 +23,8 @@ public:
     // `name` names the square and, with "Day" and "Reps" appended, its two texts.
     explicit WorkoutSquare(const std::string& name);
 
-    // `day` 0 is a freestyle record (identifier -1); otherwise "Day <day>" over "<reps> Reps".
+    // `day` 0 is a freestyle record (identifier -1); otherwise "Day <day>" over "<reps> Reps", with the
+    // number placed and the word formed as the language does ("3日目", "1 Rep").
     void setText(int day, int reps);
     // No record for this square: both texts empty.
     void clearText();

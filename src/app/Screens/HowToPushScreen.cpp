@@ -31,6 +31,7 @@
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
 #include "engine/Touch.h"
+#include "platform/Keys.h"
 #include "platform/Log.h"
 
 namespace {
@@ -68,6 +69,8 @@ HowToPushScreen::HowToPushScreen() {
     _background = addChild(std::make_shared<engine::Quad>(W(), H(), kFiguresBackdrop));
     _background->setName("howToBackground");
     buildTexts();
+    _keyToken = Tapdown::appEvents().addEventListener(
+        Tapdown::KEY_DOWN, guarded([this](engine::Event& e) { onKey(e.dataAs<int>(0)); }), this);
     // The spinner keeps Next out of reach until the illustrations play.
     Loader::getInst()->start();
     auto& assets = AssetHandler::getInst();
@@ -80,7 +83,9 @@ HowToPushScreen::HowToPushScreen() {
 }
 
 HowToPushScreen::~HowToPushScreen() {
-    if (!AppContext::hasCurrent() || !AppContext::current().hasInstance<engine::Juggler>()) return;
+    if (!AppContext::hasCurrent()) return;
+    Tapdown::appEvents().removeEventListener(_keyToken);
+    if (!AppContext::current().hasInstance<engine::Juggler>()) return;
     for (const auto& clip : {_pushEasy, _pushNormal, _goodJobTrainer})
         if (clip) juggler().remove(clip);
 }
@@ -330,7 +335,17 @@ void HowToPushScreen::fitTrainer(engine::DisplayObject& clip) {
 }
 
 void HowToPushScreen::onNoseTouch(engine::Event& event) {
-    if ((_phase != 3 && _phase != 4) || !touchBegan(event, _nosePad.get())) return;
+    if (touchBegan(event, _nosePad.get())) countNoseTouch();
+}
+
+void HowToPushScreen::onKey(int keyCode) {
+    // A pedal or key press is a touch on the pad's centre, which only a message box could cover.
+    if (!platform::keys::isPushKey(keyCode) || !_nosePad || !_nosePad->stage() || MsgBox::visible()) return;
+    countNoseTouch();
+}
+
+void HowToPushScreen::countNoseTouch() {
+    if (_phase != 3 && _phase != 4) return;
     ++_repsCounter;
     _pushupCounter->updatePushups(_repsCounter);
     if (_repsCounter == NEXT_FROM_PUSHUPS) _ctrlBar->setBtnVisible(true);

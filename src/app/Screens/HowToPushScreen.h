@@ -63,6 +63,8 @@ private:
     void onTrainerLoaded();
     void onThumbsLoaded();
     void onNoseTouch(engine::Event& event);
+    void onKey(int keyCode);
+    void countNoseTouch();
     void shrinkThumbs(double seconds);
     void releaseIllustrations();
     // Behind everything but the screen's grounds.
@@ -87,5 +89,6 @@ private:
     std::shared_ptr<TrainerClip> _trainerClip;
     std::shared_ptr<engine::MovieClip> _goodJobTrainer;
     engine::ListenerToken _removedToken;
+    engine::ListenerToken _keyToken;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };

@@ -126,6 +126,39 @@ std::string LocaleManager::getString(const std::string& bundleName, const std::s
     return "";
 }
 
+std::optional<LocaleManager::CountText> LocaleManager::getCountString(const std::string& bundleName,
+                                                                      const std::string& key, long long count) const {
+    for (const auto& locale : _localeChain) {
+        const Table* table = bundle(locale, bundleName);
+        if (!table) continue;
+        // The category follows the language whose text is shown.
+        const std::string forms[] = {key + "." + std::string(pluralCategory(locale, count)), key + ".other"};
+        for (const auto& form : forms)
+            if (auto it = table->find(form); it != table->end()) return CountText{it->second, true};
+        if (auto it = table->find(key); it != table->end()) return CountText{it->second, false};
+    }
+    log("getCountString(" + bundleName + ", " + key + "): No matching resource found.");
+    return std::nullopt;
+}
+
+std::string_view LocaleManager::pluralCategory(std::string_view locale, long long count) {
+    const std::string_view language = locale.substr(0, locale.find_first_of("_-"));
+    // Whole numbers only, so the rules' fraction conditions never apply.
+    const unsigned long long i = count < 0 ? 0ULL - static_cast<unsigned long long>(count) : count;
+    const auto mod10 = i % 10, mod100 = i % 100;
+    const bool twoToFour = mod10 >= 2 && mod10 <= 4 && !(mod100 >= 12 && mod100 <= 14);
+    // Romance languages use "many" for whole millions ("1 million de jours").
+    const bool millions = i != 0 && i % 1000000 == 0;
+    if (language == "en" || language == "de" || language == "tr") return i == 1 ? "one" : "other";
+    if (language == "it" || language == "es") return i == 1 ? "one" : millions ? "many" : "other";
+    if (language == "fr" || language == "pt") return i <= 1 ? "one" : millions ? "many" : "other";
+    if (language == "he") return i == 1 ? "one" : i == 2 ? "two" : "other";
+    if (language == "cs") return i == 1 ? "one" : i >= 2 && i <= 4 ? "few" : "other";
+    if (language == "pl") return i == 1 ? "one" : twoToFour ? "few" : "many";
+    if (language == "ru") return mod10 == 1 && mod100 != 11 ? "one" : twoToFour ? "few" : "many";
+    return "other";
+}
+
 std::string LocaleManager::fillParameters(std::string text, const std::vector<Param>& parameters) {
     for (size_t i = 0; i < parameters.size(); ++i) {
         const std::string placeholder = "{" + std::to_string(i) + "}";

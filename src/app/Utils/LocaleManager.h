@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,19 @@ public:
     // The text of `key` in the first locale of the chain that has it; empty when none has.
     std::string getString(const std::string& bundleName, const std::string& key,
                           const std::vector<Param>& parameters = {}) const;
+
+    // A text chosen for a count. Plural forms are optional keys beside the key ("DAYS.one", "DAYS.few"):
+    // each locale of the chain is asked, in order, for key.<its category of count>, then key.other,
+    // then key itself, so a file without forms keeps working and never borrows another language's.
+    struct CountText {
+        std::string text;
+        bool pluralForm = false; // true when the text is one of the forms, false for the key's own text
+    };
+    std::optional<CountText> getCountString(const std::string& bundleName, const std::string& key,
+                                            long long count) const;
+    // The plural category of a whole count in a locale's language, by the CLDR rules: "one", "two",
+    // "few", "many" or "other". Languages without rules here only have "other".
+    static std::string_view pluralCategory(std::string_view locale, long long count);
 
     const std::vector<std::string>& localeChain() const { return _localeChain; }
     void setLocaleChain(std::vector<std::string> chain) { _localeChain = std::move(chain); }

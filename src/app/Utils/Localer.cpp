@@ -83,11 +83,54 @@ std::string Localer::getStr(const std::string& key, const Params& parameters, bo
         }
         const std::string text = _manager->getString(BUNDLE_NAME, key, parameters);
         if (text.empty() || text == "undefined") return key;
-        if (_locale == "he_IL" || flipRTL) return reverseText(text);
-        return text;
+        return display(text, flipRTL);
     } catch (const std::exception& e) {
         platform::debugLog(std::string("Faild to getStr ") + e.what());
         return key;
+    }
+}
+
+std::string Localer::display(std::string text, bool flipRTL) const {
+    if (_locale == "he_IL" || flipRTL) return reverseText(text);
+    return text;
+}
+
+namespace {
+bool shown(const std::string& text) { return !text.empty() && text != "undefined"; }
+bool holdsNumber(const std::string& text) { return text.find("{0}") != std::string::npos; }
+} // namespace
+
+std::string Localer::getCountStr(const std::string& key, long long count) const {
+    const std::string number = std::to_string(count);
+    // The whole text is put together in reading order first, so Hebrew reverses it as one.
+    try {
+        if (!_manager) {
+            platform::debugLog("Faild to getStr the locale bundles are not loaded (" + key + ")");
+            return number + " " + key;
+        }
+        const auto found = _manager->getCountString(BUNDLE_NAME, key, count);
+        if (!found || !shown(found->text)) return number + " " + key;
+        if (holdsNumber(found->text)) return display(LocaleManager::fillParameters(found->text, {count}));
+        return display(found->pluralForm ? found->text : number + " " + found->text);
+    } catch (const std::exception& e) {
+        platform::debugLog(std::string("Faild to getStr ") + e.what());
+        return number + " " + key;
+    }
+}
+
+std::string Localer::getNumberedStr(const std::string& key, long long number) const {
+    const std::string digits = std::to_string(number);
+    try {
+        if (!_manager) {
+            platform::debugLog("Faild to getStr the locale bundles are not loaded (" + key + ")");
+            return key + " " + digits;
+        }
+        const std::string text = _manager->getString(BUNDLE_NAME, key);
+        if (!shown(text)) return key + " " + digits;
+        return display(holdsNumber(text) ? LocaleManager::fillParameters(text, {number}) : text + " " + digits);
+    } catch (const std::exception& e) {
+        platform::debugLog(std::string("Faild to getStr ") + e.what());
+        return key + " " + digits;
     }
 }
 

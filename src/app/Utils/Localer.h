@@ -38,6 +38,13 @@ public:
     void setLocaleByDeviceLanguage();
     // The display text of `key`; a key no bundle holds (or holds empty) is shown as it stands.
     std::string getStr(const std::string& key, const Params& parameters = {}, bool flipRTL = false) const;
+    // A count with what it counts ("2 Days", "2 dny", "2日"), or a text about a count ("Every {0} days"), in
+    // the plural form the language needs for `count`, {0} filled with it. A form may spell the number out
+    // (Hebrew "יומיים"). A key without forms reads as its text with {0} filled, else the count, a space
+    // and the text.
+    std::string getCountStr(const std::string& key, long long count) const;
+    // A label with a number after it ("Day 3"); a text that holds {0} takes the number there ("第3天").
+    std::string getNumberedStr(const std::string& key, long long number) const;
 
     // Null until Init.
     LocaleManager* manager() { return _manager.get(); }
@@ -45,6 +52,8 @@ public:
     static std::string reverseText(std::string_view text);
 
 private:
+    // Reversed for display in Hebrew (or when forced); a finished text in reading order goes in.
+    std::string display(std::string text, bool flipRTL = false) const;
     void init(std::function<void()> callback);
 
     AppContext& _context;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
 // The text keys the app looks up with Localer::getStr, as constants for the screens, and the lists
 // the locale files are checked against.
@@ -119,6 +120,9 @@ inline constexpr const char* MAIL_NOT_OPENED = "MAIL_NOT_OPENED";
 inline constexpr const char* POST_OPENED = "POST_OPENED"; // {0} = the saved picture
 inline constexpr const char* POST_OPENED_NO_PICTURE = "POST_OPENED_NO_PICTURE";
 
+// A workout that cannot start
+inline constexpr const char* TRAINER_NOT_AVAILABLE = "TRAINER_NOT_AVAILABLE";
+
 // Display names of the trainers: the keys are the trainer names, held by "en_US" and "he_IL" only.
 inline constexpr const char* TRAINER_EZO = "Ezo";
 inline constexpr const char* TRAINER_MABE = "Mabe";
@@ -131,7 +135,7 @@ inline constexpr const char* TRAINER_TELM = "Telm";
 inline constexpr const char* GO = "GO";
 
 // Every key above that each locale file holds (trainer names and GO aside).
-inline constexpr std::array<const char*, 93> ALL = {
+inline constexpr std::array<const char*, 94> ALL = {
     NEXT, BACK, YES, NO, OK, SHARE, REST, DAYS, LANGUAGE_NAME, LANGUAGE, CHOOSE_TRAINER, WORKOUT, FREESTYLE,
     YOUR_NEXT_WORKOUT, QUIT_APP, DAY, REPS, PAUSE, SKIP, SELFIE, SELFIES_END_WORKOUT, FREESTYLE_HELP, WAYS_DO_PUSHUPS,
     PLACE_BOOK, PLACE_PHONE, DO_3_PUSHUPS, DO_AS_MANY_AS_YOU_CAN, YOU_DID_X_PUSHUPS, EASY, NORMAL, OR, CLICK_NEXT,
@@ -141,10 +145,18 @@ inline constexpr std::array<const char*, 93> ALL = {
     DONT_REMIND, EVERY, ONE_DAY, SET_REMINDER_TIME, SETTINGS, REMINDERS, REST_TIME, EVERY_DAY, EVERY_X_DAYS, MONDAY,
     TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY, REMINDER_MSG, OTHER_APPS, SHARE_WORKOUT_MSG,
     SHARE_WORKOUT_MSG_TITLE, SHARE_HISTORY_MSG, SHARE_HISTORY_MSG_TITLE, NO_INTERNET, TWITTER_NOT_AVAILABLE,
-    TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE, SAVE_PICTURE, COPY_TEXT, SEND_EMAIL, POST_IT, CLOSE,
-    PICTURE_SAVED, PICTURE_NOT_SAVED, TEXT_COPIED, TEXT_NOT_COPIED, MAIL_NOT_OPENED, POST_OPENED,
+    TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE, TRAINER_NOT_AVAILABLE, SAVE_PICTURE, COPY_TEXT, SEND_EMAIL,
+    POST_IT, CLOSE, PICTURE_SAVED, PICTURE_NOT_SAVED, TEXT_COPIED, TEXT_NOT_COPIED, MAIL_NOT_OPENED, POST_OPENED,
     POST_OPENED_NO_PICTURE
 };
+// Keys read for a count (Localer::getCountStr), with plural forms beside them ("DAYS.one", "DAYS.few").
+// Every file gives the first two a form for each category its language has; the others have forms
+// where the language needs them.
+inline constexpr std::array<const char*, 5> COUNTED = {DAYS, EVERY_X_DAYS, REPS, YOU_DID_X_PUSHUPS,
+                                                     SHARE_WORKOUT_MSG};
+inline constexpr size_t COUNTED_IN_EVERY_FILE = 2;
+// Keys read with a number after them (Localer::getNumberedStr); a text may hold {0} to place it.
+inline constexpr std::array<const char*, 1> NUMBERED = {DAY};
 inline constexpr std::array<const char*, 6> TRAINER_NAMES = {TRAINER_EZO, TRAINER_MABE, TRAINER_KESTIN,
                                                            TRAINER_LUNET, TRAINER_DOVKA, TRAINER_TELM};
 // Each language's own name, under its locale code: in "en_US" only; no screen looks them up.

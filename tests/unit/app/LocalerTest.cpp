@@ -177,3 +177,82 @@ TEST(LocalerReverseTest, ReversalByUtf16UnitNeverYieldsInvalidText) {
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(Localer::reverseText(text), shown) << text;
 }
+
+namespace {
+const std::filesystem::path kCounts = std::filesystem::path(TAPDOWN_TEST_DATA_DIR) / "locale-counts";
+
+struct LocalerCountTest : ::testing::Test {
+    TestPlatform test{{}, kCounts};
+    AppContext context{test.platform()};
+    Localer& loc() { return Localer::getInstance(); }
+    void init() {
+        bool done = false;
+        Localer::Init([&] { done = true; });
+        test.advance(0.5);
+        ASSERT_TRUE(done);
+    }
+};
+} // namespace
+
+TEST_F(LocalerCountTest, BeforeInitTheKeyShowsWithTheNumber) {
+    platform::LogCapture log;
+    EXPECT_EQ(loc().getCountStr("DAYS", 2), "2 DAYS");
+    EXPECT_EQ(loc().getNumberedStr("DAY", 2), "DAY 2");
+    EXPECT_TRUE(log.contains("Faild to getStr "));
+}
+
+TEST_F(LocalerCountTest, CountsTakeTheirLanguagesPluralForm) {
+    init();
+    struct Case {
+        const char* locale;
+        const char* key;
+        long long count;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"en_US", "DAYS", 1, "1 Day"},
+        {"en_US", "DAYS", 0, "0 Days"},
+        {"en_US", "DAYS", -1, "-1 Day"},
+        {"cs_CZ", "DAYS", 1, "1 den"},
+        {"cs_CZ", "DAYS", 3, "3 dny"},
+        {"cs_CZ", "DAYS", 5, "5 dní"},
+        // A file without forms keeps its own word; it never borrows English forms.
+        {"de_DE", "DAYS", 1, "1 Tage"},
+        {"cs_CZ", "ONLY_EN_FORMS", 2, "2 kus"},
+        // A key only English holds is English, in the English form for the count.
+        {"de_DE", "ONLY_EN_FORMS", 1, "1 English piece"},
+        {"xx_XX", "DAYS", 1, "1 Day"},
+        // A form may spell the number out; a category without a form falls back to "other".
+        {"he_IL", "DAYS", 1, Localer::reverseText("יום אחד")},
+        {"he_IL", "DAYS", 2, Localer::reverseText("2 ימים")},
+        {"he_IL", "DAYS", 12, "\xd7\x9d\xd7\x99\xd7\x9e\xd7\x99 12"},
+        // Shown as getStr shows a key it has no text for.
+        {"en_US", "NOT_A_KEY", 3, "3 NOT_A_KEY"},
+        {"en_US", "EMPTY_FORM", 1, "1 EMPTY_FORM"},
+        {"en_US", "EMPTY_FORM", 2, "2 pieces"},
+        {"en_US", "UNDEF_FORM", 2, "2 UNDEF_FORM"},
+        {"en_US", "TWO", 3, "3 of {1}"},
+    };
+    for (const auto& c : cases) {
+        loc().setLocale(c.locale);
+        EXPECT_EQ(loc().getCountStr(c.key, c.count), c.shown) << c.locale << " " << c.key << " " << c.count;
+    }
+}
+
+TEST_F(LocalerCountTest, ANumberedLabelPutsTheNumberWhereTheTextSays) {
+    init();
+    const std::tuple<const char*, const char*, long long, std::string> cases[] = {
+        {"en_US", "LABEL", 3, "Day 3"},
+        {"cs_CZ", "LABEL", 3, "Den 3"},
+        {"en_US", "AT_NUMBER", 7, "No. 7!"},
+        {"cs_CZ", "AT_NUMBER", 7, "7. den"},
+        {"de_DE", "LABEL", 3, "Day 3"},
+        // Reversed as one text: the number lands on the left, read after the word.
+        {"he_IL", "LABEL", 12, "12 \xd7\x9d\xd7\x95\xd7\x99"},
+        {"en_US", "NOT_A_KEY", 4, "NOT_A_KEY 4"},
+    };
+    for (const auto& [locale, key, number, shown] : cases) {
+        loc().setLocale(locale);
+        EXPECT_EQ(loc().getNumberedStr(key, number), shown) << locale << " " << key;
+    }
+}

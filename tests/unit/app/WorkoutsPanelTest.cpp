@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Exercising/WorkoutRecord.h"
@@ -17,6 +21,12 @@ struct WorkoutsPanelTest : GUIKitFixture {
     void SetUp() override {
         writeLocale("en_US", "DAY=Day\nREPS=Reps\nFREESTYLE=Freestyle\n");
         writeLocale("he_IL", "DAY=יום\nREPS=חזרות\nFREESTYLE=אימון חופשי\n");
+        // Languages that place the day number inside the word, as shipped.
+        for (const char* code : {"ja_JP", "zh_CN", "zh_TW", "tr_TR", "cs_CZ"}) {
+            const auto shipped = std::filesystem::path(TAPDOWN_SOURCE_DIR) / "locale" / code / "LocalizedStrings.txt";
+            std::ifstream in(shipped);
+            writeLocale(code, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
         bool ready = false;
         Localer::Init([&] { ready = true; });
         for (int i = 0; i < 600 && !ready; ++i)
@@ -99,6 +109,21 @@ TEST_F(WorkoutsPanelTest, HebrewReadsRightToLeftWithNumbersKeptWhole) {
     EXPECT_EQ(square.txtReps()->text(), Localer::reverseText("חזרות") + " 15");
     EXPECT_EQ(square.txtDay()->fontName(), WorkoutSquare::HEB_FONT);
     EXPECT_EQ(square.txtReps()->fontName(), WorkoutSquare::HEB_FONT);
+}
+
+TEST_F(WorkoutsPanelTest, EachLanguagePlacesTheDayNumberAndCountsTheReps) {
+    const std::tuple<const char*, int, int, const char*, const char*> cases[] = {
+        {"en_US", 3, 12, "Day 3", "12 Reps"},    {"ja_JP", 3, 12, "3日目", "12回"},
+        {"zh_CN", 3, 12, "第3天", "12 次"},      {"zh_TW", 14, 1, "第14天", "1 下"},
+        {"tr_TR", 3, 12, "3. Gün", "12 tekrar"}, {"cs_CZ", 3, 12, "Den 3", "12 opak."},
+    };
+    WorkoutSquare square("sq");
+    for (const auto& [locale, day, reps, title, box] : cases) {
+        Localer::getInstance().setLocale(locale);
+        square.setText(day, reps);
+        EXPECT_EQ(square.txtDay()->text(), title) << locale;
+        EXPECT_EQ(square.txtReps()->text(), box) << locale;
+    }
 }
 
 TEST_F(WorkoutsPanelTest, SquaresAreAnEighthOfTheScreenSpacedByATenth) {

@@ -2,6 +2,8 @@
 
 #include "platform/DesktopDevice.h"
 #include "platform/RuntimeOptions.h"
+#include "platform/Keys.h"
+#include "platform/RuntimeClient.h"
 #include "platform/ScriptRunner.h"
 
 using namespace platform;
@@ -51,13 +53,29 @@ TEST(CommandLineTest, ScriptStepsAndLineNumbersOfErrors) {
 
     const std::pair<const char*, const char*> bad[] = {
         {"wait 1\njump 3 4\n", "line 2"}, {"wait\n", "line 1"},       {"touch 1\n", "line 1"},
-        {"key home\n", "line 1"},         {"size 10 10\n", "line 1"}, {"wait nan\n", "line 1"},
+        {"key home\n", "line 1"},        {"key\n", "line 1"},        {"key space return\n", "line 1"},         {"size 10 10\n", "line 1"}, {"wait nan\n", "line 1"},
         {"wait -1\n", "line 1"},
     };
     for (auto [text, where] : bad) {
         steps.clear();
         EXPECT_FALSE(ScriptRunner::parse(text, steps, error)) << text;
         EXPECT_NE(error.find(where), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, ScriptKeysByName) {
+    const std::pair<const char*, int> names[] = {
+        {"back", platform::KEY_BACK},          {"space", platform::keys::SPACE},
+        {"return", platform::keys::RETURN},    {"enter", platform::keys::KP_ENTER},
+        {"pagedown", platform::keys::PAGE_DOWN}, {"right", platform::keys::RIGHT},
+        {"gamepad", platform::keys::GAMEPAD_SOUTH},
+    };
+    for (auto [name, code] : names) {
+        std::vector<ScriptRunner::Step> steps;
+        std::string error;
+        ASSERT_TRUE(ScriptRunner::parse(std::string("key ") + name + "\n", steps, error)) << name << ": " << error;
+        EXPECT_EQ(int(steps.at(0).a), code) << name;
+        EXPECT_TRUE(code == platform::KEY_BACK || platform::keys::isPushKey(code)) << name;
     }
 }
 

@@ -1,0 +1,387 @@
+// The workout screen at 1920x1080 as the app runs it: the trainer clip playing, the counter, the
+// overlay, and (for the loading figure) a rest animation's atlas read in the background.
+//
+// Frame: CPU time of one frame (advance + draw submission on the headless software renderer) against
+// a hand-written minimal SDL loop submitting the same quads. LoadingFrame: the longest main-thread
+// frame while a rest atlas loads, frames paced at 60 Hz on the wall clock so decoding runs beside them.
+// WorkoutMemory: the live texture bytes through whole workouts with each trainer (peak, and the
+// level at the start of each workout, which must not grow).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppContext.h"
+#include "Exercising/WorkoutConsts.h"
+#include "Exercising/WorkoutHistory.h"
+#include "Exercising/WorkoutManager.h"
+#include "GUI/GUIButton.h"
+#include "GUI/Loader.h"
+#include "GUI/WorkoutOverlayPanel.h"
+#include "Preferences/UserPrefsInfo.h"
+#include "Screens/MainScreen.h"
+#include "Screens/ScreenManager.h"
+#include "Tapdown.h"
+#include "Utils/AssetHandler.h"
+#include "engine/GpuTexture.h"
+#include "engine/RenderSupport.h"
+#include "engine/Renderer.h"
+#include "engine/Stage.h"
+#include "platform/DesktopDevice.h"
+#include "platform/FakeAudioPlayer.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Runtime.h"
+
+#include "BuildSettings.h"
+
+namespace fs = std::filesystem;
+using WallClock = std::chrono::steady_clock;
+
+namespace {
+constexpr int W = 1920, H = 1080;
+
+fs::path packageDir() {
+    if (const char* env = std::getenv("TAPDOWN_PACKAGE_DIR"); env && *env) return env;
+    return TAPDOWN_BENCH_PACKAGE_DIR;
+}
+
+// The whole app, headless at 1920x1080, on a calibrated user's storage.
+struct App {
+    fs::path storage;
+    std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<platform::Runtime> runtime;
+    std::unique_ptr<Tapdown> app;
+    platform::VirtualClock* virtualClock = nullptr;
+    bool realTime = false;
+
+    explicit App(bool realTime_, int plannedTotal = 60) : realTime(realTime_) {
+        storage = fs::temp_directory_path() / ("tapdown-bench-workout-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(WallClock::now().time_since_epoch().count()));
+        fs::create_directories(storage);
+        std::ofstream(storage / "UserPrefs.json")
+            << R"({"setupDone":"1","RunCount":"1","offeredReminders":"1","PROPERTY_CURR_WORKOUT":"0",)"
+               R"("REST_TIME":"15","maxPushups":"8","Language":"en_US","helpFreestyle":"1"})";
+        std::ofstream history(storage / "WorkoutHistory.his");
+        for (int i = 0; i < 7; ++i) history << i << "%0%" << plannedTotal << "\n";
+        history.close();
+        std::unique_ptr<platform::Clock> clock;
+        if (realTime) clock = std::make_unique<platform::SystemClock>();
+        else clock = std::make_unique<platform::VirtualClock>();
+        platform = std::make_unique<platform::Platform>(std::move(clock), platform::Paths{packageDir(), storage},
+                                                        !realTime);
+        virtualClock = platform->virtualClock();
+        platform->setDevice(std::make_unique<platform::DesktopDevice>());
+        platform->setAudio(std::make_unique<platform::FakeAudioPlayer>(platform->clock(), packageDir()));
+        platform::Platform::setCurrent(platform.get());
+        context = std::make_unique<AppContext>(*platform);
+        platform::RuntimeOptions options;
+        options.headless = true;
+        options.width = W;
+        options.height = H;
+        runtime = std::make_unique<platform::Runtime>(options, *platform);
+        std::string error;
+        if (!runtime->open(error)) std::fprintf(stderr, "workout_frame: %s\n", error.c_str());
+        app = std::make_unique<Tapdown>(*context);
+        runtime->attach(*app);
+        for (int i = 0; i < 600 && !Tapdown::isStarted(); ++i) frame(false);
+    }
+    ~App() {
+        app.reset();
+        context.reset();
+        runtime.reset();
+        platform::Platform::setCurrent(nullptr);
+        platform.reset();
+        std::error_code ec;
+        fs::remove_all(storage, ec);
+    }
+
+    void frame(bool draw) {
+        // On the wall clock, background decoding needs time to pass between the frames.
+        if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        runtime->step();
+        if (draw) app->render(runtime->renderer());
+    }
+    void frames(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) frame(false);
+    }
+    void touchCentre() {
+        runtime->injectTouch(0, platform::TouchPhase::Began, W / 2.0f, H / 2.0f);
+        runtime->injectTouch(0, platform::TouchPhase::Ended, W / 2.0f, H / 2.0f);
+    }
+    void touchNamed(const std::string& name) {
+        std::shared_ptr<engine::DisplayObject> found;
+        std::function<void(const std::shared_ptr<engine::DisplayObject>&)> walk = [&](const auto& o) {
+            if (o->name() == name && o->stage()) found = o;
+            if (auto c = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(o))
+                for (const auto& child : c->children()) walk(child);
+        };
+        walk(Tapdown::stage());
+        if (!found) return;
+        const auto b = found->getBounds(nullptr);
+        runtime->injectTouch(0, platform::TouchPhase::Began, b.x + b.width / 2, b.y + b.height / 2);
+        runtime->injectTouch(0, platform::TouchPhase::Ended, b.x + b.width / 2, b.y + b.height / 2);
+    }
+
+    // Opens a programmed workout with `trainer` as the trainer screen does on GO, which also gives
+    // back the trainers' idle and morph animations the main screen read for it.
+    bool openWorkout(const std::string& trainer, int mode = WorkoutConsts::MODE_WORKOUT) {
+        AssetHandler::getInst().disposeIdles();
+        auto& info = UserPrefsInfo::getInst();
+        info.setSelectedTrainer(trainer);
+        info.setMode(mode);
+        info.setRestTime(15);
+        for (const auto& r : WorkoutHistory::getInst().readHistory())
+            if (!r.isDone()) {
+                info.setCurrWorkout(r);
+                break;
+            }
+        bool loaded = false;
+        AssetHandler::getInst().loadTrainer(trainer, [&] { loaded = true; });
+        for (int i = 0; i < 6000 && !loaded; ++i) frame(false);
+        ScreenManager::showScreen(ScreenManager::WORKOUT_SCREEN);
+        for (int i = 0; i < 6000 && Loader::getInst()->stage(); ++i) frame(false);
+        return loaded && !Loader::getInst()->stage();
+    }
+};
+
+// What the minimal loop draws: the quads one walk produced, with their texture, blend and clip.
+class Recorder final : public engine::RenderSupport {
+public:
+    struct Item {
+        engine::Rect dst, uv;
+        engine::Rgba color;
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        int clip;
+    };
+    explicit Recorder(SDL_Renderer* sdl) : _sdl(sdl) {}
+    void drawQuad(const engine::Vertex (&v)[4], const engine::TextureBase* t, engine::BlendMode blend) override {
+        auto* gpu = dynamic_cast<engine::GpuTexture*>(const_cast<engine::TextureBase*>(t));
+        items.push_back({{v[0].x, v[0].y, v[3].x - v[0].x, v[3].y - v[0].y},
+                         {v[0].u, v[0].v, v[3].u - v[0].u, v[3].v - v[0].v},
+                         v[0].color,
+                         gpu ? gpu->sdlTexture(_sdl) : nullptr,
+                         blend == engine::BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
+                         _stack.empty() ? -1 : _stack.back()});
+    }
+    void pushClip(const engine::Rect& r) override {
+        clips.push_back({int(r.x), int(r.y), int(r.width), int(r.height)});
+        _stack.push_back(int(clips.size()) - 1);
+    }
+    void popClip() override { _stack.pop_back(); }
+    std::vector<Item> items;
+    std::vector<SDL_Rect> clips;
+
+private:
+    SDL_Renderer* _sdl;
+    std::vector<int> _stack;
+};
+
+void minimalFrame(SDL_Renderer* sdl, const Recorder& rec, std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {
+    SDL_SetRenderDrawColor(sdl, 255, 255, 255, 255);
+    SDL_RenderClear(sdl);
+    size_t i = 0;
+    int clip = -1;
+    while (i < rec.items.size()) {
+        const auto& first = rec.items[i];
+        if (first.clip != clip) {
+            clip = first.clip;
+            SDL_RenderSetClipRect(sdl, clip < 0 ? nullptr : &rec.clips[size_t(clip)]);
+        }
+        verts.clear();
+        idx.clear();
+        size_t j = i;
+        for (; j < rec.items.size() && rec.items[j].texture == first.texture && rec.items[j].clip == first.clip &&
+               rec.items[j].blend == first.blend;
+             ++j) {
+            const auto& q = rec.items[j];
+            const SDL_Color c{q.color.r, q.color.g, q.color.b, q.color.a};
+            const int b = int(verts.size());
+            verts.push_back({{q.dst.x, q.dst.y}, c, {q.uv.x, q.uv.y}});
+            verts.push_back({{q.dst.right(), q.dst.y}, c, {q.uv.right(), q.uv.y}});
+            verts.push_back({{q.dst.x, q.dst.bottom()}, c, {q.uv.x, q.uv.bottom()}});
+            verts.push_back({{q.dst.right(), q.dst.bottom()}, c, {q.uv.right(), q.uv.bottom()}});
+            idx.insert(idx.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+        }
+        if (first.texture) SDL_SetTextureBlendMode(first.texture, first.blend);
+        else SDL_SetRenderDrawBlendMode(sdl, first.blend);
+        SDL_RenderGeometry(sdl, first.texture, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        i = j;
+    }
+    if (clip >= 0) SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One workout frame against the minimal loop, both on the same renderer, interleaved.
+void frame(benchmark::State& state) {
+    App app(false);
+    if (!app.openWorkout("Ezo")) {
+        state.SkipWithError("the workout did not open");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        app.touchCentre();
+        app.frames(1.6);
+    }
+    SDL_Renderer* sdl = app.runtime->renderer();
+    app.frame(true);
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    std::vector<double> engineUs, minimalUs;
+    for (auto _ : state) {
+        // Recorded each frame (untimed): the clip shows another frame every few frames.
+        Recorder rec(sdl);
+        Tapdown::stage()->renderTo(rec);
+        const auto t0 = WallClock::now();
+        app.frame(true);
+        const auto t1 = WallClock::now();
+        minimalFrame(sdl, rec, verts, idx);
+        const auto t2 = WallClock::now();
+        engineUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        minimalUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        state.SetIterationTime(engineUs.back() * 1e-6);
+    }
+    state.counters["engineMedianUs"] = median(engineUs);
+    state.counters["minimalMedianUs"] = median(minimalUs);
+    state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
+    state.counters["drawCalls"] = app.app->renderer() ? app.app->renderer()->lastFrame().drawCalls : 0;
+    state.counters["quads"] = app.app->renderer() ? app.app->renderer()->lastFrame().quads : 0;
+}
+
+// The longest frame while a three-page rest atlas loads, at 60 Hz on the wall clock.
+void loadingFrame(benchmark::State& state) {
+    App app(true);
+    if (!app.openWorkout("Ezo")) {
+        state.SkipWithError("the workout did not open");
+        return;
+    }
+    app.touchCentre();
+    const auto period = std::chrono::microseconds(16667);
+    double longestMs = 0, longestStepMs = 0, loadSeconds = 0;
+    std::vector<double> drawMs;
+    int loads = 0;
+    for (auto _ : state) {
+        // A stretch of three pages, as the rest trainer reads it during the first rest.
+        AssetHandler::getInst().disposeTrainer("Ezo");
+        AssetHandler::getInst().loadTrainer("Ezo", [] {});
+        bool loaded = false;
+        AssetHandler::getInst().loadTrainerAtlas("Ezo", "Stretch4", [&] { loaded = true; });
+        const auto start = WallClock::now();
+        auto next = start;
+        double longest = 0;
+        while (!loaded) {
+            const auto t0 = WallClock::now();
+            app.runtime->step(); // completions, uploads, animation
+            const auto t1 = WallClock::now();
+            app.app->render(app.runtime->renderer());
+            const auto t2 = WallClock::now();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(t2 - t0).count());
+            longestStepMs = std::max(longestStepMs, std::chrono::duration<double, std::milli>(t1 - t0).count());
+            drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            next += period;
+            std::this_thread::sleep_until(next);
+        }
+        loadSeconds += std::chrono::duration<double>(WallClock::now() - start).count();
+        ++loads;
+        longestMs = std::max(longestMs, longest);
+        state.SetIterationTime(longest * 1e-3);
+    }
+    state.counters["longestFrameMs"] = longestMs;
+    // Without the software rasteriser's share, which a GPU takes off the main thread.
+    state.counters["longestUpdateMs"] = longestStepMs;
+    state.counters["medianDrawMs"] = median(drawMs);
+    state.counters["loadSeconds"] = loads ? loadSeconds / loads : 0;
+}
+
+// Whole programmed workouts with each trainer (rests skipped after two seconds, one idle prompt a
+// workout), on the virtual clock; after each, the workout set and the finish animation go back.
+void workoutMemory(benchmark::State& state) {
+    double peakMB = 0, firstStartMB = 0, lastStartMB = 0;
+    std::map<std::string, double> trainerPeak, firstRoundStart, growth;
+    int workouts = 0;
+    for (auto _ : state) {
+        App app(false, 20);
+        for (int round = 0; round < 3; ++round) {
+            for (const char* trainer : WorkoutConsts::TRAINERS_ARR) {
+                if (round == 0 && workouts == 0) {
+                    for (int i = 0; i < 6000 && !MainScreen::morphsLoaded(); ++i) app.frame(false);
+                }
+                if (!app.openWorkout(trainer)) {
+                    state.SkipWithError("a workout did not open");
+                    return;
+                }
+                // The workout's own pages: push-ups, the first rest, the finish.
+                const double startMB = double(engine::TextureMemory::liveBytes()) / (1 << 20);
+                if (workouts == 0) firstStartMB = startMB;
+                lastStartMB = startMB;
+                if (round == 0) firstRoundStart[trainer] = startMB;
+                else growth[trainer] = std::max(growth[trainer], startMB - firstRoundStart[trainer]);
+                bool idled = false;
+                for (int guard = 0; guard < 400 && WorkoutManager::getInst().isWorkoutRunning(); ++guard) {
+                    if (WorkoutManager::getInst().isResting()) {
+                        app.frames(2.0);
+                        app.touchNamed("btnPause");
+                    } else {
+                        app.touchCentre();
+                        app.frames(idled ? 1.6 : 6.5);
+                        idled = true;
+                    }
+                    const double now = double(engine::TextureMemory::liveBytes()) / (1 << 20);
+                    peakMB = std::max(peakMB, now);
+                    trainerPeak[trainer] = std::max(trainerPeak[trainer], now);
+                }
+                app.frames(1.0);
+                peakMB = std::max(peakMB, double(engine::TextureMemory::liveBytes()) / (1 << 20));
+                AssetHandler::getInst().disposeTrainer(trainer);
+                AssetHandler::getInst().disposeFinish(trainer);
+                // Back on the main screen, which reads the trainer screen's animations again.
+                ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
+                for (int i = 0; i < 6000 && !MainScreen::morphsLoaded(); ++i) app.frame(false);
+                ++workouts;
+            }
+        }
+    }
+    state.counters["peakMB"] = peakMB;
+    state.counters["firstStartMB"] = firstStartMB;
+    state.counters["lastStartMB"] = lastStartMB;
+    state.counters["workouts"] = workouts;
+    double worstGrowth = 0;
+    for (const auto& [trainer, mb] : trainerPeak) state.counters["peakMB_" + trainer] = mb;
+    for (const auto& [trainer, mb] : growth) worstGrowth = std::max(worstGrowth, mb);
+    state.counters["startGrowthMB"] = worstGrowth;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::setLogEcho(false);
+    benchmark::RegisterBenchmark("Workout/Frame", frame)->UseManualTime()->Iterations(300)->Unit(
+        benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Workout/LoadingFrame", loadingFrame)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Workout/Memory", workoutMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,205 @@
+#include "GUI/RestTrainer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "AppContext.h"
+#include "Exercising/WorkoutConsts.h"
+#include "GUI/CommonAssets.h"
+#include "GUI/DisplayHub.h"
+#include "GUI/SpecialTextField.h"
+#include "Preferences/UserPrefsInfo.h"
+#include "Utils/AssetHandler.h"
+#include "Utils/Sounder.h"
+#include "Utils/Standards.h"
+#include "engine/Event.h"
+#include "engine/Juggler.h"
+#include "engine/MovieClip.h"
+#include "engine/Quad.h"
+#include "platform/Log.h"
+
+namespace {
+// The rest backdrop hides the push-up figure beneath while the animation loads or between its parts.
+constexpr uint32_t kBackdrop = 0xFFFFFF;
+constexpr uint32_t kGlow = 0xFFFFFF;
+
+std::string selectedTrainer() { return AssetHandler::safeTrainerName(UserPrefsInfo::getInst().getSelectedTrainer()); }
+} // namespace
+
+RestTrainer::State& RestTrainer::state() { return AppContext::current().instance<State>(); }
+
+void RestTrainer::setRandom(std::function<double()> random) { state().random = std::move(random); }
+
+double RestTrainer::nextRandom() {
+    auto& s = state();
+    if (s.random) return s.random();
+    static thread_local std::mt19937 fallback(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return std::uniform_real_distribution<double>(0.0, 1.0)(fallback);
+}
+
+int RestTrainer::draw(int count) { return std::clamp(int(nextRandom() * count), 0, count - 1); }
+
+std::shared_ptr<RestTrainer> RestTrainer::getInst() {
+    return AppContext::current().instance<RestTrainer>().sharedAs<RestTrainer>();
+}
+
+RestTrainer::RestTrainer() {
+    const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
+    _cover = addChild(std::make_shared<engine::Quad>(w, h, kBackdrop));
+    _cover->setName("restBackdrop");
+    _txtTime = std::make_shared<SpecialTextField>(w, h / 6, "", Standards::TXT_FONT_FAMILY(),
+                                                  Standards::FONT_SIZE_X_LARGE(), 0x0000FF);
+    _txtTime->setName("txtRestTime");
+    _txtTime->setHAlign(engine::HAlign::Center);
+    _txtTime->setVAlign(engine::VAlign::Center);
+    _txtTime->setGlow(kGlow, 1.0f, 2);
+    // The digits at this size are taller than the box on some screens: shrink rather than cut them.
+    _txtTime->setAutoScale(true);
+    _txtTime->setY(h * 2 / 3);
+    addChild(_txtTime);
+    setTouchable(false);
+    addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { start(); }, this);
+}
+
+void RestTrainer::reset(std::function<void()> func) {
+    _arrStretches = {{"Stretch1", 6, 14},
+                     {"Stretch2", 7, 13},
+                     {"Stretch3", 0, StretchInfo::NO_SECOND_STRETCH},
+                     {"Stretch4", 0, StretchInfo::NO_SECOND_STRETCH},
+                     {"Stretch5", 0, StretchInfo::NO_SECOND_STRETCH}};
+    _sequence.clear();
+    _sequence.push_back(arrRests[size_t(draw(int(arrRests.size())))]);
+    _sequence.push_back(arrRests[size_t(draw(int(arrRests.size())))]);
+    _stretchInfo = _arrStretches[size_t(draw(int(_arrStretches.size())))];
+    _sequence.push_back(_stretchInfo.name);
+    _sequence.push_back(arrRests[size_t(draw(int(arrRests.size())))]);
+    _sequence.push_back(arrRests[size_t(draw(int(arrRests.size())))]);
+    _setNum = 0;
+    ++_workoutSerial;
+    ++_restSerial;
+    const std::string trainer = selectedTrainer();
+    _txtTime->setColor(WorkoutConsts::getRestColorByTrainer(trainer));
+    std::weak_ptr<RestTrainer> weak = sharedAs<RestTrainer>();
+    AssetHandler::getInst().loadTrainerAtlas(trainer, _sequence.front(), [weak, func = std::move(func)] {
+        if (weak.lock() && func) func();
+    });
+}
+
+void RestTrainer::start() {
+    removeClip();
+    ++_restSerial;
+    if (_sequence.empty()) reset();
+    const size_t index = size_t(std::min(_setNum, NUM_ENTRIES - 1));
+    _restClip = _sequence[index];
+    _isStretch = _setNum == STRETCH_POS - 1;
+    if (!_isStretch || !_stretchInfo.hasSecondPause()) playPart(0, -1);
+    else playPart(0, _stretchInfo.firstPause);
+
+    if (_isStretch) {
+        const auto at = std::find_if(_arrStretches.begin(), _arrStretches.end(),
+                                     [this](const StretchInfo& s) { return s.name == _stretchInfo.name; });
+        Sounder::playStretch(int(at - _arrStretches.begin()) + 1);
+    } else {
+        Sounder::playRest();
+    }
+    auto& juggler = DisplayHub::juggler();
+    juggler.removeTweens(this);
+    setAlpha(0);
+    juggler.tween(sharedFromThis(), FADE_SECONDS, {.alpha = 1.0f});
+    _ending = false;
+    ++_setNum;
+    if (_setNum == 1) loadRemaining(1, _workoutSerial);
+}
+
+void RestTrainer::loadRemaining(size_t index, unsigned workoutSerial) {
+    if (index >= _sequence.size() || workoutSerial != _workoutSerial) return;
+    std::weak_ptr<RestTrainer> weak = sharedAs<RestTrainer>();
+    AssetHandler::getInst().loadTrainerAtlas(selectedTrainer(), _sequence[index], [weak, index, workoutSerial] {
+        if (auto self = weak.lock()) self->loadRemaining(index + 1, workoutSerial);
+    });
+}
+
+void RestTrainer::playPart(int startFrame, int endFrame) {
+    _pendingStart = startFrame;
+    _pendingEnd = endFrame;
+    const std::string trainer = selectedTrainer();
+    if (AssetHandler::getInst().isLoaded(trainer + _restClip)) {
+        playMiniClip(_restClip, startFrame, endFrame);
+        return;
+    }
+    // Not read yet: the countdown runs over the backdrop, and the part on time when the atlas comes.
+    removeClip();
+    const unsigned serial = _restSerial;
+    std::weak_ptr<RestTrainer> weak = sharedAs<RestTrainer>();
+    AssetHandler::getInst().loadTrainerAtlas(trainer, _restClip, [weak, serial] {
+        auto self = weak.lock();
+        if (!self || serial != self->_restSerial || !self->stage()) return;
+        self->playMiniClip(self->_restClip, self->_pendingStart, self->_pendingEnd);
+    });
+}
+
+void RestTrainer::playMiniClip(const std::string& name, int startFrame, int endFrame) {
+    removeClip();
+    auto frames = AssetHandler::getInst().getTrainerTextures(name);
+    const int count = int(frames.size());
+    const int from = std::clamp(startFrame, 0, count);
+    const int to = endFrame < 0 ? count : std::clamp(endFrame, from, count);
+    if (from >= to) {
+        platform::debugLog("RestTrainer: no frames " + std::to_string(from) + "-" + std::to_string(to) + " of " +
+                           selectedTrainer() + name);
+        return;
+    }
+    std::vector<std::shared_ptr<engine::Texture>> part(frames.begin() + from, frames.begin() + to);
+    _trainerClip = CommonAssets::getNewTrainerClip(part, CLIP_FPS);
+    _trainerClip->setName("restClip");
+    _trainerClip->setLoop(false);
+    _trainerClip->setTouchable(false);
+    _trainerClip->play();
+    DisplayHub::juggler().add(_trainerClip);
+    addChildAt(_trainerClip, getChildIndex(_cover) + 1);
+    addChild(_txtTime);
+}
+
+void RestTrainer::removeClip() {
+    if (!_trainerClip) return;
+    _trainerClip->stop();
+    DisplayHub::juggler().remove(_trainerClip);
+    removeChild(_trainerClip, true);
+    _trainerClip.reset();
+}
+
+void RestTrainer::setRest(int time) {
+    _txtTime->setText(std::to_string(time));
+    if (time > 0 && time <= 3) Sounder::playNumber(time);
+}
+
+void RestTrainer::handleMidRest() {
+    if (!_isStretch || !_stretchInfo.hasSecondPause()) return;
+    playPart(_stretchInfo.firstPause, _stretchInfo.secondPause);
+    Sounder::playSides();
+}
+
+void RestTrainer::oneSecEndRest() {
+    if (_isStretch && _stretchInfo.hasSecondPause()) {
+        playPart(_stretchInfo.secondPause, -1);
+        return;
+    }
+    if (_ending) return;
+    _ending = true;
+    if (!_trainerClip) return;
+    // Back from the end pose towards the start.
+    _trainerClip->reverseFrames();
+    _trainerClip->setCurrentFrame(0);
+    _trainerClip->play();
+    if (!DisplayHub::juggler().contains(_trainerClip)) DisplayHub::juggler().add(_trainerClip);
+}
+
+void RestTrainer::stop() {
+    ++_restSerial;
+    if (_trainerClip) {
+        _trainerClip->stop();
+        DisplayHub::juggler().remove(_trainerClip);
+    }
+    removeFromParent();
+}

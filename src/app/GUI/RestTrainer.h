@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GUI/StretchInfo.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+class MovieClip;
+class Quad;
+} // namespace engine
+class SpecialTextField;
+
+// What a rest between two sets shows: a short animation of the trainer (water, watch, thumbs up, OK
+// or a stretch), the countdown of the seconds left, 3-2-1 spoken. The stretch is always the third
+// rest and may come in three parts that follow the rest's half time and its last second.
+class RestTrainer : public engine::Sprite {
+public:
+    static constexpr int STRETCH_POS = 3;
+    static constexpr int NUM_ENTRIES = 5;
+    static constexpr float CLIP_FPS = 8;
+    static constexpr double FADE_SECONDS = 0.3;
+    static constexpr std::array<const char*, 4> arrRests = {"Water", "Watch", "Thumbs", "OK"};
+
+    // The random source of the draws, kept in the app context; tests replace it.
+    struct State {
+        std::function<double()> random; // uniform in [0, 1); empty: a generator seeded by the clock
+        uint32_t seed = 0;
+        bool seeded = false;
+    };
+    static void setRandom(std::function<double()> random);
+
+    RestTrainer();
+    static std::shared_ptr<RestTrainer> getInst();
+
+    // A new workout: new draws, the first one's atlas loaded, then `func`.
+    void reset(std::function<void()> func = {});
+    // Whole seconds left; 3, 2 and 1 are spoken.
+    void setRest(int time);
+    void handleMidRest();
+    void oneSecEndRest();
+    void stop();
+
+    const std::vector<StretchInfo>& arrStretches() const { return _arrStretches; }
+    const std::vector<std::string>& sequence() const { return _sequence; }
+    const StretchInfo& stretchInfo() const { return _stretchInfo; }
+    const std::string& restClip() const { return _restClip; }
+    bool isStretch() const { return _isStretch; }
+    bool ending() const { return _ending; }
+    int setNum() const { return _setNum; }
+    const std::shared_ptr<engine::MovieClip>& trainerClip() const { return _trainerClip; }
+    const std::shared_ptr<SpecialTextField>& txtTime() const { return _txtTime; }
+
+private:
+    static State& state();
+    static double nextRandom();
+    static int draw(int count);
+    void start();
+    void playMiniClip(const std::string& name, int startFrame = 0, int endFrame = -1);
+    // Plays the part when the current rest's atlas is there; a rest that began before it arrived shows
+    // the countdown alone and starts its animation on arrival.
+    void playPart(int startFrame, int endFrame);
+    void removeClip();
+    void loadRemaining(size_t index, unsigned restSerial);
+
+    std::vector<StretchInfo> _arrStretches;
+    std::vector<std::string> _sequence;
+    StretchInfo _stretchInfo;
+    int _setNum = 0;
+    std::string _restClip;
+    bool _isStretch = false;
+    bool _ending = false;
+    std::shared_ptr<engine::MovieClip> _trainerClip;
+    std::shared_ptr<engine::Quad> _cover;
+    std::shared_ptr<SpecialTextField> _txtTime;
+    // Counts workouts and rests, so a late atlas load cannot start a clip in a later one.
+    unsigned _workoutSerial = 0, _restSerial = 0;
+    // The part waiting for its atlas: first and end frame.
+    int _pendingStart = 0, _pendingEnd = -1;
+};

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "GUI/RepsProgressBar.h"
+#include "GUI/RestTrainer.h"
+#include "GUI/SetsPanel.h"
+#include "GUI/SpecialTextField.h"
+#include "GUI/GUIButton.h"
+#include "engine/AssetManager.h"
+#include "engine/MovieClip.h"
+#include "engine/Quad.h"
+#include "scenario/WorkoutFixture.h"
+#include "support/RecordingAnalytics.h"
+
+namespace {
+
+// Draws that pick rest animation `a`, `b`, stretch `s`, then `c`, `d` (indices into the lists).
+std::function<double()> scripted(std::vector<double> values) {
+    auto at = std::make_shared<size_t>(0);
+    return [values = std::move(values), at] { return values[(*at)++ % values.size()]; };
+}
+double restPick(int i) { return (i + 0.5) / 4; }
+double stretchPick(int i) { return (i + 0.5) / 5; }
+
+// Runs a nine push-up workout (sets 1, 1, 2, 1, 4) until rest `n` (1-based) has just begun.
+void toRest(WorkoutApp& app, int n) {
+    int rests = 0;
+    while (rests < n) {
+        if (app.engine().isResting()) {
+            app.h->touchNamed("btnPause"); // skip
+            app.h->advance(0.1);
+            continue;
+        }
+        app.push();
+        if (app.engine().isResting()) ++rests;
+        else app.h->advance(1.6);
+    }
+}
+
+// Frames until the engine's rest has `left` seconds to go (that many ticks from its end).
+void untilRestLeft(WorkoutApp& app, int left) {
+    for (int i = 0; i < 60 * 20 && app.engine().isResting() && app.engine().getRestTime() > left; ++i)
+        app.h->advance(1.0 / 60);
+}
+
+int stretchFile(const WorkoutApp& app, size_t from) {
+    const auto& plays = app.h->audio().plays();
+    for (size_t i = from; i < plays.size(); ++i) {
+        const auto at = plays[i].path.find("stretching/stretch");
+        if (at != std::string::npos) return plays[i].path[at + 18] - '0';
+    }
+    return 0;
+}
+
+TEST(RestTrainerTest, TheStretchIsTheThirdRestAndFollowsHalfTimeAndTheLastSecond) {
+    struct Case {
+        int stretch; // index into the five stretches
+        bool twoParts;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{3, false}, Case{4, false}}) {
+        SCOPED_TRACE("Stretch" + std::to_string(c.stretch + 1));
+        WorkoutApp app;
+        ASSERT_TRUE(app.booted);
+        RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(c.stretch), restPick(2), restPick(3)}));
+        ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
+        auto rest = RestTrainer::getInst();
+        EXPECT_EQ(rest->sequence(),
+                  (std::vector<std::string>{"Water", "Watch", "Stretch" + std::to_string(c.stretch + 1), "Thumbs", "OK"}));
+        toRest(app, 2);
+        EXPECT_EQ(rest->restClip(), "Watch");
+        EXPECT_FALSE(rest->isStretch());
+        app.h->touchNamed("btnPause");
+        const size_t from = app.mark();
+        toRest(app, 1);
+        app.h->advance(0.05);
+        ASSERT_EQ(rest->restClip(), rest->stretchInfo().name);
+        EXPECT_TRUE(rest->isStretch());
+        EXPECT_EQ(stretchFile(app, from), c.stretch + 1);
+        const auto& info = rest->stretchInfo();
+        const int total = int(AssetHandler::getInst().getTrainerTextures(info.name).size());
+        ASSERT_GT(total, 0);
+        ASSERT_TRUE(rest->trainerClip());
+        EXPECT_EQ(rest->trainerClip()->numFrames(), c.twoParts ? info.firstPause : total);
+
+        untilRestLeft(app, 9); // six ticks: still the first part
+        EXPECT_EQ(rest->trainerClip()->numFrames(), c.twoParts ? info.firstPause : total);
+        const size_t half = app.mark();
+        untilRestLeft(app, 8); // the seventh tick is half of 15
+        EXPECT_EQ(rest->trainerClip()->numFrames(), c.twoParts ? info.secondPause - info.firstPause : total);
+        const auto voice = app.voiceSince(half);
+        EXPECT_EQ(std::count(voice.begin(), voice.end(), "sides"), c.twoParts ? 1 : 0);
+
+        const auto firstTexture = rest->trainerClip()->frameTexture(0);
+        const auto lastTexture = rest->trainerClip()->frameTexture(rest->trainerClip()->numFrames() - 1);
+        untilRestLeft(app, 1); // the fourteenth tick: one second left
+        if (c.twoParts) {
+            EXPECT_EQ(rest->trainerClip()->numFrames(), total - info.secondPause);
+        } else {
+            EXPECT_TRUE(rest->ending());
+            EXPECT_EQ(rest->trainerClip()->frameTexture(0), lastTexture) << "played backwards";
+            EXPECT_EQ(rest->trainerClip()->frameTexture(rest->trainerClip()->numFrames() - 1), firstTexture);
+        }
+        untilRestLeft(app, 0);
+        EXPECT_FALSE(app.engine().isResting());
+        EXPECT_EQ(rest->parent(), nullptr);
+    }
+}
+
+TEST(RestTrainerTest, TheOtherRestsLoadInTheBackgroundAndTheFifthIsNeverShown) {
+    WorkoutApp app;
+    ASSERT_TRUE(app.booted);
+    RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(2), restPick(2), restPick(3)}));
+    ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
+    auto& assets = AssetHandler::getInst();
+    EXPECT_TRUE(assets.isLoaded("EzoWater"));
+    EXPECT_FALSE(assets.isLoaded("EzoWatch")) << "the others wait for the first rest";
+    toRest(app, 1);
+    app.h->advance(3.0);
+    for (const char* name : {"EzoWatch", "EzoStretch3", "EzoThumbs", "EzoOK"}) EXPECT_TRUE(assets.isLoaded(name)) << name;
+    std::set<std::string> shown;
+    for (int r = 0; r < 4; ++r) {
+        if (r) toRest(app, 1);
+        shown.insert(RestTrainer::getInst()->restClip());
+        app.h->touchNamed("btnPause");
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"Water", "Watch", "Stretch3", "Thumbs"}));
+}
+
+TEST(RestTrainerTest, EveryAnimationComesUpOverManyWorkouts) {
+    WorkoutApp app;
+    ASSERT_TRUE(app.booted);
+    auto rest = RestTrainer::getInst();
+    std::set<std::string> rests, stretches;
+    for (int i = 0; i < 200; ++i) {
+        rest->reset();
+        ASSERT_EQ(rest->sequence().size(), 5u);
+        for (size_t k : {0u, 1u, 3u, 4u}) rests.insert(rest->sequence()[k]);
+        stretches.insert(rest->sequence()[2]);
+        EXPECT_EQ(rest->sequence()[2], rest->stretchInfo().name);
+    }
+    EXPECT_EQ(rests, (std::set<std::string>{"Water", "Watch", "Thumbs", "OK"}));
+    EXPECT_EQ(stretches, (std::set<std::string>{"Stretch1", "Stretch2", "Stretch3", "Stretch4", "Stretch5"}));
+}
+
+TEST(RestTrainerTest, AShortRestSpeaksItsWholeLengthAndTheCountdownTakesTheTrainersColour) {
+    struct Case {
+        std::string trainer;
+        int restTime;
+        uint32_t color;
+        std::vector<std::string> atStart;
+    };
+    const Case cases[] = {{"Ezo", 3, 0x0000FF, {"rest", "3"}},
+                          {"Mabe", 2, 0x1FABCC, {"rest", "2"}},
+                          {"Telm", 15, 0x0000FF, {"rest"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trainer);
+        WorkoutApp app;
+        ASSERT_TRUE(app.booted);
+        RestTrainer::setRandom(scripted({restPick(0), restPick(0), stretchPick(0), restPick(0), restPick(0)}));
+        ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, c.trainer, c.restTime));
+        const size_t from = app.mark();
+        app.push();
+        auto rest = RestTrainer::getInst();
+        EXPECT_EQ(rest->txtTime()->text(), std::to_string(c.restTime));
+        EXPECT_EQ(rest->txtTime()->color(), c.color);
+        EXPECT_EQ(app.voiceSince(from), c.atStart);
+    }
+}
+
+TEST(RestTrainerTest, ARestWhoseAnimationIsNotReadYetShowsTheCountdownAndStartsItOnArrival) {
+    WorkoutApp app;
+    ASSERT_TRUE(app.booted);
+    RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(0), restPick(2), restPick(3)}));
+    ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
+    toRest(app, 1);
+    app.h->advance(3.0);
+    app.h->touchNamed("btnPause");
+    // As if the background load had not come yet.
+    auto& manager = AssetHandler::getInst().manager();
+    for (const auto& page : manager.getTextureAtlasNames("EzoWatch_")) manager.removeTextureAtlas(page);
+    ASSERT_FALSE(AssetHandler::getInst().isLoaded("EzoWatch"));
+    toRest(app, 1);
+    auto rest = RestTrainer::getInst();
+    EXPECT_EQ(rest->restClip(), "Watch");
+    EXPECT_FALSE(rest->trainerClip());
+    EXPECT_EQ(rest->txtTime()->text(), "15");
+    app.h->advance(0.35); // faded in
+    EXPECT_TRUE(app.h->find("restBackdrop")) << "the push-up figure stays hidden";
+    app.h->advance(2.0);
+    ASSERT_TRUE(rest->trainerClip());
+    EXPECT_TRUE(rest->trainerClip()->isPlaying() || rest->trainerClip()->isComplete());
+    EXPECT_EQ(rest->txtTime()->text(), std::to_string(app.engine().getRestTime()));
+}
+
+TEST(RestTrainerTest, SkippingDuringTheStretchRemovesItAtOnceAndTheNextWorkoutDrawsAgain) {
+    WorkoutApp app;
+    ASSERT_TRUE(app.booted);
+    RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(0), restPick(2), restPick(3), restPick(3),
+                                     restPick(3), stretchPick(4), restPick(3), restPick(3)}));
+    ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
+    toRest(app, 3);
+    auto rest = RestTrainer::getInst();
+    ASSERT_TRUE(rest->isStretch());
+    app.h->advance(8.0);
+    ASSERT_TRUE(app.h->touchNamed("btnPause"));
+    EXPECT_EQ(rest->parent(), nullptr);
+    EXPECT_FALSE(app.engine().isResting());
+    ASSERT_TRUE(app.h->touchNamed("btnPause"));
+    ASSERT_TRUE(app.h->touchNamed("btnStop"));
+    ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
+    EXPECT_EQ(rest->sequence(), (std::vector<std::string>{"OK", "OK", "Stretch5", "OK", "OK"}));
+    EXPECT_EQ(rest->setNum(), 0);
+}
+
+TEST(WorkoutOverlayTest, TheRepetitionBarLightsOneSegmentAPushupAndTheStripCoversDoneSets) {
+    WorkoutApp app(WorkoutApp::plan(60)); // sets 10, 10, 15, 8, 17
+    ASSERT_TRUE(app.booted);
+    ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT));
+    auto overlay = app.overlay();
+    auto bar = overlay->repsPanel();
+    EXPECT_TRUE(bar->visible());
+    EXPECT_FALSE(overlay->setsPanel()->visible());
+    ASSERT_EQ(bar->numReps(), 10);
+    auto lit = [&] {
+        int n = 0;
+        for (int i = 0; i < bar->numReps(); ++i) n += bar->segments()[size_t(i)]->alpha() > 0.99f;
+        return n;
+    };
+    for (int k = 0; k < 3; ++k) {
+        app.push();
+        app.h->advance(1.6);
+    }
+    EXPECT_EQ(lit(), 3);
+    EXPECT_GT(bar->segments()[2]->alpha(), 0.99f);
+    EXPECT_LT(bar->segments()[3]->alpha(), 0.01f);
+    for (int k = 3; k < 10; ++k) {
+        app.push();
+        app.h->advance(k == 9 ? 1.1 : 1.6);
+    }
+    EXPECT_EQ(lit(), 10);
+    auto strip = overlay->setsPanel();
+    EXPECT_TRUE(strip->visible());
+    EXPECT_FALSE(bar->visible());
+    EXPECT_NEAR(strip->strip()->x() + strip->strip()->width(), strip->columnX(1), 1.0);
+    EXPECT_EQ(strip->numbers()[0]->color(), 0xFFFFFFu);
+    EXPECT_EQ(strip->numbers()[1]->color(), 0x000000u);
+    EXPECT_EQ(strip->numbers()[0]->text(), "10");
+    EXPECT_EQ(strip->numbers()[2]->text(), "15");
+    EXPECT_FALSE(overlay->btnSelfie()->visible()) << "no camera, no selfie button";
+    const auto events = app.h->analytics().events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "WORKOUT/SetNum =0"), 9);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "WORKOUT/SetNum =1"), 1);
+}
+
+TEST(WorkoutOverlayTest, ThePoolOfSegmentsOnlyGrowsAndIndicesPastTheSetsAreIgnored) {
+    WorkoutApp app;
+    ASSERT_TRUE(app.booted);
+    ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT));
+    auto overlay = app.overlay();
+    auto bar = overlay->repsPanel();
+    overlay->setNumReps(0);
+    EXPECT_EQ(bar->numReps(), 1);
+    EXPECT_EQ(bar->numChildren(), 2); // the row and one segment
+    overlay->setNumReps(20);
+    overlay->setNumReps(12);
+    EXPECT_EQ(bar->segments().size(), 20u);
+    EXPECT_EQ(bar->numChildren(), 13);
+    const float gap = float(Standards::MARGIN()) / 2;
+    const auto& last = bar->segments()[11];
+    EXPECT_NEAR(last->x() + last->width() + gap, Standards::WIDTH(), 1.0);
+    auto strip = overlay->setsPanel();
+    overlay->setProgress(2, 0);
+    app.h->advance(1.0);
+    const float x = strip->strip()->x();
+    overlay->setProgress(5, 0);
+    app.h->advance(1.0);
+    EXPECT_EQ(strip->strip()->x(), x);
+    EXPECT_EQ(strip->prevSet(), 2);
+}
+
+} // namespace
