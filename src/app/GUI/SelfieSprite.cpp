@@ -94,7 +94,7 @@ void SelfieSprite::setImage(int pushups) {
 void SelfieSprite::shareWorkouts(const std::string& type) {
     const std::string title = ExportHandler::sharedText(TextKeys::SHARE_WORKOUT_MSG_TITLE);
     const std::string msg =
-        ExportHandler::sharedText(TextKeys::SHARE_WORKOUT_MSG, {WorkoutManager::getInst().getWorkoutPushups()});
+        ExportHandler::sharedCountText(TextKeys::SHARE_WORKOUT_MSG, WorkoutManager::getInst().getWorkoutPushups());
     ExportHandler::share(type, msg, title, finalBitmapData());
     Analyticer::getInst().trackEvent("Share", "SELFIE_OTHERS_Workout");
 }

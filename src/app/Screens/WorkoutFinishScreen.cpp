@@ -425,7 +425,7 @@ void WorkoutFinishScreen::finishClick() {
 void WorkoutFinishScreen::shareWorkouts() {
     const std::string title = ExportHandler::sharedText(TextKeys::SHARE_WORKOUT_MSG_TITLE);
     const std::string msg =
-        ExportHandler::sharedText(TextKeys::SHARE_WORKOUT_MSG, {WorkoutManager::getInst().getWorkoutPushups()});
+        ExportHandler::sharedCountText(TextKeys::SHARE_WORKOUT_MSG, WorkoutManager::getInst().getWorkoutPushups());
     ExportHandler::share(ExportHandler::SHARE_OTHERS, msg, title);
     Analyticer::getInst().trackEvent("Share", "OTHERS_Workout");
 }

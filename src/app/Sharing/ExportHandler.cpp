@@ -28,6 +28,13 @@ std::string ExportHandler::sharedText(const std::string& key, const Localer::Par
     return text.empty() ? key : text;
 }
 
+std::string ExportHandler::sharedCountText(const std::string& key, long long count) {
+    const Localer& localer = Localer::getInstance();
+    const std::string shown = localer.getCountStr(key, count);
+    // The display reversal of Hebrew turned back: reversing twice gives the reading order again.
+    return localer.getLocale() == "he_IL" ? Localer::reverseText(shown) : shown;
+}
+
 std::string ExportHandler::postText(const std::string& msg) {
     return msg + " " + APP_ORIGIN + " " + HASHTAG;
 }

@@ -29,6 +29,8 @@ public:
 
     // The text of `key` in reading order, for other apps: the Hebrew display reversal is left out.
     static std::string sharedText(const std::string& key, const Localer::Params& parameters = {});
+    // The same for a text about a count, in the plural form the language needs.
+    static std::string sharedCountText(const std::string& key, long long count);
     // What each channel is given.
     static std::string postText(const std::string& msg);
     static std::string sheetText(const std::string& msg);

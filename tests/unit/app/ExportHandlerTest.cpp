@@ -39,7 +39,8 @@ struct ExportHandlerTest : GUIKitFixture {
                                    "POST_OPENED_NO_PICTURE=Open in the browser.\n"
                                    "PICTURE_SAVED=Saved to {0}\nTEXT_COPIED=Copied.\nSAVE_PICTURE=Save\n";
         writeLocale("en_US", common + "SHARE_WORKOUT_MSG=I did {0} push ups!\n");
-        writeLocale("he_IL", common + "SHARE_WORKOUT_MSG=עשיתי {0} שכיבות\n");
+        writeLocale("he_IL", common + "SHARE_WORKOUT_MSG=עשיתי {0} שכיבות\nSHARE_WORKOUT_MSG.one=עשיתי שכיבה אחת\n"
+                                      "SHARE_WORKOUT_MSG.other=עשיתי {0} שכיבות\n");
         bool ready = false;
         Localer::Init([&] { ready = true; });
         for (int i = 0; i < 600 && !ready; ++i)
@@ -137,6 +138,10 @@ TEST_F(ExportHandlerTest, SharedTextsAreInReadingOrderInHebrewToo) {
     EXPECT_EQ(shared, "עשיתי 12 שכיבות");
     EXPECT_NE(Localer::getInstance().getStr("SHARE_WORKOUT_MSG", {12}), shared); // the screen's reversed form
     EXPECT_EQ(ExportHandler::sharedText("NOT_A_KEY"), "NOT_A_KEY");
+    // Counted texts too, numbers and plural forms included.
+    EXPECT_EQ(ExportHandler::sharedCountText("SHARE_WORKOUT_MSG", 12), "עשיתי 12 שכיבות");
+    EXPECT_EQ(ExportHandler::sharedCountText("SHARE_WORKOUT_MSG", 1), "עשיתי שכיבה אחת");
+    EXPECT_EQ(ExportHandler::sharedCountText("SHARE_WORKOUT_MSG", 1234), "עשיתי 1234 שכיבות");
 }
 
 TEST_F(ExportHandlerTest, TheDesktopSheetSavesCopiesMailsAndPosts) {
