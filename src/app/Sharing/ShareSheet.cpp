@@ -24,6 +24,23 @@ platform::ShareService& service() {
     return AppContext::current().platform().share();
 }
 
+// A shared text shown as the interface shows its texts: in Hebrew each line with Hebrew in it is
+// reversed for display, while lines of Latin only (the web address and hashtag) stay as they read.
+std::string displayText(const std::string& text) {
+    if (Localer::getInstance().getLocale() != "he_IL") return text;
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        const bool latinOnly = std::all_of(line.begin(), line.end(), [](char c) { return (unsigned char)c < 0x80; });
+        if (start > 0) out += '\n';
+        out += latinOnly ? line : Localer::reverseText(line);
+        start = end + 1;
+    }
+    return out;
+}
+
 std::shared_ptr<GUIButton> makeButton(const char* face, const char* label, const char* name) {
     auto button = std::make_shared<GUIButton>(face, label);
     button->setName(name);
@@ -85,10 +102,9 @@ bool ShareSheet::visible() {
 
 void ShareSheet::doShow(const platform::ShareRequest& request) {
     _request = request;
-    // The texts arrive in reading order; the fields show them as the interface shows every text.
-    const bool rtl = Localer::getInstance().getLocale() == "he_IL";
-    _txtTitle->setText(rtl ? Localer::reverseText(request.subject) : request.subject);
-    _txtText->setText(rtl ? Localer::reverseText(request.text) : request.text);
+    // The texts arrive in reading order.
+    _txtTitle->setText(displayText(request.subject));
+    _txtText->setText(displayText(request.text));
     for (auto& field : {_txtTitle, _txtText, _txtStatus})
         field->setFontName(Standards::TXT_FONT_FAMILY());
     // One label size for the four actions: the one the longest label shrinks to.
@@ -137,8 +153,8 @@ void ShareSheet::layout() {
     _btnClose->setY(closeTop + (closeHeight - _btnClose->height()) / 2);
 }
 
-void ShareSheet::setStatus(const std::string& displayText) {
-    _txtStatus->setText(displayText);
+void ShareSheet::setStatus(const std::string& shown) {
+    _txtStatus->setText(shown);
 }
 
 void ShareSheet::save() {

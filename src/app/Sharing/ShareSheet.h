@@ -30,7 +30,7 @@ public:
 private:
     void doShow(const platform::ShareRequest& request);
     void layout();
-    void setStatus(const std::string& displayText);
+    void setStatus(const std::string& shown);
     void save();
     void copy();
     void mail();

@@ -10,6 +10,7 @@
 #include "Sharing/ExportHandler.h"
 #include "Sharing/ShareSheet.h"
 #include "engine/Sprite.h"
+#include "engine/TextField.h"
 #include "platform/Log.h"
 #include "platform/ShareServiceDesktop.h"
 #include "platform/ShareServiceFake.h"
@@ -183,4 +184,18 @@ TEST_F(ExportHandlerTest, TheDesktopSheetSavesCopiesMailsAndPosts) {
     EXPECT_EQ(urls[1], platform::ShareUrls::postIntent(ExportHandler::postText("I did 5!")));
     EXPECT_NE(boxText().find("Open in the browser."), std::string::npos);
     EXPECT_EQ(boxText().find("successfully"), std::string::npos);
+}
+
+TEST_F(ExportHandlerTest, InHebrewTheSheetReversesTheHebrewLinesOnly) {
+    Localer::getInstance().setLocale("he_IL");
+    // The fake records; the app's sheet is what the desktop presents for it.
+    ExportHandler::share(ExportHandler::SHARE_OTHERS, "עשיתי 12 שכיבות", "סיימתי");
+    ASSERT_TRUE(share->presentLastSheet());
+    auto& sheet = ShareSheet::getInst();
+    auto text = std::dynamic_pointer_cast<engine::TextField>(sheet.layer()->getChildByName("shareText"));
+    auto title = std::dynamic_pointer_cast<engine::TextField>(sheet.layer()->getChildByName("shareTitle"));
+    ASSERT_TRUE(text && title);
+    EXPECT_EQ(title->text(), Localer::reverseText("סיימתי"));
+    EXPECT_EQ(text->text(),
+              Localer::reverseText("עשיתי 12 שכיבות") + "\n" + ExportHandler::APP_ORIGIN + " #DidoveDizivo");
 }
