@@ -1,14 +1,20 @@
 #include <SDL.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BuildSettings.h"
 #include "AppContext.h"
+#include "PackageCheck.h"
 #include "Tapdown.h"
 #include "platform/DesktopDevice.h"
 #include "platform/FakeAudioPlayer.h"
+#include "platform/Files.h"
 #include "platform/LocalEventLogAnalytics.h"
 #include "platform/NetworkMonitorGio.h"
 #include "platform/ShareServiceDesktop.h"
@@ -18,11 +24,12 @@
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeOptions.h"
+#include "platform/ScriptRunner.h"
+#include "platform/StorageLock.h"
 
 namespace {
 
-std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions& o) {
-    platform::Paths paths{platform::Paths::findInstallDir(), platform::Paths::openStorageDir(o.storage)};
+std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions& o, const platform::Paths& paths) {
     std::unique_ptr<platform::Clock> clock;
     if (o.headless) clock = std::make_unique<platform::VirtualClock>();
     else clock = std::make_unique<platform::SystemClock>();
@@ -39,7 +46,42 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
         p->setNetwork(std::make_unique<platform::NetworkMonitorGio>());
     }
     p->setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p->clock(), o.analyticsLog));
+    p->setCamera(platform::Camera::fromOptions(o, p->clock(), o.headless));
     return p;
+}
+
+void showProblem(const platform::RuntimeOptions& o, const std::string& message) {
+    platform::debugLog("tapdown: " + message);
+    // The system's message box: ours needs a whole package and a window of our own.
+    if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tapdown", message.c_str(), nullptr);
+}
+
+// 0 when the run may start, else its exit code (with the reason printed).
+int checkBeforeStart(const platform::RuntimeOptions& o) {
+    if (!o.script.empty()) {
+        const auto read = platform::files::readFile(o.script, platform::files::SCRIPT_READ_LIMIT);
+        if (!read.ok()) {
+            std::fprintf(stderr, "tapdown: cannot read script %s: %s\n", o.script.c_str(), read.reason.c_str());
+            return 2;
+        }
+        std::vector<platform::ScriptRunner::Step> steps;
+        std::string error;
+        if (!platform::ScriptRunner::parse(read.text, steps, error)) {
+            std::fprintf(stderr, "tapdown: script %s\n", platform::excerpt(error, 260).c_str());
+            return 2;
+        }
+    }
+    if (!o.analyticsLog.empty()) {
+        // Asked for and impossible is an error, not a silent run without the log.
+        const int fd = ::open(o.analyticsLog.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            std::fprintf(stderr, "tapdown: cannot write the analytics log %s: %s\n", o.analyticsLog.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        ::close(fd);
+    }
+    return 0;
 }
 
 } // namespace
@@ -64,9 +106,27 @@ int main(int argc, char** argv) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
-    auto platform = makePlatform(options);
+    // A script or option that refuses the run is checked before storage is opened, so a refused
+    // run changes nothing there.
+    if (const int refused = checkBeforeStart(options)) return refused;
+    const platform::Paths paths = platform::Paths::open(options.storage);
+    std::unique_ptr<platform::StorageLock> lock;
+    if (paths.hasStorage()) {
+        lock = std::make_unique<platform::StorageLock>(paths.storageDir);
+        if (lock->state() == platform::StorageLock::State::Busy) {
+            showProblem(options, "another Tapdown is already running with the storage " + paths.storageDir.string());
+            return 1;
+        }
+        if (!paths.storageReadOnly) platform::setLogFile(paths.storageDir / "debug.log");
+        if (lock->state() == platform::StorageLock::State::Unavailable)
+            platform::debugLog("storage lock unavailable (" + lock->reason() + "); running unlocked");
+    }
+    if (const std::string problem = PackageCheck::problem(paths.installDir); !problem.empty()) {
+        showProblem(options, problem);
+        return 1;
+    }
+    auto platform = makePlatform(options, paths);
     platform::Platform::setCurrent(platform.get());
-    if (platform->paths().hasStorage()) platform::setLogFile(platform->paths().storageDir / "debug.log");
     platform::debugLog(std::string("tapdown ") + TAPDOWN_VERSION + " package " + platform->paths().installDir.string());
 
     platform::Runtime runtime(options, *platform);

@@ -26,8 +26,8 @@ void AppDisplayRoot::onAddedToStage() {
     // The controls library's theme is our own kit; pop-ups have no modal overlay.
     auto& prefs = UserPrefs::getInst();
     _setupDone = prefs.getInt(UserPrefs::PROPERTY_SETUP_DONE);
-    const int runCount = prefs.getInt(UserPrefs::PROPERTY_RUN_COUNT) + 1;
-    prefs.setProperty(UserPrefs::PROPERTY_RUN_COUNT, std::to_string(runCount));
+    const long long runCount = prefs.getInt(UserPrefs::PROPERTY_RUN_COUNT) + 1LL;
+    prefs.setInt(UserPrefs::PROPERTY_RUN_COUNT, runCount);
     Analyticer::getInst().trackEvent("General", "Activated", double(runCount));
     UserPrefsInfo::getInst().setReminderScheduler([] { Notificationer::setNotifications(); });
     Backer::getInst(); // listens to every key from now on

@@ -10,6 +10,7 @@
 #include "Utils/Standards.h"
 #include "engine/AssetManager.h"
 #include "engine/GpuTexture.h"
+#include "engine/ImageLimits.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
 #include "engine/Renderer.h"
@@ -85,9 +86,10 @@ void Tapdown::start(platform::Runtime& runtime) {
 }
 
 static std::shared_ptr<engine::Image> loadSplash(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    std::string refused;
+    SDL_Surface* loaded = engine::ImageLimits::fileFits(file, refused) ? IMG_Load(file.c_str()) : nullptr;
     if (!loaded) {
-        platform::debugLog("splash picture missing: " + file.string());
+        platform::debugLog("splash picture missing: " + file.string() + ": " + (refused.empty() ? IMG_GetError() : refused));
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

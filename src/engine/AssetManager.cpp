@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "engine/GpuTexture.h"
+#include "engine/ImageLimits.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/TaskQueue.h"
 
@@ -135,22 +137,24 @@ void AssetManager::loadQueue(ProgressCallback onProgress) {
 
 void AssetManager::decode(Entry& e) {
     if (!e.xmlFile.empty()) {
-        std::ifstream in(e.xmlFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
+        const auto text = platform::files::readText(e.xmlFile, platform::files::ATLAS_READ_LIMIT);
+        if (!text) {
             e.error = "cannot read " + e.xmlFile.string();
             return;
         }
-        e.description = TextureAtlas::parse(text.str());
+        e.description = TextureAtlas::parse(*text);
         if (!e.description.ok) {
             e.error = e.xmlFile.filename().string() + ": " + e.description.error;
             return;
         }
         const fs::path dir = e.xmlFile.parent_path();
         std::error_code ec;
-        if (!e.description.imagePath.empty() && fs::is_regular_file(dir / e.description.imagePath, ec)) {
-            e.imageFile = dir / e.description.imagePath;
+        const auto page = platform::files::resolveInside(dir, e.description.imagePath);
+        if (!page && !e.description.imagePath.empty())
+            platform::debugLog("AssetManager: " + e.xmlFile.filename().string() + " names a page outside its folder: " +
+                               platform::excerpt(e.description.imagePath));
+        if (page && fs::is_regular_file(*page, ec)) {
+            e.imageFile = *page;
         } else {
             for (const char* ext : {".png", ".jpg", ".jpeg"})
                 if (fs::is_regular_file(dir / (e.xmlFile.stem().string() + ext), ec)) {
@@ -163,9 +167,10 @@ void AssetManager::decode(Entry& e) {
             return;
         }
     }
-    SDL_Surface* raw = IMG_Load(e.imageFile.string().c_str());
+    std::string refused;
+    SDL_Surface* raw = ImageLimits::fileFits(e.imageFile, refused) ? IMG_Load(e.imageFile.string().c_str()) : nullptr;
     if (!raw) {
-        e.error = "cannot decode " + e.imageFile.string() + ": " + IMG_GetError();
+        e.error = "cannot decode " + e.imageFile.string() + ": " + (refused.empty() ? IMG_GetError() : refused);
         return;
     }
     e.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);

@@ -48,9 +48,25 @@ FontLibrary::FontLibrary(std::filesystem::path installDir) : _installDir(std::mo
     if (!TTF_WasInit() && TTF_Init() != 0)
         platform::debugLog(std::string("FontLibrary: TTF_Init failed: ") + TTF_GetError());
     FcInit();
+    const auto dir = _installDir / "assets" / "fonts";
+    std::error_code ec;
+    if (!_installDir.empty() && std::filesystem::is_directory(dir, ec)) {
+        _packaged = FcConfigCreate();
+        // The user's fontconfig cache, so the faces are scanned once rather than at every start.
+        FcConfigParseAndLoadFromMemory(
+            _packaged,
+            reinterpret_cast<const FcChar8*>("<fontconfig><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>"),
+            FcFalse);
+        if (!FcConfigAppFontAddDir(_packaged, reinterpret_cast<const FcChar8*>(dir.c_str()))) {
+            platform::debugLog("FontLibrary: cannot read the packaged fonts in " + dir.string());
+            FcConfigDestroy(_packaged);
+            _packaged = nullptr;
+        }
+    }
 }
 
 FontLibrary::~FontLibrary() {
+    if (_packaged) FcConfigDestroy(_packaged);
     if (!TTF_WasInit()) return;
     for (auto& [key, open] : _fonts)
         TTF_CloseFont(open.font);
@@ -67,14 +83,23 @@ FontLibrary& FontLibrary::shared() {
     return *library;
 }
 
+// The package's faces first, for every pattern, then the system's.
 FontFace FontLibrary::match(const std::vector<std::string>& patterns) {
+    if (_packaged) {
+        FontFace face = matchIn(_packaged, patterns);
+        if (!face.file.empty()) return face;
+    }
+    return matchIn(nullptr, patterns);
+}
+
+FontFace FontLibrary::matchIn(FcConfig* config, const std::vector<std::string>& patterns) {
     for (const auto& pattern : patterns) {
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
         if (!pat) continue;
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcConfigSubstitute(config, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult result = FcResultNoMatch;
-        FcPattern* found = FcFontMatch(nullptr, pat, &result);
+        FcPattern* found = FcFontMatch(config, pat, &result);
         FcPatternDestroy(pat);
         if (!found) continue;
         FontFace face;

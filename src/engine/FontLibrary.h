@@ -9,6 +9,8 @@
 
 typedef struct _TTF_Font TTF_Font;
 
+struct _FcConfig; // fontconfig's configuration
+
 namespace engine {
 
 // One font face on disk (a .ttc holds several, hence the index).
@@ -21,8 +23,8 @@ struct FontFace {
 };
 
 // Finds the faces behind the app's font names through fontconfig and opens them with SDL_ttf.
-// "Lato-Regular" is the packaged file (assets/fonts/ under the install folder) or the system Lato;
-// "arial", "kaiu", "impact" and "Verdana" get the closest faces installed. No face covers every
+// The faces packaged in assets/fonts/ under the install folder are matched before the system's, so the
+// look does not depend on what is installed; "arial", "kaiu", "impact" and "Verdana" get the closest faces. No face covers every
 // script, so each name comes with a chain of faces tried glyph by glyph. Main thread only.
 class FontLibrary {
 public:
@@ -51,9 +53,11 @@ public:
 
 private:
     FontFace match(const std::vector<std::string>& patterns);
+    FontFace matchIn(::_FcConfig* config, const std::vector<std::string>& patterns);
     FontFace resolve(const std::string& fontName, bool japanese);
 
     std::filesystem::path _installDir;
+    ::_FcConfig* _packaged = nullptr; // the package's faces only; null when it has none
     std::map<std::string, FontFace> _faces;               // key: name + '\n' + japanese
     std::map<std::string, std::vector<FontFace>> _chains; // same key
     struct Open {

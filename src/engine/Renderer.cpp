@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <typeinfo>
 
 #include "engine/DisplayObject.h"
 #include "engine/GpuTexture.h"
 #include "engine/Stage.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -311,16 +313,42 @@ std::vector<uint8_t> Renderer::renderToPixels(DisplayObject& object, int width, 
     return pixels;
 }
 
+// An SDL stream that appends everything written to `out`.
+static SDL_RWops* memoryWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        const auto size = Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+        return offset == 0 && whence != RW_SEEK_SET ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
 bool Renderer::writePng(const std::vector<uint8_t>& rgba, int width, int height, const std::filesystem::path& path) {
     if (rgba.size() < size_t(width) * size_t(height) * 4 || width <= 0 || height <= 0) return false;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
-    const bool ok = s && IMG_SavePNG(s, path.string().c_str()) == 0;
-    if (!ok) platform::debugLog("Renderer: cannot write " + path.string() + ": " + IMG_GetError());
+    // Encoded in memory, then written with every write checked: SDL's file writer does not report
+    // a full disk.
+    std::string png;
+    const bool encoded = s && IMG_SavePNG_RW(s, memoryWriter(png), 1) == 0;
+    if (!encoded) platform::debugLog("Renderer: cannot encode " + path.string() + ": " + IMG_GetError());
     if (s) SDL_FreeSurface(s);
-    return ok;
+    return encoded && platform::files::writeWhole(path, png);
 }
 
 bool Renderer::saveStagePng(Stage& stage, const std::filesystem::path& path) {

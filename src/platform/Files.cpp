@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Log.h"
@@ -14,14 +15,95 @@
 namespace fs = std::filesystem;
 
 namespace platform::files {
+namespace {
 
-std::optional<std::string> readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+struct ObserverSlot {
+    std::mutex mutex;
+    DurabilityObserver observer;
+};
+ObserverSlot& observerSlot() {
+    static ObserverSlot slot; // a test seam, not app state
+    return slot;
+}
+
+void observe(const char* step, const fs::path& file) {
+    DurabilityObserver observer;
+    {
+        auto& slot = observerSlot();
+        std::lock_guard lock(slot.mutex);
+        observer = slot.observer;
+    }
+    if (observer) observer(step, file);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : _fd(fd) {}
+    ~Fd() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return _fd; }
+
+private:
+    int _fd;
+};
+
+ReadResult failed(ReadStatus status, std::string reason) {
+    ReadResult r;
+    r.status = status;
+    r.reason = std::move(reason);
+    return r;
+}
+
+} // namespace
+
+ReadResult readFile(const fs::path& path, size_t maxBytes) {
+    // Non-blocking: opening a FIFO with no writer would otherwise wait for one.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int err = errno;
+        return failed(err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable,
+                      std::strerror(err));
+    }
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0) return failed(ReadStatus::Unreadable, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return failed(ReadStatus::NotRegular, S_ISDIR(st.st_mode)    ? "is a folder"
+                                              : S_ISFIFO(st.st_mode) ? "is a FIFO"
+                                                                     : "is not a regular file");
+    if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes)
+        return failed(ReadStatus::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    // Back to blocking reads: a regular file never waits, and EAGAIN must not end it early.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    ReadResult out;
+    out.text.resize(size_t(st.st_size));
+    size_t have = 0;
+    for (;;) {
+        // The file may grow while it is read: read one byte past the limit to notice.
+        if (have == out.text.size()) out.text.resize(std::min(maxBytes + 1, std::max<size_t>(have * 2, 4096)));
+        if (have == out.text.size()) break;
+        const ssize_t n = ::read(fd.get(), out.text.data() + have, out.text.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failed(ReadStatus::Unreadable, std::strerror(errno));
+        }
+        if (n == 0) break;
+        have += size_t(n);
+    }
+    if (have > maxBytes) return failed(ReadStatus::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    out.text.resize(have);
+    out.status = ReadStatus::Ok;
+    return out;
+}
+
+std::optional<std::string> readText(const fs::path& path, size_t maxBytes) {
+    ReadResult r = readFile(path, maxBytes);
+    if (r.ok()) return std::move(r.text);
+    if (r.status != ReadStatus::Missing) debugLog("cannot read " + path.string() + ": " + r.reason);
+    return std::nullopt;
 }
 
 bool exists(const fs::path& path) {
@@ -48,6 +130,19 @@ bool ensureDir(const fs::path& dir) {
     return fs::is_directory(dir, ec);
 }
 
+std::optional<fs::path> resolveInside(const fs::path& dir, const std::string& relative) {
+    const fs::path rel(relative);
+    if (relative.empty() || rel.is_absolute() || relative.find('\0') != std::string::npos) return std::nullopt;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(dir, ec);
+    if (ec) return std::nullopt;
+    const fs::path full = fs::weakly_canonical(base / rel, ec);
+    if (ec) return std::nullopt;
+    const fs::path inside = full.lexically_relative(base);
+    if (inside.empty() || *inside.begin() == ".." || inside == ".") return std::nullopt;
+    return full;
+}
+
 static bool writeAll(int fd, const std::string& data) {
     const char* p = data.data();
     size_t left = data.size();
@@ -63,14 +158,33 @@ static bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+bool writeWhole(const fs::path& path, const std::string& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        debugLog("write failed: cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, data);
+    const int err = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) debugLog("write failed: " + path.string() + ": " + std::strerror(err ? err : errno));
+    return ok;
+}
+
 bool writeAtomically(const fs::path& path, const std::string& data, const std::function<bool()>& beforeRename) {
     const fs::path tmp = path.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary left by a crash (or by another user) is replaced, never written through.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         debugLog("write failed: cannot create " + tmp.string() + ": " + std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data);
+    if (ok) {
+        ok = ::fsync(fd) == 0;
+        observe("fsync", tmp);
+    }
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         debugLog("write failed: " + tmp.string() + ": " + std::strerror(errno));
@@ -83,22 +197,47 @@ bool writeAtomically(const fs::path& path, const std::string& data, const std::f
         ::unlink(tmp.c_str());
         return false;
     }
+    observe("rename", path);
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+        observe("fsync-dir", dir);
     }
     return true;
 }
 
-fs::path moveAside(const fs::path& path, const std::string& why) {
+DurabilityObserver setDurabilityObserver(DurabilityObserver observer) {
+    auto& slot = observerSlot();
+    std::lock_guard lock(slot.mutex);
+    std::swap(slot.observer, observer);
+    return observer;
+}
+
+static fs::path asideName(const fs::path& path) {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-    fs::path aside = path.string() + ".damaged-" + std::to_string(stamp);
-    for (int i = 1; files::exists(aside); ++i) aside = path.string() + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(i);
+    const std::string base = path.string() + ".damaged-" + std::to_string(stamp);
+    fs::path aside = base;
+    for (int i = 1; files::exists(aside); ++i) aside = base + "-" + std::to_string(i);
+    return aside;
+}
+
+bool copyAside(const fs::path& path, const std::string& text, const std::string& why) {
+    const fs::path aside = asideName(path);
+    if (!writeAtomically(aside, text)) {
+        debugLog("could not keep a copy of damaged " + path.string());
+        return false;
+    }
+    debugLog(path.filename().string() + " " + why + "; the original is kept as " + aside.filename().string());
+    return true;
+}
+
+fs::path moveAside(const fs::path& path, const std::string& why) {
+    const fs::path aside = asideName(path);
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {

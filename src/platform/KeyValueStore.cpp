@@ -7,24 +7,39 @@
 
 namespace platform {
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : _file(std::move(file)) { load(); }
+KeyValueStore::KeyValueStore(std::filesystem::path file, bool readOnly) : _file(std::move(file)), _readOnly(readOnly) {
+    load();
+}
 
 void KeyValueStore::load() {
-    if (_file.empty() || !files::exists(_file)) return;
-    auto text = files::readText(_file);
-    if (!text) {
-        debugLog("key-value store: cannot read " + _file.string() + "; starting empty");
+    if (_file.empty()) return;
+    files::ReadResult read = files::readFile(_file, files::STORE_READ_LIMIT);
+    if (read.status == files::ReadStatus::Missing) return;
+    if (!read.ok()) {
+        // Whatever is in there (another user's file, a FIFO, a huge file) stays as it is.
+        _readOnly = true;
+        debugLog("key-value store: cannot read " + _file.string() + " (" + read.reason +
+                 "); using defaults in memory and leaving the file untouched this run");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(read.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        files::moveAside(_file, "could not be parsed");
+        if (_readOnly) debugLog("key-value store: " + _file.string() + " could not be parsed; left as it is");
+        else if (files::moveAside(_file, "could not be parsed").empty()) _readOnly = true;
         return;
     }
+    bool skipped = false;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.value().is_string()) _values[it.key()] = it.value().get<std::string>();
-        else debugLog("key-value store: ignoring non-text value under " + it.key());
+        if (it.value().is_string()) {
+            _values[it.key()] = it.value().get<std::string>();
+        } else {
+            debugLog("key-value store: ignoring non-text value under " + excerpt(it.key()));
+            skipped = true;
+        }
     }
+    // The next flush drops what was skipped: keep the original beside it first.
+    if (skipped && !_readOnly && !files::copyAside(_file, read.text, "holds values that are not texts"))
+        _readOnly = true;
 }
 
 std::optional<std::string> KeyValueStore::get(const std::string& key) const {
@@ -39,7 +54,7 @@ bool KeyValueStore::set(const std::string& key, const std::string& value) {
 }
 
 bool KeyValueStore::flush() {
-    if (_file.empty()) return true;
+    if (_file.empty() || _readOnly) return true;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : _values) doc[k] = v;
     // Invalid UTF-8 in a value must not throw: replace it in the file.

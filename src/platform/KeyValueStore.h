@@ -9,16 +9,20 @@ namespace platform {
 
 // The platform's local key-value store: texts under text keys, one JSON object in one file.
 // Every set is flushed durably before it returns. With an empty path the store lives in memory
-// (no private storage could be had).
+// (no private storage could be had). A read-only store (its folder is read-only, or its file exists
+// but cannot be read) reads what it can and then changes only in memory: a file it cannot read is
+// never replaced.
 class KeyValueStore {
 public:
-    explicit KeyValueStore(std::filesystem::path file);
+    explicit KeyValueStore(std::filesystem::path file, bool readOnly = false);
 
     std::optional<std::string> get(const std::string& key) const;
-    // Stores and flushes; false when the flush failed (the value stays set in memory).
+    // Stores and flushes; false when the flush failed (the value stays set in memory). A read-only
+    // store only keeps the value in memory and returns true: that was said once when it opened.
     bool set(const std::string& key, const std::string& value);
     const std::map<std::string, std::string>& all() const { return _values; }
     const std::filesystem::path& file() const { return _file; }
+    bool readOnly() const { return _readOnly; }
 
     // Tests: called between writing the temporary file and renaming it; false stops the write.
     std::function<bool()> beforeRenameHook;
@@ -28,6 +32,7 @@ private:
     bool flush();
 
     std::filesystem::path _file;
+    bool _readOnly;
     std::map<std::string, std::string> _values;
 };
 

@@ -54,6 +54,11 @@ void LocalEventLogAnalytics::write(const std::string& key, const std::string& te
     // A text that is not UTF-8 must not stop the log: replace what cannot be written.
     _out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     _out.flush();
+    if (!_out) {
+        // A full disk or a device that takes nothing: said once, and no half lines after it.
+        debugLog("analytics log: a write failed; not logging any more this run");
+        _out.close();
+    }
 }
 
 } // namespace platform

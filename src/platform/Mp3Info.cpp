@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace platform {
 namespace {
@@ -125,10 +126,10 @@ double seconds(uint64_t samples, int sampleRate) {
 } // namespace
 
 std::optional<double> Mp3Info::durationSeconds(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
+    // Bounded, and never waiting on a FIFO in a damaged package.
+    const auto text = files::readText(file, files::DEFAULT_READ_LIMIT);
+    if (!text) return std::nullopt;
+    const std::vector<uint8_t> bytes(text->begin(), text->end());
     return durationOfBytes(bytes);
 }
 

@@ -17,6 +17,13 @@ static fs::path executableDir() {
     return ec ? fs::path() : exe.parent_path();
 }
 
+Paths Paths::open(const fs::path& storageOverride) {
+    Paths p;
+    p.installDir = findInstallDir();
+    p.storageDir = openStorageDir(storageOverride, &p.storageReadOnly);
+    return p;
+}
+
 fs::path Paths::findInstallDir() {
     if (const char* env = std::getenv("TAPDOWN_PACKAGE_DIR"); env && *env) return fs::path(env);
     const fs::path exeDir = executableDir();
@@ -28,19 +35,36 @@ fs::path Paths::findInstallDir() {
     return fs::path(TAPDOWN_BUILD_PACKAGE_DIR);
 }
 
-fs::path Paths::openStorageDir(const fs::path& override) {
+fs::path Paths::openStorageDir(const fs::path& override, bool* readOnly) {
+    if (readOnly) *readOnly = false;
     fs::path dir = override;
     if (dir.empty()) {
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = fs::path(xdg) / "tapdown";
         else if (const char* home = std::getenv("HOME"); home && *home)
             dir = fs::path(home) / ".local" / "share" / "tapdown";
     }
-    if (dir.empty() || !files::ensureDir(dir) || ::access(dir.c_str(), W_OK) != 0) {
+    std::error_code ec;
+    // An existing folder is never created or changed here: a read-only one is still the user's data.
+    if (!dir.empty() && fs::is_directory(dir, ec) && ::access(dir.c_str(), R_OK | X_OK) == 0) {
+        if (::access(dir.c_str(), W_OK) != 0) {
+            debugLog("private storage " + dir.string() + " is read-only; reading it and writing nothing this run");
+            if (readOnly) *readOnly = true;
+        }
+        return dir;
+    }
+    if (dir.empty() || fs::exists(dir, ec) || !files::ensureDir(dir) || ::access(dir.c_str(), W_OK) != 0) {
         debugLog("private storage " + (dir.empty() ? std::string("(no home folder)") : dir.string()) +
-                 " cannot be created; running with in-memory storage");
+                 " cannot be used; running with in-memory storage");
         return {};
     }
     return dir;
+}
+
+std::vector<std::string> Paths::missingFrom(const fs::path& installDir, const std::vector<std::string>& required) {
+    std::vector<std::string> missing;
+    for (const auto& part : required)
+        if (!files::exists(installDir / part)) missing.push_back(part);
+    return missing;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -7,13 +9,22 @@ namespace platform {
 struct Paths {
     std::filesystem::path installDir; // holds assets/ and locale/
     std::filesystem::path storageDir; // private storage; empty when none could be created
+    // The storage folder exists but cannot be written: it is read and used, and nothing in it is
+    // written or removed.
+    bool storageReadOnly = false;
     bool hasStorage() const { return !storageDir.empty(); }
 
+    // The install directory and the private storage (`storageOverride` when not empty).
+    static Paths open(const std::filesystem::path& storageOverride = {});
     // The install directory: $TAPDOWN_PACKAGE_DIR, else <exe>/../share/tapdown, else the build tree's package.
     static std::filesystem::path findInstallDir();
     // $XDG_DATA_HOME/tapdown (or ~/.local/share/tapdown), or `override`; created on first use.
-    // Empty (with one log line) when it cannot be created.
-    static std::filesystem::path openStorageDir(const std::filesystem::path& override = {});
+    // Empty (with one log line) when it neither exists nor can be created; an existing folder that
+    // cannot be written is returned with `readOnly` set (and one log line).
+    static std::filesystem::path openStorageDir(const std::filesystem::path& override = {}, bool* readOnly = nullptr);
+    // The entries of `required` (paths relative to `installDir`) that are missing from it.
+    static std::vector<std::string> missingFrom(const std::filesystem::path& installDir,
+                                                const std::vector<std::string>& required);
 };
 
 } // namespace platform

@@ -56,7 +56,7 @@ KeyValueStore& Platform::store(const std::string& name) {
     if (!slot) {
         std::filesystem::path file;
         if (_paths.hasStorage()) file = _paths.storageDir / (name + ".json");
-        slot = std::make_unique<KeyValueStore>(file);
+        slot = std::make_unique<KeyValueStore>(file, _paths.storageReadOnly);
     }
     return *slot;
 }
@@ -87,11 +87,17 @@ NetworkMonitor& Platform::network() {
     return *_network;
 }
 
+Camera& Platform::camera() {
+    if (!_camera) _camera = Camera::none();
+    return *_camera;
+}
+
 void Platform::setAudio(std::unique_ptr<AudioPlayer> audio) { _audio = std::move(audio); }
 void Platform::setAnalytics(std::unique_ptr<AnalyticsBackend> analytics) { _analytics = std::move(analytics); }
 void Platform::setDevice(std::unique_ptr<Device> device) { _device = std::move(device); }
 void Platform::setShare(std::unique_ptr<ShareService> share) { _share = std::move(share); }
 void Platform::setNetwork(std::unique_ptr<NetworkMonitor> network) { _network = std::move(network); }
+void Platform::setCamera(std::unique_ptr<Camera> camera) { _camera = std::move(camera); }
 
 Platform* Platform::current() { return g_current; }
 void Platform::setCurrent(Platform* platform) { g_current = platform; }

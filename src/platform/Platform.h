@@ -5,6 +5,7 @@
 
 #include "platform/AnalyticsBackend.h"
 #include "platform/AudioPlayer.h"
+#include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/KeyValueStore.h"
@@ -41,12 +42,15 @@ public:
     Device& device();
     ShareService& share();
     NetworkMonitor& network();
+    // The selfie camera; none until one is set.
+    Camera& camera();
 
     void setAudio(std::unique_ptr<AudioPlayer> audio);
     void setAnalytics(std::unique_ptr<AnalyticsBackend> analytics);
     void setDevice(std::unique_ptr<Device> device);
     void setShare(std::unique_ptr<ShareService> share);
     void setNetwork(std::unique_ptr<NetworkMonitor> network);
+    void setCamera(std::unique_ptr<Camera> camera);
 
     // The platform the running app uses (set by whoever created it: the runtime or a test).
     static Platform* current();
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<Device> _device;
     std::unique_ptr<ShareService> _share;
     std::unique_ptr<NetworkMonitor> _network;
+    std::unique_ptr<Camera> _camera;
 };
 
 } // namespace platform

@@ -32,7 +32,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Step>& steps, std:
         step.line = lineNo;
         step.verb = w[0];
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+            error = "line " + std::to_string(lineNo) + ": " + why + ": " + excerpt(raw);
             return false;
         };
         const std::string& v = step.verb;
@@ -63,7 +63,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Step>& steps, std:
 }
 
 int ScriptRunner::run(const std::filesystem::path& script) {
-    auto text = files::readText(script);
+    auto text = files::readText(script, files::SCRIPT_READ_LIMIT);
     if (!text) {
         std::fprintf(stderr, "tapdown: cannot read script %s\n", script.string().c_str());
         return 2;
@@ -93,7 +93,12 @@ int ScriptRunner::runText(const std::string& text, const std::filesystem::path& 
         else if (s.verb == "screenshot") {
             std::filesystem::path file(s.text);
             if (file.has_parent_path()) files::ensureDir(file.parent_path());
-            if (!_runtime.screenshot(file)) debugLog("script line " + std::to_string(s.line) + ": screenshot failed");
+            if (!_runtime.screenshot(file)) {
+                // A replay that cannot leave its pictures has not done its job.
+                std::fprintf(stderr, "tapdown: script line %d: screenshot %s could not be saved\n", s.line,
+                             excerpt(s.text).c_str());
+                return 1;
+            }
         }
     }
     return 0;

@@ -113,20 +113,38 @@ TEST(PictureAssetsTest, IconAndFlagsHaveTheirSizes) {
     }
 }
 
-TEST(PictureAssetsTest, LatoIsPackagedWithItsLicence) {
-    const std::filesystem::path font = packageDir / "assets/fonts/Lato-Regular.ttf";
-    const std::filesystem::path licence = packageDir / "assets/fonts/Lato-LICENSE.txt";
-    ASSERT_TRUE(std::filesystem::is_regular_file(font)) << font;
-    ASSERT_TRUE(std::filesystem::is_regular_file(licence)) << licence;
-    std::ifstream in(licence);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("OFL-1.1"), std::string::npos) << "licence file does not carry the OFL";
+// Every face the app draws with is packaged with the licence of the Debian package it came from.
+TEST(PictureAssetsTest, FontsArePackagedWithTheirLicences) {
+    struct Packaged {
+        const char* face;
+        const char* family;
+        const char* licence;
+        const char* licenceMark;
+    };
+    const Packaged faces[] = {
+        {"Lato-Regular.ttf", "Lato", "Lato-LICENSE.txt", "OFL-1.1"},
+        {"LiberationSans-Regular.ttf", "Liberation Sans", "LiberationSans-LICENSE.txt", "OFL"},
+        {"RobotoCondensed-Bold.ttf", "Roboto Condensed", "RobotoCondensed-LICENSE.txt", "Apache"},
+        {"ukai.ttc", "AR PL UKai CN", "ARPLUKai-LICENSE.txt", "Arphic"},
+        {"ipag.ttf", "IPAGothic", "IPAGothic-LICENSE.txt", "IPA"},
+        {"DejaVuSans.ttf", "DejaVu Sans", "DejaVu-LICENSE.txt", "Bitstream"},
+        {"DejaVuSansCondensed-Bold.ttf", "DejaVu Sans", "DejaVu-LICENSE.txt", "Bitstream"},
+    };
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    TTF_Font* face = TTF_OpenFont(font.string().c_str(), 24);
-    ASSERT_NE(face, nullptr) << TTF_GetError();
-    EXPECT_STREQ(TTF_FontFaceFamilyName(face), "Lato");
-    EXPECT_STREQ(TTF_FontFaceStyleName(face), "Regular");
-    TTF_CloseFont(face);
+    for (const Packaged& p : faces) {
+        SCOPED_TRACE(p.face);
+        const std::filesystem::path font = packageDir / "assets/fonts" / p.face;
+        const std::filesystem::path licence = packageDir / "assets/fonts" / p.licence;
+        ASSERT_TRUE(std::filesystem::is_regular_file(font)) << font;
+        ASSERT_TRUE(std::filesystem::is_regular_file(licence)) << licence;
+        std::ifstream in(licence);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(p.licenceMark), std::string::npos) << p.licence << " does not name its licence";
+        TTF_Font* face = TTF_OpenFont(font.string().c_str(), 24);
+        ASSERT_NE(face, nullptr) << TTF_GetError();
+        EXPECT_STREQ(TTF_FontFaceFamilyName(face), p.family);
+        TTF_CloseFont(face);
+    }
     TTF_Quit();
 }

@@ -1,6 +1,7 @@
 // Checks the generated trainer atlases the way the app will use them: every animation present,
 // pages within the texture limit, frame names that sort in playing order, and the memory a
 // workout keeps resident.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,7 +157,33 @@ Animation loadCase(const Case& c) {
     return a;
 }
 
+// The colour of the four corners of an animation's first page, as packed: the backdrop every frame stands on.
+std::vector<SDL_Color> pageCorners(const Case& c) {
+    const fs::path dir = c.dir.empty() ? trainersDir() : trainersDir() / c.dir;
+    SDL_Surface* loaded = IMG_Load((dir / (c.name + "_0.jpg")).string().c_str());
+    if (!loaded) return {};
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb) return {};
+    std::vector<SDL_Color> corners;
+    for (auto [x, y] : {std::pair{0, 0}, {rgb->w - 1, 0}, {0, rgb->h - 1}, {rgb->w - 1, rgb->h - 1}}) {
+        const auto* px = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+        corners.push_back({px[0], px[1], px[2], 255});
+    }
+    SDL_FreeSurface(rgb);
+    return corners;
+}
+
 class TrainerAnimation : public testing::TestWithParam<Case> {};
+
+// Every screen behind a trainer is white, so every frame must stand on white: any other ground shows as a box.
+TEST_P(TrainerAnimation, StandsOnTheSharedWhiteBackdrop) {
+    const std::vector<SDL_Color> corners = pageCorners(GetParam());
+    ASSERT_EQ(corners.size(), 4u) << "cannot decode page 0 of " << GetParam().name;
+    for (const SDL_Color& c : corners)
+        EXPECT_TRUE(c.r >= 250 && c.g >= 250 && c.b >= 250)
+            << GetParam().name << " corner " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
 
 TEST_P(TrainerAnimation, IsCompleteAndOrdered) {
     const Case& c = GetParam();

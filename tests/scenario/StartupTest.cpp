@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/Runtime.h"
+#include "platform/ScriptRunner.h"
 #include "support/AppHarness.h"
 #include "support/FakeDevice.h"
 #include "support/TempDir.h"
@@ -92,4 +93,14 @@ TEST(StartupTest, ScreenshotOfTheRunningApp) {
     const auto file = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "screens" / "startup-1280x720.png";
     EXPECT_TRUE(app.screenshot(file));
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(StartupTest, AReplayWhoseScreenshotCannotBeSavedFails) {
+    AppHarness h;
+    ASSERT_TRUE(h.boot());
+    TempDir out;
+    platform::ScriptRunner runner(h.runtime());
+    EXPECT_EQ(runner.runText("wait 0.1\nscreenshot " + (out.path() / "a.png").string() + "\n"), 0);
+    EXPECT_TRUE(std::filesystem::exists(out.path() / "a.png"));
+    EXPECT_EQ(runner.runText("screenshot /dev/full\nwait 1\n"), 1);
 }

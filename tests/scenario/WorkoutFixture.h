@@ -40,7 +40,7 @@ struct WorkoutApp {
     }
 
     explicit WorkoutApp(const std::string& history = plan(9), std::map<std::string, std::string> extra = {},
-                        int width = 960, int height = 540) {
+                        int width = 960, int height = 540, AppHarness::CameraFactory camera = {}) {
         std::map<std::string, std::string> prefs = {{"setupDone", "1"},     {"RunCount", "1"},
                                                     {"offeredReminders", "1"}, {"PROPERTY_CURR_WORKOUT", "0"},
                                                     {"REST_TIME", "15"},    {"maxPushups", "8"},
@@ -54,6 +54,7 @@ struct WorkoutApp {
         options.storage = storage.path();
         options.width = width;
         options.height = height;
+        options.camera = std::move(camera);
         h = std::make_unique<AppHarness>(options);
         booted = h->boot();
     }

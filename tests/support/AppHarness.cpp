@@ -6,13 +6,15 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "platform/FakeAudioPlayer.h"
+#include "platform/Camera.h"
 #include "platform/Files.h"
 #include "platform/Runtime.h"
 #include "support/FakeDevice.h"
 
 AppHarness::AppHarness() : AppHarness(Options{}) {}
 
-AppHarness::AppHarness(Options options) : _options(std::move(options)), _test(_options.storage) {
+AppHarness::AppHarness(Options options)
+    : _options(std::move(options)), _test(_options.storage, _options.installDir, _options.storageReadOnly) {
     auto audio = std::make_unique<platform::FakeAudioPlayer>(_test.platform().clock(), _test.platform().paths().installDir);
     _audio = audio.get();
     _test.platform().setAudio(std::move(audio));
@@ -20,6 +22,7 @@ AppHarness::AppHarness(Options options) : _options(std::move(options)), _test(_o
     device->lang = _options.language;
     _device = device.get();
     _test.platform().setDevice(std::move(device));
+    if (_options.camera) _test.platform().setCamera(_options.camera(_test.platform().clock()));
     _context = std::make_unique<AppContext>(_test.platform());
     platform::RuntimeOptions ro;
     ro.headless = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ class DisplayObject;
 class TextField;
 } // namespace engine
 namespace platform {
+class Camera;
+class Clock;
 class FakeAudioPlayer;
 class Runtime;
 } // namespace platform
@@ -21,10 +24,14 @@ class Tapdown;
 // software rendering. Drive it like a user (touches, the back key, time) and read what is on stage.
 class AppHarness {
 public:
+    using CameraFactory = std::function<std::unique_ptr<platform::Camera>(platform::Clock&)>;
     struct Options {
         std::filesystem::path storage; // empty: a fresh temporary folder
+        std::filesystem::path installDir; // empty: the build's package
+        bool storageReadOnly = false;
         std::string language = "en_US";
         int width = 1280, height = 720;
+        CameraFactory camera; // empty: no camera
     };
     AppHarness();
     explicit AppHarness(Options options);

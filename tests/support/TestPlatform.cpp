@@ -5,12 +5,12 @@
 
 #include "BuildSettings.h"
 
-TestPlatform::TestPlatform(std::filesystem::path storage, std::filesystem::path installDir) {
+TestPlatform::TestPlatform(std::filesystem::path storage, std::filesystem::path installDir, bool storageReadOnly) {
     if (storage.empty()) {
         _temp = std::make_unique<TempDir>();
         storage = _temp->path();
     }
-    platform::Paths paths{installDir.empty() ? packageDir() : installDir, storage};
+    platform::Paths paths{installDir.empty() ? packageDir() : installDir, storage, storageReadOnly};
     _platform = std::make_unique<platform::Platform>(std::make_unique<platform::VirtualClock>(), paths, true);
     auto analytics = std::make_unique<RecordingAnalytics>();
     _analytics = analytics.get();

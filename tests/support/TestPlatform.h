@@ -11,8 +11,10 @@
 // install directory, recording analytics. `frame`/`advance` run the runtime's timer steps at 60 Hz.
 class TestPlatform {
 public:
-    // An empty `installDir` means the build's package.
-    explicit TestPlatform(std::filesystem::path storage = {}, std::filesystem::path installDir = {});
+    // An empty `installDir` means the build's package. `storageReadOnly` runs as on a storage
+    // folder that cannot be written.
+    explicit TestPlatform(std::filesystem::path storage = {}, std::filesystem::path installDir = {},
+                          bool storageReadOnly = false);
     ~TestPlatform();
 
     platform::Platform& platform() { return *_platform; }

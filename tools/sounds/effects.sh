@@ -1,8 +1,8 @@
 # shellcheck shell=bash disable=SC2034
 # The synthesised effects. Sourced by job.sh and forge.sh.
 # EFFECTS: name <TAB> path under the package <TAB> gated level in dBFS (the voice sits at -17: effects lie
-# under it, the tap quietest since it plays over the counting on every push-up).
-EFFECTS=$'touch\tassets/snd/touch.mp3\t-26
+# under it; the tap at -20, with its energy where small speakers are loudest, 1-3 kHz).
+EFFECTS=$'touch\tassets/snd/touch.mp3\t-20
 camera\tassets/snd/camera.mp3\t-19
 posBeep\tassets/posBeep.mp3\t-23
 click\tassets/click.mp3\t-23
@@ -12,12 +12,13 @@ wave\tassets/wave.wav\t-20'
 # Every recipe writes a 44.1 kHz mono float WAV to $1, using $2 as scratch space. sox -R keeps noise repeatable.
 gen() { sox -R -n -r 44100 -c 1 -e floating-point -b 32 "$@"; }
 
-# A soft tap: a short falling knock, pitched high enough for phone speakers, with a faint tick on top.
+# The push-up tap: a short bright transient, a falling ping over a band-passed click, all within 1-3 kHz so a
+# phone speaker plays it loud and it cuts through the counting.
 fx_touch() {
-    gen "$2/knock.wav" synth 0.05 sine 520-280 fade q 0.002 0.05 0.045
-    gen "$2/body.wav" synth 0.05 sine 200-120 fade q 0.002 0.05 0.04
-    gen "$2/tick.wav" synth 0.008 pinknoise lowpass 3000 fade q 0.001 0.008 0.006 pad 0 0.042
-    sox -R -m -v 0.6 "$2/knock.wav" -v 0.4 "$2/body.wav" -v 0.5 "$2/tick.wav" "$1"
+    gen "$2/ping.wav" synth 0.05 sine 2400-1800 fade q 0.0008 0.05 0.046
+    gen "$2/knock.wav" synth 0.03 sine 1500-1150 fade q 0.0008 0.03 0.028
+    gen "$2/click.wav" synth 0.006 whitenoise bandpass 2000 0.7q bandpass 2000 0.7q fade q 0.0004 0.006 0.005
+    sox -R -m -v 0.7 "$2/ping.wav" -v 0.5 "$2/knock.wav" -v 0.15 "$2/click.wav" "$1"
 }
 
 # A camera shutter: two band-passed clacks 85 ms apart, the second lower, in a small room.

@@ -39,18 +39,19 @@ while IFS= read -r line || [[ -n $line ]]; do
     fi
     [[ -z ${seen[$path]:-} ]] || { echo "$lines:$lineNo: $path is listed twice" >&2; exit 1; }
     seen[$path]=1
-    name=$(voiceCacheName "$text")
+    speed=$(voiceSpeed "$path")
+    name=$(voiceCacheName "$speed" "$text")
     paths+=("$path") names+=("$name")
-    [[ -s $FORGE_CACHE/$name.mp3 ]] || printf '%s\t%s\n' "$name" "$text" >>"$work/todo.tsv"
+    [[ -s $FORGE_CACHE/$name.mp3 ]] || printf '%s\t%s\t%s\n' "$name" "$speed" "$text" >>"$work/todo.tsv"
 done <"$lines"
 
 # Missing lines go to at most JOBS chunks of about equal text length, one festival process each.
 voiceTodo=0
 if [[ -s $work/todo.tsv ]]; then
-    sort -u "$work/todo.tsv" | awk -F'\t' '{ print length($2) "\t" $0 }' | sort -k1,1nr |
+    sort -u "$work/todo.tsv" | awk -F'\t' '{ print length($3) "\t" $0 }' | sort -k1,1nr |
         awk -F'\t' -v n="$jobs" -v dir="$work" '{
             best = 0; for (i = 1; i < n; i++) if (load[i] < load[best]) best = i
-            load[best] += $1 + 20; print $2 "\t" $3 > (dir "/chunk" best ".tsv") }'
+            load[best] += $1 + 20; print $2 "\t" $3 "\t" $4 > (dir "/chunk" best ".tsv") }'
     voiceTodo=$(sort -u "$work/todo.tsv" | wc -l)
 fi
 # The long festival jobs go first, the short effects fill in behind them.

@@ -1,8 +1,8 @@
 #include "Exercising/WorkoutHistory.h"
 
 #include <algorithm>
-#include <climits>
 #include <ctime>
+#include <iterator>
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
@@ -14,7 +14,9 @@ WorkoutHistory::WorkoutHistory(AppContext& context) : _context(context) {
     const auto& paths = context.platform().paths();
     if (paths.hasStorage()) _file = paths.storageDir / FILE_NAME;
     else platform::debugLog("WorkoutHistory: no private storage; the history is kept in memory only");
+    _readOnly = paths.storageReadOnly;
     readHistory();
+    reconcileNextWorkout();
 }
 
 WorkoutHistory& WorkoutHistory::getInst() { return AppContext::current().instance<WorkoutHistory>(); }
@@ -23,8 +25,9 @@ std::vector<WorkoutRecord> WorkoutHistory::parse(std::string_view text, int* dam
     std::vector<WorkoutRecord> out;
     int bad = 0;
     size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
+    while (start < text.size()) {
+        // Any line ending: "\n", "\r\n" or a lone "\r".
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
         // Damaged: a line the next save would not write back as it stands.
@@ -34,7 +37,7 @@ std::vector<WorkoutRecord> WorkoutHistory::parse(std::string_view text, int* dam
         } else if (!line.empty()) {
             ++bad;
         }
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     if (damaged) *damaged = bad;
     return out;
@@ -47,30 +50,56 @@ std::string WorkoutHistory::serialize(const std::vector<WorkoutRecord>& records)
 }
 
 const std::vector<WorkoutRecord>& WorkoutHistory::readHistory() {
-    if (_file.empty()) return _records;
+    // Without a file to agree with, the list in memory is the history of this run.
+    if (_file.empty() || (_readOnly && _readOnce)) return _records;
+    _readOnce = true;
     _records.clear();
-    if (!platform::files::exists(_file)) return _records;
-    const auto text = platform::files::readText(_file);
-    if (!text) {
-        // Keep what cannot be read out of the way of the next save instead of overwriting it.
-        platform::debugLog("WorkoutHistory: cannot read " + _file.string() + "; starting empty");
-        platform::files::moveAside(_file, "could not be read");
+    platform::files::ReadResult read = platform::files::readFile(_file, platform::files::HISTORY_READ_LIMIT);
+    if (read.status == platform::files::ReadStatus::Missing) return _records;
+    if (!read.ok()) {
+        // What cannot be read is left exactly as it is; this run keeps its history in memory.
+        _readOnly = true;
+        platform::debugLog("WorkoutHistory: cannot read " + _file.string() + " (" + read.reason +
+                           "); the file is left untouched and this run's history is kept in memory");
         return _records;
     }
     int damaged = 0;
-    _records = parse(*text, &damaged);
-    if (damaged > 0 && *text != _keptAside) {
-        // The next save rewrites the file from the records that parsed: keep the original first.
-        const auto stamp = std::to_string(_context.platform().clock().epochMillis());
-        const std::string base = _file.string() + ".damaged-" + stamp;
-        std::string aside = base;
-        for (int i = 1; platform::files::exists(aside); ++i) aside = base + "-" + std::to_string(i);
-        const bool kept = platform::files::writeAtomically(aside, *text);
+    _records = parse(read.text, &damaged);
+    if (damaged > 0 && read.text != _keptAside) {
+        bool kept = false;
+        std::string aside;
+        if (!_readOnly) {
+            // The next save rewrites the file from the records that parsed: keep the original first.
+            const auto stamp = std::to_string(_context.platform().clock().epochMillis());
+            const std::string base = _file.string() + ".damaged-" + stamp;
+            aside = base;
+            for (int i = 1; platform::files::exists(aside); ++i) aside = base + "-" + std::to_string(i);
+            kept = platform::files::writeAtomically(aside, read.text);
+            // No copy, no rewrite: the damaged file stays as it is.
+            if (!kept) _readOnly = true;
+        }
         platform::debugLog("WorkoutHistory: " + std::to_string(damaged) + " damaged line(s) in " +
-                           _file.filename().string() + (kept ? "; the original is kept as " + aside : ""));
-        if (kept) _keptAside = *text;
+                           _file.filename().string() +
+                           (kept ? "; the original is kept as " + aside : "; the file is left as it is"));
+        _keptAside = read.text;
     }
     return _records;
+}
+
+void WorkoutHistory::reconcileNextWorkout() {
+    if (_records.empty()) return;
+    UserPrefs& prefs = UserPrefs::getInst();
+    const int stored = prefs.getInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID);
+    const WorkoutRecord* next = nullptr;
+    for (const auto& r : _records)
+        if (!r.isDone() && r.id >= stored && (!next || r.id < next->id)) next = &r;
+    if (!next || next->id == stored) return;
+    // A run that ended between saving the history and saving the preferences leaves the stored
+    // id on a workout already done (or gone); the plan in the history is what is still ahead.
+    platform::debugLog("WorkoutHistory: the next workout was stored as " + std::to_string(stored) +
+                       " but the next planned one is " + std::to_string(next->id) + "; using " +
+                       std::to_string(next->id));
+    prefs.setInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID, next->id);
 }
 
 WorkoutRecord* WorkoutHistory::findById(int id) {
@@ -83,17 +112,47 @@ const WorkoutRecord* WorkoutHistory::getWorkoutById(int id) const {
     return const_cast<WorkoutHistory*>(this)->findById(id);
 }
 
+std::vector<WorkoutRecord>::iterator WorkoutHistory::afterLastDone() {
+    auto it = _records.end();
+    while (it != _records.begin() && !std::prev(it)->isDone()) --it;
+    return it;
+}
+
 void WorkoutHistory::registerWorkout(int workoutID, int pushups, std::optional<int64_t> date) {
-    if (workoutID == WorkoutRecord::DYNAMIC_FLAG) {
-        const int next = UserPrefs::getInst().getInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID);
-        auto at = std::find_if(_records.begin(), _records.end(), [&](const auto& r) { return r.id == next; });
-        // No next planned workout: go before the first planned one, so dated records stay first.
-        if (at == _records.end())
-            at = std::find_if(_records.begin(), _records.end(), [](const auto& r) { return !r.isDone(); });
-        _records.insert(at, WorkoutRecord(workoutID, date, pushups));
-    } else if (WorkoutRecord* r = findById(workoutID)) {
-        r->date = date;
-        r->pushups = pushups;
+    if (workoutID < WorkoutRecord::DYNAMIC_FLAG || workoutID > WorkoutRecord::MAX_ID ||
+        (workoutID == WorkoutRecord::DYNAMIC_FLAG && !date)) {
+        platform::debugLog("WorkoutHistory: refused to register workout id " + std::to_string(workoutID));
+        return;
+    }
+    pushups = std::clamp(pushups, 0, WorkoutRecord::MAX_PUSHUPS);
+    if (date) date = std::clamp<int64_t>(*date, 1, WorkoutRecord::MAX_DATE);
+    WorkoutRecord* existing = workoutID == WorkoutRecord::DYNAMIC_FLAG ? nullptr : findById(workoutID);
+    if (existing && existing->isDone()) {
+        if (!date) {
+            // A plan never replaces a workout that was done.
+            platform::debugLog("WorkoutHistory: workout " + std::to_string(workoutID) +
+                               " is already done; the planned one is not registered");
+            return;
+        }
+        // Done twice (stored state out of step): keep both results, the new one as freestyle.
+        platform::debugLog("WorkoutHistory: workout " + std::to_string(workoutID) +
+                           " is already done; this result is kept as a freestyle workout");
+        workoutID = WorkoutRecord::DYNAMIC_FLAG;
+        existing = nullptr;
+    }
+    if (existing) {
+        existing->date = date;
+        existing->pushups = pushups;
+        // A planned record that became done moves behind the others done, so dated records stay
+        // first and in time order.
+        if (date) {
+            const WorkoutRecord done = *existing;
+            _records.erase(_records.begin() + (existing - _records.data()));
+            _records.insert(afterLastDone(), done);
+        }
+    } else if (date) {
+        // Dated records stay first and in the order they were done: directly before the planned ones.
+        _records.insert(afterLastDone(), WorkoutRecord(workoutID, date, pushups));
     } else {
         _records.emplace_back(workoutID, date, pushups);
     }
@@ -101,7 +160,7 @@ void WorkoutHistory::registerWorkout(int workoutID, int pushups, std::optional<i
 }
 
 void WorkoutHistory::save() {
-    if (_file.empty()) return;
+    if (_file.empty() || _readOnly) return;
     platform::files::ensureDir(_file.parent_path());
     if (!platform::files::writeAtomically(_file, serialize(_records)))
         platform::debugLog("WorkoutHistory: could not save; the change is kept in memory for this run");
@@ -110,9 +169,10 @@ void WorkoutHistory::save() {
 void WorkoutHistory::deleteFutureWorkouts() { std::erase_if(_records, [](const auto& r) { return !r.isDone(); }); }
 
 int WorkoutHistory::getNewWorkoutID() const {
-    long long top = -1;
-    for (const auto& r : _records) top = std::max<long long>(top, r.id);
-    return int(std::min<long long>(top + 1, INT_MAX));
+    // Stored ids are at most MAX_ID, so this cannot saturate into an id already used.
+    int top = -1;
+    for (const auto& r : _records) top = std::max(top, r.id);
+    return top + 1;
 }
 
 int WorkoutHistory::getWorkoutsSum() const {

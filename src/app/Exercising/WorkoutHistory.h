@@ -19,10 +19,12 @@ public:
     explicit WorkoutHistory(AppContext& context);
     static WorkoutHistory& getInst();
 
-    // Replaces the list by the file's content and returns it.
+    // Replaces the list by the file's content and returns it. A file that cannot be read is left
+    // untouched for the run: the history then lives in memory, and later calls keep that list.
     const std::vector<WorkoutRecord>& readHistory();
     const std::vector<WorkoutRecord>& records() const { return _records; }
-    // `date` absent registers a planned workout. Rewrites the file.
+    // `date` absent registers a planned workout. Rewrites the file. A planned workout never
+    // replaces a done one; ids outside the stored range are refused.
     void registerWorkout(int workoutID, int pushups, std::optional<int64_t> date);
     // Drops every planned record; the file is left as it is until the next registration.
     void deleteFutureWorkouts();
@@ -42,6 +44,9 @@ public:
 
 private:
     WorkoutRecord* findById(int id);
+    std::vector<WorkoutRecord>::iterator afterLastDone();
+    // The stored next workout must be the first planned record from it on; a stale one is repaired.
+    void reconcileNextWorkout();
     // Start of the window holding today and the `days` - 1 calendar days before it, in local time.
     int64_t windowStart(int days) const;
     void countWindow(int days, int& workouts, int64_t& pushups) const;
@@ -52,4 +57,7 @@ private:
     std::vector<WorkoutRecord> _records;
     // The damaged file text already kept aside, so each damage is copied once.
     std::string _keptAside;
+    // Nothing is written: the storage is read-only, or the file could not be read this run.
+    bool _readOnly = false;
+    bool _readOnce = false;
 };

@@ -35,7 +35,7 @@ std::optional<std::vector<int>> WorkoutManager::startNewWorkout() {
     _restStartTime = -1;
     _tmrWorkout->reset();
     // A limit of 0 (a damaged stored length) means no limit.
-    _tmrWorkout->setRepeatCount(std::max(info.getWorkoutTimeInMins(), 0) * 60);
+    _tmrWorkout->setRepeatCount(int(std::min<long long>(std::max(info.getWorkoutTimeInMins(), 0) * 60LL, INT_MAX)));
     _tmrWorkout->start();
     _workoutPushups = 0;
     _isDynamic = info.getMode() == 0;
@@ -86,7 +86,8 @@ void WorkoutManager::onTick() {
     const int count = getTickCount();
     const unsigned generation = _generation;
     if (isResting()) {
-        const int elapsed = count - _restStartTime, rest = _restTimeSelected;
+        // Wide enough for any stored rest length.
+        const long long elapsed = count - _restStartTime, rest = _restTimeSelected;
         if (elapsed >= rest) {
             startNewExercise();
             dispatchEvent(WORKOUT_NEXT_EXERCISE_EVENT, true);
@@ -109,7 +110,10 @@ int WorkoutManager::getTotalRepsInCurrSet() const {
     return _currSet < int(_arrSets.size()) ? _arrSets[size_t(_currSet)] : 0;
 }
 
-int WorkoutManager::getRestTime() const { return _restTimeSelected - (getTickCount() - _restStartTime); }
+int WorkoutManager::getRestTime() const {
+    const long long left = _restTimeSelected - (getTickCount() - (long long)_restStartTime);
+    return int(std::clamp<long long>(left, INT_MIN, INT_MAX));
+}
 
 double WorkoutManager::getWorkoutCompletedPercent() const {
     return _targetPushups > 0 ? double(_workoutPushups) / _targetPushups : 0.0;

@@ -1,29 +1,19 @@
 #include "Exercising/WorkoutRecord.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-
 namespace {
 
-// A field as a number: surrounding white space is allowed, anything else is no number.
-std::optional<double> toNumber(std::string_view text) {
-    const char* ws = " \t\r\n\f\v";
-    const size_t first = text.find_first_not_of(ws);
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(ws) - first + 1);
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-template <class T> T cut(double value) {
-    // Clamped so that absurd numbers in a damaged file cannot overflow.
-    const double lo = double(std::numeric_limits<T>::min()), hi = double(std::numeric_limits<T>::max());
-    const double t = std::trunc(value);
-    return t <= lo ? std::numeric_limits<T>::min() : t >= hi ? std::numeric_limits<T>::max() : T(t);
+// A field as a decimal integer: an optional "-" and 1 to 18 digits, nothing else (no spaces, no
+// "+", no fraction or exponent), so every value fits in 64 bits before any range check.
+std::optional<int64_t> toInteger(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -33,20 +23,22 @@ std::string WorkoutRecord::toLine() const {
 }
 
 std::optional<WorkoutRecord> WorkoutRecord::fromLine(std::string_view line) {
-    if (line.find('%') == std::string_view::npos) return std::nullopt;
-    std::optional<double> fields[3];
+    std::optional<int64_t> fields[3];
     size_t start = 0;
-    for (auto& field : fields) {
+    for (size_t i = 0; i < 3; ++i) {
         const size_t end = line.find('%', start);
-        field = toNumber(line.substr(start, end == std::string_view::npos ? line.npos : end - start));
-        if (end == std::string_view::npos) break;
+        if ((end == std::string_view::npos) != (i == 2)) return std::nullopt; // exactly three fields
+        fields[i] = toInteger(line.substr(start, end == std::string_view::npos ? line.npos : end - start));
+        if (!fields[i]) return std::nullopt;
         start = end + 1;
     }
+    const int64_t id = *fields[0], date = *fields[1], pushups = *fields[2];
+    if (id < DYNAMIC_FLAG || id > MAX_ID || date < 0 || date > MAX_DATE || pushups < 0 || pushups > MAX_PUSHUPS)
+        return std::nullopt;
+    if (id == DYNAMIC_FLAG && date == 0) return std::nullopt;
     WorkoutRecord out;
-    out.id = cut<int>(fields[0].value_or(0));
-    // Cut first: a date below one millisecond would be written back as 0, a planned workout.
-    const int64_t date = cut<int64_t>(fields[1].value_or(0));
+    out.id = int(id);
     if (date > 0) out.date = date;
-    out.pushups = cut<int>(fields[2].value_or(0));
+    out.pushups = int(pushups);
     return out;
 }

@@ -1,6 +1,11 @@
 #include "GUI/CommonAssets.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "AppContext.h"
+#include "Exercising/WorkoutConsts.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/GUIButton.h"
 #include "GUI/LocaleTextField.h"
@@ -20,6 +25,7 @@ namespace {
 constexpr const char* kShareIcon = "assets/iconShare.png";
 constexpr double kTrainerWidthDivisor = 1.1;
 constexpr double kShareIconDivisor = 2.5;
+
 } // namespace
 
 CommonAssets::State& CommonAssets::state() {
@@ -30,14 +36,19 @@ double CommonAssets::getTrainerWidth() {
     return Standards::WIDTH() / kTrainerWidthDivisor;
 }
 
+void CommonAssets::fitTrainerClip(engine::DisplayObject& clip) {
+    if (!(clip.width() > 0)) return;
+    AuxiliaryFuncs::setWidth(clip, getTrainerWidth());
+    AuxiliaryFuncs::centerX(clip);
+    clip.setY(float(Standards::HEIGHT() - clip.height()));
+}
+
 std::shared_ptr<engine::MovieClip>
 CommonAssets::getNewTrainerClip(const std::vector<std::shared_ptr<engine::Texture>>& textures, float fps,
                                 bool reverse) {
     auto clip = std::make_shared<engine::MovieClip>(textures, fps);
     if (reverse) clip->appendReversedFrames();
-    if (clip->width() > 0) AuxiliaryFuncs::setWidth(*clip, getTrainerWidth());
-    AuxiliaryFuncs::centerX(*clip);
-    clip->setY(float(Standards::HEIGHT() - clip->height()));
+    fitTrainerClip(*clip);
     return clip;
 }
 

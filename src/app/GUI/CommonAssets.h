@@ -49,7 +49,14 @@ public:
 
     // The standard width of a trainer figure: the screen width / 1.1.
     static double getTrainerWidth();
-    // A clip over `textures` at `fps`, trainer-wide, centred, standing on the screen's bottom edge.
+    // Makes any trainer clip or figure trainer-wide (aspect kept), centred, standing on the screen's
+    // bottom edge. Frames measure their full canvas, trim included, so every clip of one trainer fitted
+    // this way covers the same rectangle and switching clips never moves the figure. Empty: untouched.
+    static void fitTrainerClip(engine::DisplayObject& clip);
+    // The colour every trainer frame is painted on, the ground of every screen behind a trainer. Frames
+    // are trimmed to the figure, so whatever shows a trainer has this beneath it.
+    static constexpr uint32_t TRAINER_BACKDROP = 0xFFFFFF;
+    // A clip over `textures` at `fps`, fitted by fitTrainerClip.
     // With `reverse` one cycle runs forward then back. Not added to any juggler: callers do that.
     static std::shared_ptr<engine::MovieClip>
     getNewTrainerClip(const std::vector<std::shared_ptr<engine::Texture>>& textures, float fps, bool reverse = false);

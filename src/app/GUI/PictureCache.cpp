@@ -5,6 +5,7 @@
 
 #include "AppContext.h"
 #include "engine/GpuTexture.h"
+#include "engine/ImageLimits.h"
 #include "engine/Texture.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -31,9 +32,10 @@ void PictureCache::clear() {
 
 std::shared_ptr<engine::Texture> PictureCache::load(const std::string& path) {
     const auto file = AppContext::current().platform().paths().installDir / path;
-    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    std::string refused;
+    SDL_Surface* raw = engine::ImageLimits::fileFits(file, refused) ? IMG_Load(file.string().c_str()) : nullptr;
     if (!raw) {
-        platform::debugLog("PictureCache: cannot load " + path + ": " + IMG_GetError());
+        platform::debugLog("PictureCache: cannot load " + path + ": " + (refused.empty() ? IMG_GetError() : refused));
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);

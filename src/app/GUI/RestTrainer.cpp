@@ -20,8 +20,6 @@
 #include "platform/Log.h"
 
 namespace {
-// The rest backdrop hides the push-up figure beneath while the animation loads or between its parts.
-constexpr uint32_t kBackdrop = 0xFFFFFF;
 constexpr uint32_t kGlow = 0xFFFFFF;
 
 std::string selectedTrainer() { return AssetHandler::safeTrainerName(UserPrefsInfo::getInst().getSelectedTrainer()); }
@@ -46,7 +44,9 @@ std::shared_ptr<RestTrainer> RestTrainer::getInst() {
 
 RestTrainer::RestTrainer() {
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
-    _cover = addChild(std::make_shared<engine::Quad>(w, h, kBackdrop));
+    // The trainer's backdrop hides the push-up figure beneath, around the rest animation's trimmed
+    // frames and while it loads.
+    _cover = addChild(std::make_shared<engine::Quad>(w, h, CommonAssets::TRAINER_BACKDROP));
     _cover->setName("restBackdrop");
     _txtTime = std::make_shared<SpecialTextField>(w, h / 6, "", Standards::TXT_FONT_FAMILY(),
                                                   Standards::FONT_SIZE_X_LARGE(), 0x0000FF);

@@ -37,9 +37,9 @@
 namespace {
 constexpr uint32_t kTextColor = 0x334858;
 constexpr uint32_t kRed = 0xFF0000;
-// The backdrops the trainer forge paints the calibration figures and Lunet on, so their frames sit seamlessly.
-constexpr uint32_t kFiguresBackdrop = 0xF2F4F7;
-constexpr uint32_t kLunetBackdrop = 0x1B2242;
+// The backdrop the trainer forge paints every figure on, so their frames sit seamlessly.
+constexpr uint32_t kFiguresBackdrop = 0xFFFFFF;
+constexpr uint32_t kLunetBackdrop = 0xFFFFFF;
 constexpr float kIllustrationFps = 20;
 constexpr float kThumbsFps = 15;
 constexpr double kSlideSeconds = 0.5, kFadeSeconds = 0.5, kBookFallSeconds = 0.7;

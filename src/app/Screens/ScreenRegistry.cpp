@@ -5,6 +5,7 @@
 #include "Screens/MainScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/WorkoutFinishScreen.h"
+#include "Screens/TrainerScreen.h"
 #include "Screens/WorkoutScreen.h"
 
 namespace {
@@ -20,6 +21,7 @@ void ScreenRegistry::registerAll() {
     // Screens join here as they are built.
     ScreenManager::registerScreen(ScreenManager::HOW_TO_SCREEN, [] { return std::make_shared<HowToPushScreen>(); });
     ScreenManager::registerScreen(ScreenManager::MAIN_SCREEN, [] { return std::make_shared<MainScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::TRAINER_SCREEN, [] { return std::make_shared<TrainerScreen>(); });
     ScreenManager::registerScreen(ScreenManager::WORKOUT_SCREEN, [] { return std::make_shared<WorkoutScreen>(); });
     ScreenManager::registerScreen(ScreenManager::WORKOUT_FINISHED_SCREEN, [] { return std::make_shared<WorkoutFinishScreen>(); });
 }

@@ -157,19 +157,12 @@ void WorkoutScreen::refuseWorkout() {
         0, weak);
 }
 
-void WorkoutScreen::placeTrainer(engine::DisplayObject& clip) {
-    if (clip.width() <= 0) return;
-    AuxiliaryFuncs::setWidth(clip, CommonAssets::getTrainerWidth());
-    AuxiliaryFuncs::centerX(clip);
-    clip.setY(float(Standards::HEIGHT()) - clip.height());
-}
-
 void WorkoutScreen::startWorkout() {
     const std::string trainer = selectedTrainer();
     ++_workoutSerial;
     _trainerClip->setScale(1);
     _trainerClip->loadTrainer(trainer);
-    placeTrainer(*_trainerClip);
+    CommonAssets::fitTrainerClip(*_trainerClip);
     _trainerClip->reset();
     _trainerClip->setPause(true);
     _trainerClip->setAlpha(1);

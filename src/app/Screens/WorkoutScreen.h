@@ -77,7 +77,6 @@ private:
     void removeHelp();
     void onDeactivate();
     void onActivate();
-    void placeTrainer(engine::DisplayObject& clip);
     // A missing push-up animation: say so and go back to the main screen, starting nothing.
     void refuseWorkout();
 

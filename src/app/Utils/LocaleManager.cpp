@@ -83,7 +83,7 @@ bool LocaleManager::loadBundle(const BundleRequest& request) {
         log("Opening the file stream of locale/" + name + ".txt failed: not a regular file");
         return false;
     }
-    const auto text = platform::files::readText(path);
+    const auto text = platform::files::readText(path, platform::files::LOCALE_READ_LIMIT);
     if (!text) {
         log("Opening the file stream of locale/" + name + ".txt failed: cannot be read");
         return false;

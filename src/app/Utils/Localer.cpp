@@ -31,7 +31,8 @@ void Localer::init(std::function<void()> callback) {
     std::vector<LocaleManager::BundleRequest> list;
     for (const char* code : arrLocales) list.push_back({code, BUNDLE_NAME, true});
     // Whatever loaded is what the app starts with.
-    _manager->addRequiredBundles(list, [this, callback = std::move(callback)](bool) {
+    _manager->addRequiredBundles(list, [this, callback = std::move(callback)](bool all) {
+        if (!all) platform::debugLog("Localer: some locale files could not be loaded; their texts fall back to English");
         setLocale(UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_LANGUAGE).value_or(DEFAULT_LOCALE));
         if (callback) callback();
     });

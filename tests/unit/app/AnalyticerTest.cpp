@@ -97,3 +97,12 @@ TEST(LocalEventLogTest, OneJsonObjectPerReport) {
     EXPECT_FALSE(lines[3].contains("value"));
     EXPECT_EQ(lines[4]["value"], 0.5);
 }
+
+TEST(LocalEventLogTest, AFailedWriteIsLoggedOnceAndEndsTheLog) {
+    platform::VirtualClock clock;
+    platform::LogCapture log;
+    platform::LocalEventLogAnalytics backend(clock, "/dev/full"); // takes nothing
+    backend.event("a", "b", 1);
+    backend.event("a", "c", 2);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"analytics log: a write failed; not logging any more this run"});
+}

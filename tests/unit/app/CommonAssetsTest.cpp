@@ -130,3 +130,26 @@ TEST_F(CommonAssetsTest, OtherAppButtonsOpenTheirLinks) {
     }
     EXPECT_EQ(links, expected);
 }
+
+TEST_F(CommonAssetsTest, ClipsTrimmedToDifferentBoxesOfOneCanvasAreFittedToTheSameRectangle) {
+    // A standing figure and a push-up figure, trimmed to their own boxes of a 1280 x 720 canvas.
+    auto trimmed = [](engine::Rect box) {
+        return engine::Texture::fromBase(nullptr, {0, 0, box.width, box.height},
+                                         engine::Rect{-box.x, -box.y, 1280, 720});
+    };
+    auto standing = CommonAssets::getNewTrainerClip({trimmed({560, 128, 208, 592})}, 15);
+    auto pushup = CommonAssets::getNewTrainerClip({trimmed({136, 216, 1008, 504})}, 25);
+    auto figure = std::make_shared<engine::Sprite>();
+    figure->addChild(std::make_shared<engine::MovieClip>(std::vector{trimmed({136, 216, 1008, 504})}));
+    CommonAssets::fitTrainerClip(*figure);
+    const auto a = standing->getBounds(nullptr);
+    for (const auto& other : {pushup->getBounds(nullptr), figure->getBounds(nullptr)}) {
+        EXPECT_FLOAT_EQ(other.x, a.x);
+        EXPECT_FLOAT_EQ(other.y, a.y);
+        EXPECT_FLOAT_EQ(other.width, a.width);
+        EXPECT_FLOAT_EQ(other.height, a.height);
+    }
+    EXPECT_NEAR(a.width, 960 / 1.1, 1e-3);
+    EXPECT_NEAR(a.bottom(), 540, 1e-3);
+}
+

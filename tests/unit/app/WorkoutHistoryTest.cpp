@@ -109,7 +109,7 @@ TEST_F(WorkoutHistoryTest, OnlyFreestyleRecordsGiveNewIdZero) {
     EXPECT_EQ(WorkoutHistory::getInst().getNewWorkoutID(), 0);
 }
 
-TEST_F(WorkoutHistoryTest, LinesReadAsRecords) {
+TEST_F(WorkoutHistoryTest, OnlyLinesOfThreeIntegersInRangeAreRecords) {
     struct Case {
         const char* line;
         std::optional<WorkoutRecord> record;
@@ -117,20 +117,43 @@ TEST_F(WorkoutHistoryTest, LinesReadAsRecords) {
     const Case cases[] = {
         {"3%0%11", WorkoutRecord(3, std::nullopt, 11)},
         {"-1%1767268800000%12", WorkoutRecord(-1, 1767268800000, 12)},
-        {"3%-5%11", WorkoutRecord(3, std::nullopt, 11)},
-        {"3%soon%11", WorkoutRecord(3, std::nullopt, 11)},
-        {"3%.7%0", WorkoutRecord(3, std::nullopt, 0)},
-        {"2.9%1.5e12%7.8", WorkoutRecord(2, 1500000000000, 7)},
-        {"x%100%y", WorkoutRecord(0, 100, 0)},
-        {"4%100", WorkoutRecord(4, 100, 0)},
-        {"%", WorkoutRecord(0, std::nullopt, 0)},
-        {"5%100%6%extra%fields", WorkoutRecord(5, 100, 6)},
-        {"5%100%6\r", WorkoutRecord(5, 100, 6)},
-        {"99999999999%1e300%-99999999999", WorkoutRecord(INT32_MAX, INT64_MAX, INT32_MIN)},
+        {"0%1%0", WorkoutRecord(0, 1, 0)},
+        {"999999999%253402300799999%1000000", WorkoutRecord(999999999, 253402300799999, 1000000)},
+        {"007%0%5", WorkoutRecord(7, std::nullopt, 5)}, // a record, but not as written: kept aside
+        // Not records: a save would write them back as something else.
+        {"%%", std::nullopt},
+        {"%", std::nullopt},
+        {"nan%inf%-inf", std::nullopt},
+        {"1e308%1%1", std::nullopt},
+        {"2.9%1500000000000%7", std::nullopt},
+        {"3%-5%11", std::nullopt},
+        {"3%soon%11", std::nullopt},
+        {"4%100", std::nullopt},
+        {"5%100%6%extra", std::nullopt},
+        {" 5%100%6", std::nullopt},
+        {"+5%100%6", std::nullopt},
+        {"-1%0%5", std::nullopt},         // freestyle is always dated
+        {"-2%100%5", std::nullopt},
+        {"2147483647%100%5", std::nullopt}, // ids must leave room to grow
+        {"1000000000%0%5", std::nullopt},
+        {"5%253402300800000%6", std::nullopt},
+        {"5%100%1000001", std::nullopt},
+        {"5%100%-1", std::nullopt},
+        {"99999999999999999999%1%1", std::nullopt},
         {"no percent sign", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(WorkoutRecord::fromLine(c.line), c.record) << c.line;
+}
+
+TEST_F(WorkoutHistoryTest, EveryLineEndingSeparatesRecords) {
+    const std::vector<WorkoutRecord> two = {WorkoutRecord(0, 100, 9), WorkoutRecord(1, std::nullopt, 8)};
+    for (const char* text : {"0%100%9\n1%0%8\n", "0%100%9\n1%0%8", "0%100%9\r\n1%0%8\r\n", "0%100%9\r1%0%8\r",
+                             "0%100%9\r\n\r\n1%0%8"}) {
+        int damaged = -1;
+        EXPECT_EQ(WorkoutHistory::parse(text, &damaged), two) << text;
+        EXPECT_EQ(damaged, 0) << text;
+    }
 }
 
 TEST_F(WorkoutHistoryTest, AMissingFinalLineFeedGivesTheSameRecords) {
@@ -144,7 +167,7 @@ TEST_F(WorkoutHistoryTest, DamagedLinesAreLoggedAndTheOriginalIsKeptBeforeTheRew
     writeFile(original);
     platform::LogCapture log;
     WorkoutHistory& h = WorkoutHistory::getInst();
-    EXPECT_EQ(h.records().size(), 3u);
+    EXPECT_EQ(h.records().size(), 2u);
     EXPECT_TRUE(log.contains("2 damaged line(s)"));
     fs::path aside;
     for (const auto& e : fs::directory_iterator(test.storageDir()))
@@ -159,7 +182,7 @@ TEST_F(WorkoutHistoryTest, DamagedLinesAreLoggedAndTheOriginalIsKeptBeforeTheRew
     EXPECT_EQ(copies, 1u);
 
     h.registerWorkout(2, 9, 500);
-    EXPECT_EQ(readFile(), "0%100%9\n1%0%8\n2%500%9\n");
+    EXPECT_EQ(readFile(), "0%100%9\n2%500%9\n");
 }
 
 TEST_F(WorkoutHistoryTest, BadFilesNeverStopTheHistory) {

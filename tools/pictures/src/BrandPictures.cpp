@@ -6,6 +6,7 @@
 #include "Palette.h"
 #include "Wordmark.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,7 +14,13 @@ void BrandPictures::addTo(std::vector<PictureSpec>& out) {
     out.push_back({"splash.jpg", 2048, 1152, splash});
     out.push_back({"appIcon.png", 256, 256, [](Canvas& c) {
                        Faces::tile(c, Palette::mainBlue);
-                       Figures::withPhone(c, 28, 78, 200, Palette::white, Palette::mainBlueDark, 1.35);
+                       // Centred on the tile and drawn heavy, so figure and phone survive 32 px; the phone is a
+                       // dark slab with a white rim rather than an outline.
+                       const double x = 30, y = 62, w = 200, weight = 1.9;
+                       const double phoneH = w * 0.045 * weight;
+                       Figures::draw(c, Figures::Pose::pushupUp, x, y, w, Palette::white, weight);
+                       Glyphs::phone(c, x + w * 0.77, y + w * 0.485 - phoneH, w * 0.23, phoneH, Palette::white,
+                                     Palette::phoneBody);
                    }});
     out.push_back({"exportIcon.png", 800, 800, [](Canvas& c) {
                        background(c);
@@ -46,10 +53,31 @@ void BrandPictures::splash(Canvas& c) {
 }
 
 void BrandPictures::notification(Canvas& c, int weeks) {
-    background(c);
-    Figures::withPhone(c, 80, 120, 520, Palette::white, Palette::mainBlueDark);
-    if (weeks < 0)
+    if (weeks < 0) {
+        background(c);
+        Figures::withPhone(c, 80, 120, 520, Palette::white, Palette::mainBlueDark);
         Glyphs::clock(c, 800, 256, 330, Palette::white, Palette::mainBlue);
+        return;
+    }
+    // The longer away, the warmer the colour and the further down the figure: four pictures that differ at a
+    // glance, each with its number of weeks large on the calendar page.
+    const uint32_t grounds[] = {Palette::mainBlue, 0x1E9E7A, 0xF08A24, Palette::stopRed};
+    const uint32_t shades[] = {Palette::mainBlueDark, 0x157F62, 0xC96D14, 0xB8363A};
+    const Figures::Pose poses[] = {Figures::Pose::pushupUp, Figures::Pose::pushupDown, Figures::Pose::plank,
+                                   Figures::Pose::situp};
+    const int i = std::clamp(weeks, 1, 4) - 1;
+    const double w = c.width(), h = c.height();
+    c.fillRect(0, 0, w, h, grounds[i]);
+    c.circle(w * 0.85, h * 0.1, h * 0.55);
+    c.fill(Palette::white, 0.08);
+    c.circle(w * 0.1, h * 1.0, h * 0.45);
+    c.fill(shades[i], 0.45);
+    if (i < 2)
+        Figures::withPhone(c, 80, 120, 520, Palette::white, shades[i]);
+    else if (i == 2)
+        Figures::draw(c, poses[i], 80, 120, 520, Palette::white);
     else
-        Glyphs::calendar(c, 800, 266, 330, Palette::white, Palette::mainBlue, weeks);
+        Figures::draw(c, poses[i], 120, 20, 420, Palette::white);
+    Glyphs::calendar(c, 800, 266, 330, Palette::white, grounds[i], 0);
+    Wordmark::draw(c, std::to_string(weeks), 800, 374, 190, grounds[i]);
 }

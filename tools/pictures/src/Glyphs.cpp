@@ -161,6 +161,7 @@ void Glyphs::calendar(Canvas& c, double cx, double cy, double s, uint32_t rgb, u
         Glyphs::check(c, cx, y + 0.47 * s, 0.62 * s, inkRgb, 0.17);
         return;
     }
+    if (weeks == 0) return; // a blank page, for a caller to write on
     const double cell = 0.095 * s;
     const double gap = 0.013 * s;
     double gx = cx - (7 * cell + 6 * gap) / 2;

@@ -19,7 +19,7 @@ public:
     // A clock face with the hands at 4:30, the app's default reminder time.
     static void clock(Canvas& c, double cx, double cy, double s, uint32_t faceRgb, uint32_t handRgb);
     static void stopwatch(Canvas& c, double cx, double cy, double s, uint32_t faceRgb, uint32_t handRgb);
-    // A month page; the first `weeks` rows are filled, or a check mark when weeks is negative.
+    // A month page; the first `weeks` rows are filled, a check mark when weeks is negative, blank at 0.
     static void calendar(Canvas& c, double cx, double cy, double s, uint32_t rgb, uint32_t inkRgb, int weeks);
     static void speechBubble(Canvas& c, double cx, double cy, double s, uint32_t rgb, uint32_t inkRgb);
     // A landscape phone with the app's blue screen, at the given box.

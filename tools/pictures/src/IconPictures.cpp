@@ -18,10 +18,15 @@ void drawPushupsBadge(Canvas& c) {
     Figures::withPhone(c, (s - w) / 2, s / 2 - w * 0.26, w, Palette::white, Palette::mainBlueDark, 1.35);
 }
 
+// A mid grey with darker rims: it shows on the white screens and on the dark layers alike.
 void drawSpinnerRing(Canvas& c) {
     double s = c.width();
     c.circle(s / 2, s / 2, s * 0.40);
-    c.stroke(Palette::lightGrey, s * 0.11, 0.8);
+    c.stroke(0x9AA3AD, s * 0.11);
+    for (double r : {0.40 - 0.055, 0.40 + 0.055}) {
+        c.circle(s / 2, s / 2, s * r);
+        c.stroke(0x6E7883, s * 0.014);
+    }
 }
 
 void drawSpinnerSegment(Canvas& c) {

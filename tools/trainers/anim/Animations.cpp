@@ -52,11 +52,8 @@ std::vector<FrameSpec> build(const std::string& kind, const PuppetStyle& style, 
     const int n = static_cast<int>(poses.size());
     for (int i = 0; i < n; ++i) {
         FrameSpec f{style, poses[static_cast<size_t>(i)], camera};
-        if (kind == "Morph") {
-            // The looks change in the middle of the hop, not linearly over the whole clip.
-            double t = ease(Ease::InOut, std::clamp((i - 2.0) / (n - 5.0), 0.0, 1.0));
-            f.style = PuppetStyle::blend(predecessor, style, t);
-        }
+        // Blending two looks would ghost one through the other (a cap over a bun): the look switches on one frame.
+        if (kind == "Morph" && i < kMorphSwitchFrame) f.style = predecessor;
         frames.push_back(f);
     }
     return frames;

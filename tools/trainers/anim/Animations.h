@@ -14,6 +14,9 @@ const std::vector<std::string>& calibrationKinds();
 // `predecessor` is the trainer before this one in the list (the morph starts from it).
 std::vector<FrameSpec> build(const std::string& kind, const PuppetStyle& style, const PuppetStyle& predecessor);
 
+// The morph frame from which the new look shows, hidden behind the brightest frame of a flash.
+inline constexpr int kMorphSwitchFrame = 7;
+
 // Groups of kinds, each in its own source file.
 std::vector<Pose> pushup(const PuppetStyle& s);
 std::vector<Pose> calibration(const PuppetStyle& s, bool knees);

@@ -1,6 +1,7 @@
 #include "Poses.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace poses {
@@ -29,9 +30,10 @@ Pose plank(double theta, bool knees) {
         p.leg[0] = {0, 80, -35};
         p.leg[1] = {-2, 95, -35};
     } else {
+        // Both legs alike, so both toes rest on the floor.
         p.ground = Ground::Toe;
         p.leg[0] = {0, 0, -12};
-        p.leg[1] = {-1.5, 0, -12};
+        p.leg[1] = {0, 0, -12};
     }
     p.plantX = 0;
     for (ArmPose& a : p.arm) {
@@ -83,6 +85,11 @@ void reach(Pose& p, int arm, Vec2 target, double weight) {
     p.arm[arm].target = target;
 }
 
+// The upper arm as seen from the side: the elbows swing out as the chest goes down, so it looks shorter.
+double upperScaleAt(double height) {
+    return 0.55 + 0.45 * height;
+}
+
 Pose pushup(const PuppetStyle& s, double height, bool knees) {
     const double h = s.height;
     const double armLen = (s.upperArm + s.forearm) * h;
@@ -91,15 +98,21 @@ Pose pushup(const PuppetStyle& s, double height, bool knees) {
         Pose p = plank(theta, knees);
         return Skeleton::build(s, p).shoulder[0];
     };
-    // Highest: arms nearly straight above the hands. Lowest: the chest a fist above the floor.
+    // Highest: arms nearly straight above the hands. Lowest: the chest just above the floor.
     double top = bisect(2, 60, [&](double th) { return shoulderAt(th).y - wristY - 0.975 * armLen; });
     double bottom = bisect(0, top, [&](double th) {
         Pose p = plank(th, knees);
         Skeleton k = Skeleton::build(s, p);
         Frame2 t(k.hip, k.torsoAngle);
-        return t.at(0.76 * k.torsoLen, 0.52 * k.chestDepth + s.bust * h).y - 0.05 * h;
+        return t.at(0.76 * k.torsoLen, 0.52 * k.chestDepth + s.bust * h).y - 0.022 * h;
     });
-    Vec2 hands{shoulderAt(top).x + 0.02 * h, wristY};
+    // The hands sit where the forearm stands upright at the bottom (the elbow straight above the wrist),
+    // moved halfway back towards under the shoulder at the top, so the forearm stays near vertical throughout.
+    const Vec2 low = shoulderAt(bottom), high = shoulderAt(top);
+    const double elbowY = wristY + s.forearm * h, upperSeen = s.upperArm * h * upperScaleAt(0);
+    const double dy = elbowY - low.y;
+    const double lowHandX = low.x - std::sqrt(std::max(0.0, upperSeen * upperSeen - dy * dy));
+    Vec2 hands{0.5 * lowHandX + 0.5 * high.x, wristY};
     double theta = bottom + (top - bottom) * height;
     Pose p = plank(theta, knees);
     // Centre the figure: from the back of the feet (or the knees) to the front of the head.
@@ -108,9 +121,16 @@ Pose pushup(const PuppetStyle& s, double height, bool knees) {
     double front = k.headBase.x + 2.2 * k.headR;
     double shift = -(back + front) / 2;
     p.plantX = shift;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         reach(p, i, hands + Vec2{shift + (i == 1 ? -0.012 * h : 0.0), 0});
-    p.face.brow = -0.4 + 0.2 * height;
+        p.arm[i].upperScale = upperScaleAt(height);
+    }
+    // Effort at the bottom: brows down, eyes squeezed, teeth-gritting open mouth; easier at the top.
+    const double effort = std::clamp(1.0 - height * 1.6, 0.0, 1.0);
+    p.face.brow = -0.4 + 0.2 * height - 0.5 * effort;
+    p.face.smile = 0.15 + 0.25 * height - 0.35 * effort;
+    p.face.open = 0.45 * effort;
+    p.face.closed = 0.45 * effort;
     return p;
 }
 

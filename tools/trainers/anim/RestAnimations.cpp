@@ -4,7 +4,8 @@
 #include "Timeline.h"
 
 // Rest moves: frame 0 is the relaxed stance, the last frame the pose the trainer holds and later
-// plays back out of.
+// plays back out of. They keep moving up to their last frame: at 8 frames a second a long hold at the
+// end would read as a stop.
 namespace animations {
 
 namespace {
@@ -44,7 +45,7 @@ std::vector<Pose> water(const PuppetStyle& s) {
     gulp.neck = -26;
     gulp.head = -20;
     gulp = drinking(s, gulp, 38);
-    return Timeline(hold).to(5, lift).to(10, drink).to(13, gulp).hold(15).frames();
+    return Timeline(hold).to(4, lift).to(8, drink).to(15, gulp).frames();
 }
 
 std::vector<Pose> watch(const PuppetStyle&) {
@@ -59,7 +60,11 @@ std::vector<Pose> watch(const PuppetStyle&) {
     check.head = 22;
     check.face.brow = 0.8;
     check.face.smile = 0.35;
-    return Timeline(rest).to(6, look).to(9, check).hold(11).frames();
+    Pose read = check;
+    read.head = 26;
+    read.arm[0].flex = 28;
+    read.face = {0.45, 0, 0.2, 0, -1, 0};
+    return Timeline(rest).to(4, look).to(8, check).to(11, read).frames();
 }
 
 std::vector<Pose> thumbs(const PuppetStyle&) {
@@ -71,7 +76,11 @@ std::vector<Pose> thumbs(const PuppetStyle&) {
     Pose wink = show;
     wink.arm[0].flex = 84;
     wink.face.wink = 1;
-    return Timeline(rest).to(6, show, Ease::Out).to(9, wink).hold(11).frames();
+    Pose pump = wink;
+    pump.arm[0].flex = 88;
+    pump.arm[0].elbow = 10;
+    pump.neck = -6;
+    return Timeline(rest).to(4, show, Ease::Out).to(8, wink).to(11, pump).frames();
 }
 
 std::vector<Pose> ok(const PuppetStyle&) {
@@ -84,7 +93,10 @@ std::vector<Pose> ok(const PuppetStyle&) {
     nod.head = 8;
     nod.face.wink = 1;
     nod.face.smile = 1;
-    return Timeline(rest).to(6, sign, Ease::Out).to(9, nod).hold(11).frames();
+    Pose back = nod;
+    back.head = 2;
+    back.arm[0].flex = 66;
+    return Timeline(rest).to(4, sign, Ease::Out).to(8, nod).to(11, back).frames();
 }
 
 } // namespace animations

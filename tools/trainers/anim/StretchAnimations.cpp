@@ -115,7 +115,7 @@ std::vector<Pose> chestOpener(const PuppetStyle&) {
     Pose deeper = open;
     deeper.arm[0].flex = deeper.arm[1].flex = -60;
     poses::leanTo(deeper, -11);
-    return Timeline(rest).to(7, open).to(11, deeper).hold(13).frames();
+    return Timeline(rest).to(6, open).to(13, deeper).frames();
 }
 
 std::vector<Pose> lunge(const PuppetStyle&) {
@@ -142,7 +142,7 @@ std::vector<Pose> lunge(const PuppetStyle&) {
     lower.leg[0] = {86, 96, 0};
     lower.leg[1] = {-42, 74, 48};
     poses::flatFoot(lower, 0);
-    return Timeline(rest).to(4, step).to(9, low).to(12, lower).hold(13).frames();
+    return Timeline(rest).to(4, step).to(9, low).to(13, lower).frames();
 }
 
 std::vector<Pose> squat(const PuppetStyle&) {
@@ -169,7 +169,7 @@ std::vector<Pose> squat(const PuppetStyle&) {
     poses::flatFoot(hold, 0);
     poses::flatFoot(hold, 1);
     hold.face.closed = 1;
-    return Timeline(rest).to(5, half).to(9, deep).to(12, hold).hold(13).frames();
+    return Timeline(rest).to(5, half).to(9, deep).to(13, hold).frames();
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 #include "JpegFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -44,10 +47,21 @@ fs::path findFolder(const fs::path& root, const std::string& name) {
     return root;
 }
 
-bool sheet(const fs::path& root, const std::string& name, const fs::path& outDir, double scale, int columns) {
-    fs::path dir = findFolder(root, name);
+// An animation's frames in name order and its decoded pages.
+struct Animation {
     std::vector<Frame> frames;
     std::vector<cairo_surface_t*> pages;
+    Animation() = default;
+    Animation(const Animation&) = delete;
+    Animation& operator=(const Animation&) = delete;
+    ~Animation() {
+        for (cairo_surface_t* p : pages)
+            cairo_surface_destroy(p);
+    }
+};
+
+bool loadAnimation(const fs::path& root, const std::string& name, Animation& a) {
+    fs::path dir = findFolder(root, name);
     for (int p = 0; p < 6; ++p) {
         fs::path xml = dir / (name + "_" + std::to_string(p) + ".xml");
         if (!fs::exists(xml)) continue;
@@ -64,10 +78,10 @@ bool sheet(const fs::path& root, const std::string& name, const fs::path& outDir
             std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
             return false;
         }
-        pages.push_back(toSurface(w, h, rgb));
+        a.pages.push_back(toSurface(w, h, rgb));
         for (pugi::xml_node sub : atlas.children("SubTexture")) {
             Frame f{sub.attribute("name").as_string(),
-                    static_cast<int>(pages.size()) - 1,
+                    static_cast<int>(a.pages.size()) - 1,
                     sub.attribute("x").as_int(),
                     sub.attribute("y").as_int(),
                     sub.attribute("width").as_int(),
@@ -76,18 +90,28 @@ bool sheet(const fs::path& root, const std::string& name, const fs::path& outDir
                     sub.attribute("frameY").as_int(),
                     sub.attribute("frameWidth").as_int(sub.attribute("width").as_int()),
                     sub.attribute("frameHeight").as_int(sub.attribute("height").as_int())};
-            frames.push_back(f);
+            a.frames.push_back(f);
         }
     }
-    if (frames.empty()) {
+    if (a.frames.empty()) {
         std::fprintf(stderr, "contactsheet: no frames for %s in %s\n", name.c_str(), dir.c_str());
         return false;
     }
-    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.name < b.name; });
-    const int cellW = static_cast<int>(frames[0].fw * scale), cellH = static_cast<int>(frames[0].fh * scale);
+    std::sort(a.frames.begin(), a.frames.end(), [](const Frame& x, const Frame& y) { return x.name < y.name; });
+    return true;
+}
+
+struct Cell {
+    const Frame* frame;
+    cairo_surface_t* page;
+};
+
+bool writeSheet(const std::vector<Cell>& cells, const fs::path& png, double scale, int columns) {
+    const int cellW = static_cast<int>(cells[0].frame->fw * scale),
+              cellH = static_cast<int>(cells[0].frame->fh * scale);
     const int label = 22, gap = 8;
-    const int cols = std::min<int>(columns, static_cast<int>(frames.size()));
-    const int rows = (static_cast<int>(frames.size()) + cols - 1) / cols;
+    const int cols = std::min<int>(columns, static_cast<int>(cells.size()));
+    const int rows = (static_cast<int>(cells.size()) + cols - 1) / cols;
     cairo_surface_t* out =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * (cellW + gap) + gap, rows * (cellH + label + gap) + gap);
     cairo_t* cr = cairo_create(out);
@@ -95,8 +119,8 @@ bool sheet(const fs::path& root, const std::string& name, const fs::path& outDir
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 14);
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const Frame& f = frames[i];
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Frame& f = *cells[i].frame;
         double x = gap + static_cast<double>(i % cols) * (cellW + gap);
         double y = gap + static_cast<double>(i / cols) * (cellH + label + gap);
         // The untrimmed frame in grey, the stored region where the app would draw it.
@@ -110,7 +134,7 @@ bool sheet(const fs::path& root, const std::string& name, const fs::path& outDir
         cairo_scale(cr, scale, scale);
         cairo_rectangle(cr, -f.fx, -f.fy, f.w, f.h);
         cairo_clip(cr);
-        cairo_set_source_surface(cr, pages[static_cast<size_t>(f.page)], -f.fx - f.x, -f.fy - f.y);
+        cairo_set_source_surface(cr, cells[i].page, -f.fx - f.x, -f.fy - f.y);
         cairo_paint(cr);
         cairo_restore(cr);
         cairo_set_source_rgb(cr, 0.92, 0.92, 0.92);
@@ -119,17 +143,45 @@ bool sheet(const fs::path& root, const std::string& name, const fs::path& outDir
         cairo_show_text(cr, caption.c_str());
     }
     cairo_destroy(cr);
-    fs::create_directories(outDir);
-    fs::path png = outDir / (name + ".png");
+    fs::create_directories(png.parent_path());
     cairo_status_t status = cairo_surface_write_to_png(out, png.c_str());
     cairo_surface_destroy(out);
-    for (cairo_surface_t* p : pages)
-        cairo_surface_destroy(p);
     if (status != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "contactsheet: cannot write %s\n", png.c_str());
         return false;
     }
     return true;
+}
+
+bool sheet(const fs::path& root, const std::string& name, const fs::path& outDir, double scale, int columns) {
+    Animation a;
+    if (!loadAnimation(root, name, a)) return false;
+    std::vector<Cell> cells;
+    for (const Frame& f : a.frames)
+        cells.push_back({&f, a.pages[static_cast<size_t>(f.page)]});
+    return writeSheet(cells, outDir / (name + ".png"), scale, columns);
+}
+
+// Chosen frames ("EzoIdle_000") of several animations side by side, in the order given.
+bool pickSheet(const fs::path& root, const std::vector<std::string>& frameNames, const fs::path& png, double scale,
+               int columns) {
+    std::map<std::string, std::unique_ptr<Animation>> animations;
+    std::vector<Cell> cells;
+    for (const std::string& frameName : frameNames) {
+        const std::string name = frameName.substr(0, frameName.rfind('_'));
+        auto& a = animations[name];
+        if (!a) {
+            a = std::make_unique<Animation>();
+            if (!loadAnimation(root, name, *a)) return false;
+        }
+        auto f = std::find_if(a->frames.begin(), a->frames.end(), [&](const Frame& x) { return x.name == frameName; });
+        if (f == a->frames.end()) {
+            std::fprintf(stderr, "contactsheet: no frame %s\n", frameName.c_str());
+            return false;
+        }
+        cells.push_back({&*f, a->pages[static_cast<size_t>(f->page)]});
+    }
+    return !cells.empty() && writeSheet(cells, png, scale, columns);
 }
 
 } // namespace
@@ -139,9 +191,12 @@ int main(int argc, char** argv) {
     double scale = 0.25;
     int columns = 6;
     std::vector<std::string> names;
+    std::string pick;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--package" && i + 1 < argc)
+        if (a == "--pick" && i + 1 < argc)
+            pick = argv[++i];
+        else if (a == "--package" && i + 1 < argc)
             root = argv[++i];
         else if (a == "--out" && i + 1 < argc)
             outDir = argv[++i];
@@ -153,11 +208,24 @@ int main(int argc, char** argv) {
             names.push_back(a);
     }
     if (root.empty() || outDir.empty() || names.empty()) {
-        std::fprintf(stderr, "usage: contactsheet --package DIR --out DIR [--scale S] [--columns N] ANIMATION...\n");
+        std::fprintf(stderr, "usage: contactsheet --package DIR --out DIR [--scale S] [--columns N] ANIMATION...\n"
+                             "       contactsheet --package DIR --out DIR --pick NAME [...] FRAME...\n");
         return 2;
     }
-    bool ok = true;
-    for (const std::string& n : names)
-        ok = sheet(root, n, outDir, scale, columns) && ok;
+    if (!pick.empty()) return pickSheet(root, names, outDir / (pick + ".png"), scale, columns) ? 0 : 1;
+    // One sheet per animation, spread over a few threads: the page decoding dominates.
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> workers;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    for (size_t t = 0; t < std::min(threads, names.size()); ++t)
+        workers.emplace_back([&] {
+            for (size_t i; (i = next++) < names.size();)
+                if (!sheet(root, names[i], outDir, scale, columns)) ok = false;
+        });
+    for (std::thread& w : workers)
+        w.join();
     return ok ? 0 : 1;
 }

@@ -78,6 +78,36 @@ void paintSparkles(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
     }
 }
 
+// A burst of light centred on the chest: a white glow tall enough at full strength to hide the whole figure, and
+// warm rays around it; narrow, as the figure is, so the frames stay small.
+void paintFlash(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
+    const double a = spec.pose.flash;
+    if (a <= 0.01) return;
+    const double h = spec.style.height;
+    const Vec2 c = lerp(k.hip, k.neckBase, 0.4);
+    const double r = (0.2 + 0.38 * a) * h;
+    cairo_save(cr);
+    cairo_translate(cr, c.x, c.y);
+    cairo_scale(cr, 0.6, 1);
+    cairo_translate(cr, -c.x, -c.y);
+    for (int i = 0; i < 12; ++i) {
+        const double angle = 30.0 * i + 8;
+        const double len = r * (i % 2 ? 0.85 : 1.0);
+        polygon(cr, {c + dirDeg(angle - 5) * (0.3 * r), c + dirDeg(angle) * len, c + dirDeg(angle + 5) * (0.3 * r)});
+        setColor(cr, i % 2 ? Rgb::hex("#FFE066") : Rgb::hex("#FFC23A"), 0.85 * a);
+        cairo_fill(cr);
+    }
+    cairo_pattern_t* glow = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, r);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, std::min(1.0, 1.3 * a));
+    cairo_pattern_add_color_stop_rgba(glow, 0.75, 1, 1, 1, std::min(1.0, 1.1 * a));
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glow);
+    circle(cr, c, r);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
@@ -90,8 +120,25 @@ cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     Skeleton k = Skeleton::build(spec.style, spec.pose);
     paintShadow(cr, spec, k);
+    // One light from the upper front: the figure is painted as a group, then lit and shaded across its own
+    // pixels only (ATOP), so the backdrop stays the shared white.
+    cairo_push_group(cr);
     PuppetPainter(cr, spec.style, k, spec.pose, spec.camera.pxPerUnit).paint();
+    const double h = spec.style.height;
+    const Vec2 lit = k.headBase + Vec2{0.25 * h, 0.2 * h}, dark = Vec2{k.hip.x - 0.45 * h, 0};
+    cairo_pattern_t* light = cairo_pattern_create_linear(lit.x, lit.y, dark.x, dark.y);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.12);
+    cairo_pattern_add_color_stop_rgba(light, 0.45, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0.05, 0.05, 0.15, 0.22);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_set_source(cr, light);
+    cairo_paint(cr);
+    cairo_pattern_destroy(light);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     paintSparkles(cr, spec, k);
+    paintFlash(cr, spec, k);
     paintQuestion(cr, spec, k);
     cairo_destroy(cr);
     cairo_surface_flush(surface);

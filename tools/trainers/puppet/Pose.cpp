@@ -9,6 +9,7 @@ ArmPose blendArm(const ArmPose& a, const ArmPose& b, double t) {
     o.wrist = lerp(a.wrist, b.wrist, t);
     o.hand = t < 0.5 ? a.hand : b.hand;
     o.ik = lerp(a.ik, b.ik, t);
+    o.upperScale = lerp(a.upperScale, b.upperScale, t);
     o.target = a.ik == 0 ? b.target : (b.ik == 0 ? a.target : lerp(a.target, b.target, t));
     if (std::isnan(a.handWorld) || std::isnan(b.handWorld))
         o.handWorld = t < 0.5 ? a.handWorld : b.handWorld;
@@ -44,5 +45,6 @@ Pose Pose::blend(const Pose& a, const Pose& b, double t) {
     o.question = lerp(a.question, b.question, t);
     o.sparkle = lerp(a.sparkle, b.sparkle, t);
     o.hairSwing = lerp(a.hairSwing, b.hairSwing, t);
+    o.flash = lerp(a.flash, b.flash, t);
     return o;
 }

@@ -14,6 +14,7 @@ struct ArmPose {
     double ik = 0; // 0..1: how far the wrist is pulled to `target` (hands on the floor)
     Vec2 target;
     double handWorld = NAN; // absolute hand angle when set (a palm flat on the floor)
+    double upperScale = 1;  // seen length of the upper arm: below 1 when the elbow swings out towards the viewer
 };
 
 struct LegPose {
@@ -48,6 +49,7 @@ struct Pose {
     double question = 0; // question mark over the head
     double sparkle = 0;
     double hairSwing = 0; // degrees the hanging hair trails behind
+    double flash = 0;     // 0..1: a burst of light over the figure (hides the change of look in a morph)
 
     static Pose blend(const Pose& a, const Pose& b, double t);
 };

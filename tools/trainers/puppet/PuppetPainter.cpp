@@ -134,8 +134,10 @@ void PuppetPainter::paintArm(int i, double shade) {
 void PuppetPainter::paintHand(int i, double shade) {
     // Cartoon hands: a little larger than life, the gestures larger still so they read.
     const HandShape shape = p_.arm[i].hand;
-    const double size = shape == HandShape::Ok || shape == HandShape::Thumb ? 1.4 : 1.12;
-    const double hl = s_.handLen * h_ * size, hw = s_.wristW * h_ * size;
+    const bool gesture = shape == HandShape::Ok || shape == HandShape::Thumb;
+    const double size = gesture ? 1.4 : 1.12;
+    // A gesture reads by its shape, so slim wrists still get a hand broad enough to show it.
+    const double hl = s_.handLen * h_ * size, hw = (gesture ? std::max(s_.wristW, 0.021) : s_.wristW) * h_ * size;
     Vec2 W = k_.wrist[i];
     Vec2 f = dirDeg(k_.handAngle[i]), n = f.left();
     Rgb skin = s_.skin.shade(shade);
@@ -161,10 +163,23 @@ void PuppetPainter::paintHand(int i, double shade) {
         piece(at(0.12, 0), at(0.4, -0.05), 1.35, 1.3);
         piece(at(0.25, 0.95), at(0.5, 0.55), 0.45, 0.42);
         break;
-    case HandShape::Thumb:
-        piece(at(0.12, 0), at(0.4, -0.05), 1.35, 1.3);
-        piece(at(0.28, 0.9), at(0.3, 0.9 + 0.5 * hl / hw), 0.5, 0.45);
+    case HandShape::Thumb: {
+        // Seen from the side: a thick thumb standing up out of a fist whose four curled fingers stack in front.
+        const Vec2 up{0, 1}, fwd{f.x >= 0 ? 1.0 : -1.0, 0};
+        const Vec2 c = W + f * (0.42 * hl);
+        const Vec2 thumbBase = c + up * (0.7 * hw) - fwd * (0.12 * hl);
+        capsule(cr_, thumbBase, thumbBase + (up * 0.95 - fwd * 0.18) * (0.62 * hl), 0.62 * hw, 0.56 * hw);
+        ink_.finish(skin);
+        capsule(cr_, c - fwd * (0.3 * hl) + up * (0.1 * hw), c - fwd * (0.05 * hl) - up * (0.4 * hw), 1.2 * hw,
+                1.2 * hw);
+        ink_.finish(skin);
+        for (int j = 0; j < 4; ++j) {
+            const Vec2 row = c + up * ((0.75 - 0.62 * j) * hw);
+            capsule(cr_, row - fwd * (0.05 * hl), row + fwd * (0.2 * hl), 0.36 * hw, 0.36 * hw);
+            ink_.finish(skin.shade(1.0 - 0.03 * j));
+        }
         break;
+    }
     case HandShape::Ok: {
         piece(at(0, 0), at(0.45, 0), 1.05, 1.25);
         for (int j = 0; j < 3; ++j) {

@@ -7,7 +7,8 @@
 
 // Every number a trainer's look is made of. Lengths are fractions of the standing height and are
 // scaled by `height`; the accessory weights run 0..1. Everything is a number or a colour, so two
-// styles blend field by field (the morph between two trainers).
+// styles blend field by field (the morph between two trainers). Every trainer stands on the same white
+// backdrop, the ground of the screens that show them, so no frame reads as a box.
 // clang-format off
 #define PUPPET_SCALARS(X)                                                                                  \
     /* body */                                                                                             \
@@ -28,7 +29,7 @@
     X(wristband, 0.0) X(watch, 1.0)
 
 #define PUPPET_COLORS(X)                                                                                   \
-    X(background, "#F0F0F0") X(skin, "#E0AC8A") X(hair, "#3A2A20") X(eyes, "#231A16") X(lips, "#B5655A") \
+    X(background, "#FFFFFF") X(skin, "#E0AC8A") X(hair, "#3A2A20") X(eyes, "#231A16") X(lips, "#B5655A") \
     X(shirt, "#3070C0") X(pants, "#303040") X(socks, "#FFFFFF")                   \
     X(shoes, "#F5F5F5") X(soles, "#505060") X(stripeColor, "#FFFFFF") X(accent, "#E04040")                \
     X(accent2, "#303030")

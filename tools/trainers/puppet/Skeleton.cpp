@@ -91,12 +91,12 @@ Skeleton Skeleton::build(const PuppetStyle& s, const Pose& p) {
         double fore = up + arm.elbow;
         if (arm.ik > 0) {
             double ikUp = 0, ikFore = 0;
-            solveTwoBone(k.shoulder[i], arm.target, s.upperArm * h, s.forearm * h, +1, ikUp, ikFore);
+            solveTwoBone(k.shoulder[i], arm.target, s.upperArm * h * arm.upperScale, s.forearm * h, +1, ikUp, ikFore);
             up = blendAngle(up, ikUp, arm.ik);
             fore = blendAngle(fore, ikFore, arm.ik);
         }
         k.upperAngle[i] = up;
-        k.elbow[i] = k.shoulder[i] + dirDeg(up) * (s.upperArm * h);
+        k.elbow[i] = k.shoulder[i] + dirDeg(up) * (s.upperArm * h * arm.upperScale);
         k.foreAngle[i] = fore;
         k.wrist[i] = k.elbow[i] + dirDeg(fore) * (s.forearm * h);
         k.handAngle[i] = std::isnan(arm.handWorld) ? fore + arm.wrist : arm.handWorld;

@@ -1,0 +1,35 @@
+#include "platform/StorageLock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+StorageLock::StorageLock(const std::filesystem::path& storageDir) {
+    const std::filesystem::path file = storageDir / FILE_NAME;
+    // Readable by all, so a lock file left by another user (a run with sudo) can still be locked.
+    _fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (_fd < 0) _fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (_fd < 0) {
+        _reason = file.string() + ": " + std::strerror(errno);
+        return;
+    }
+    while (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        _state = errno == EWOULDBLOCK ? State::Busy : State::Unavailable;
+        _reason = file.string() + ": " + std::strerror(errno);
+        ::close(_fd);
+        _fd = -1;
+        return;
+    }
+    _state = State::Held;
+}
+
+StorageLock::~StorageLock() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+} // namespace platform

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Files.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/StorageLock.h"
+#include "support/TempDir.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// Every entry of a folder with its content ("(folder)", "(fifo)", ...), to show nothing changed.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const auto st = fs::symlink_status(e.path());
+        std::string content = fs::is_symlink(st)     ? "(link " + fs::read_symlink(e.path()).string() + ")"
+                              : fs::is_directory(st) ? "(folder)"
+                              : fs::is_fifo(st)      ? "(fifo)"
+                                                     : files::readFile(e.path(), 1 << 24).text;
+        out[e.path().filename().string()] = content;
+    }
+    return out;
+}
+} // namespace
+
+TEST(KeyValueStoreSafetyTest, AFileThatCannotBeReadIsLeftAloneAndTheStoreWorksInMemory) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a huge file", [](const fs::path& f) { write(f, std::string(files::STORE_READ_LIMIT + 1, ' ')); }},
+        {"another user's file",
+         [](const fs::path& f) {
+             write(f, "{\"setupDone\": \"1\", \"maxPushups\": \"8\"}");
+             ::chmod(f.c_str(), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's file" && ::geteuid() == 0) continue; // root reads anything
+        TempDir dir;
+        const fs::path file = dir.path() / "UserPrefs.json";
+        c.make(file);
+        const auto before = snapshot(dir.path());
+        LogCapture log;
+        KeyValueStore store(file);
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_TRUE(log.contains("cannot read"));
+        EXPECT_TRUE(store.set("setupDone", "0"));
+        EXPECT_EQ(store.get("setupDone"), "0");
+        EXPECT_EQ(snapshot(dir.path()), before);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
+TEST(KeyValueStoreSafetyTest, AReadOnlyStoreReadsItsFileAndNeverChangesIt) {
+    TempDir dir;
+    const fs::path file = dir.path() / "UserPrefs.json";
+    for (const std::string text : {"{\"setupDone\": \"1\"}", "{\"setupDone\": \"1\", trunc"}) {
+        write(file, text);
+        KeyValueStore store(file, true);
+        store.set("RunCount", "2");
+        EXPECT_EQ(store.get("RunCount"), "2");
+        EXPECT_EQ(store.get("setupDone"), text.find("trunc") != std::string::npos ? std::nullopt : std::optional<std::string>("1"));
+        EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"UserPrefs.json", text}}));
+    }
+}
+
+TEST(KeyValueStoreSafetyTest, ValuesThatAreNotTextsAreKeptInACopyBeforeTheFirstRewrite) {
+    TempDir dir;
+    const fs::path file = dir.path() / "UserPrefs.json";
+    const std::string original = "{\"RunCount\": 5, \"Language\": \"he_IL\"}";
+    write(file, original);
+    {
+        KeyValueStore store(file);
+        EXPECT_EQ(store.get("Language"), "he_IL");
+        EXPECT_TRUE(store.set("RunCount", "1"));
+    }
+    int copies = 0;
+    for (const auto& [name, content] : snapshot(dir.path()))
+        if (name.starts_with("UserPrefs.json.damaged-")) {
+            ++copies;
+            EXPECT_EQ(content, original);
+        }
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(KeyValueStore(file).get("RunCount"), "1");
+}
+
+TEST(PathsTest, StorageFoldersAreOpenedReadOnlyOrNotAtAll) {
+    TempDir dir;
+    write(dir.path() / "aFile", "x");
+    bool readOnly = true;
+    EXPECT_EQ(Paths::openStorageDir(dir.path() / "new" / "tapdown", &readOnly), dir.path() / "new" / "tapdown");
+    EXPECT_FALSE(readOnly);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "new" / "tapdown"));
+    EXPECT_EQ(Paths::openStorageDir(dir.path() / "aFile", &readOnly), fs::path());
+    EXPECT_EQ(files::readText(dir.path() / "aFile"), "x");
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directory(locked);
+    write(locked / "UserPrefs.json", "{\"setupDone\": \"1\"}");
+    ::chmod(locked.c_str(), 0555);
+    LogCapture log;
+    EXPECT_EQ(Paths::openStorageDir(locked, &readOnly), locked);
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(log.contains("is read-only"));
+    ::chmod(locked.c_str(), 0755);
+}
+
+TEST(PathsTest, MissingPackagePartsAreNamed) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "assets" / "snd");
+    write(dir.path() / "assets" / "splash.jpg", "");
+    EXPECT_EQ(Paths::missingFrom(dir.path(), {"assets", "assets/snd", "assets/splash.jpg", "locale", "locale/x.txt"}),
+              (std::vector<std::string>{"locale", "locale/x.txt"}));
+}
+
+TEST(StorageLockTest, OneHolderPerFolderUntilItLetsGo) {
+    TempDir dir;
+    auto first = std::make_unique<StorageLock>(dir.path());
+    EXPECT_EQ(first->state(), StorageLock::State::Held);
+    {
+        StorageLock second(dir.path());
+        EXPECT_EQ(second.state(), StorageLock::State::Busy);
+    }
+    first.reset();
+    StorageLock third(dir.path());
+    EXPECT_EQ(third.state(), StorageLock::State::Held);
+    StorageLock none(dir.path() / "no" / "such" / "folder");
+    EXPECT_EQ(none.state(), StorageLock::State::Unavailable);
+}
