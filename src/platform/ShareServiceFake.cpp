@@ -1,14 +1,25 @@
 #include "platform/ShareServiceFake.h"
 
+#include "platform/Log.h"
+
 namespace platform {
+namespace {
+// Headless runs leave a trace of what they would have shared in the debug log.
+void note(const ShareServiceFake::Record& r) {
+    debugLog("share recorded: " + r.channel + " \"" + r.subject + "\" " + std::to_string(r.width) + "x" +
+             std::to_string(r.height));
+}
+} // namespace
 
 void ShareServiceFake::showShareSheet(const ShareRequest& request) {
     records.push_back({"sheet", request.subject, request.text, request.picture.width, request.picture.height});
+    note(records.back());
     _lastSheet = request;
 }
 
 void ShareServiceFake::showComposer(const std::string& text, const SharePicture& picture) {
     records.push_back({"composer", "", text, picture.width, picture.height});
+    note(records.back());
     if (composerOutcome) reportComposer(*composerOutcome);
 }
 
@@ -19,6 +30,7 @@ void ShareServiceFake::setComposerListener(ComposerListener listener) {
 
 std::filesystem::path ShareServiceFake::savePicture(const SharePicture& picture) {
     records.push_back({"save", "", "", picture.width, picture.height});
+    note(records.back());
     return "Pictures/Tapdown/picture-" + std::to_string(records.size()) + ".png";
 }
 
