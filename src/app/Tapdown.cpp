@@ -30,6 +30,7 @@ struct Tapdown::Shared {
     std::shared_ptr<bool> splashWanted = std::make_shared<bool>(false);
     std::shared_ptr<engine::EventDispatcher> events = std::make_shared<engine::EventDispatcher>();
     bool rendererCreated = false;
+    engine::Renderer* renderer = nullptr; // the running app's, for off-screen pictures
     bool rendering = false;
     bool handlersInstalled = false;
     bool started = false;
@@ -41,6 +42,9 @@ Tapdown::Shared& Tapdown::shared() { return AppContext::current().instance<Share
 Tapdown::Tapdown(AppContext& context) : _context(context) {}
 
 Tapdown::~Tapdown() {
+    if (AppContext::hasCurrent() && &AppContext::current() == &_context && _renderer &&
+        shared().renderer == _renderer.get())
+        shared().renderer = nullptr;
     if (_stage) _stage->removeChildren(0, -1, true);
     // The runtime's renderer outlives us; our textures (and the pooled pages) must not outlive it.
     if (_runtime && _runtime->renderer()) engine::GpuTexture::releaseAllOn(_runtime->renderer());
@@ -51,6 +55,7 @@ std::shared_ptr<engine::Stage> Tapdown::stage() { return shared().stage.lock(); 
 engine::EventDispatcher& Tapdown::appEvents() { return *shared().events; }
 bool Tapdown::hasSplash() { return shared().splash != nullptr || *shared().splashWanted; }
 bool Tapdown::isRendering() { return shared().rendering; }
+engine::Renderer* Tapdown::currentRenderer() { return shared().renderer; }
 bool Tapdown::isStarted() { return shared().started; }
 void Tapdown::markStarted() { shared().started = true; }
 
@@ -138,6 +143,7 @@ void Tapdown::resize(int width, int height) {
         AssetHandler::getInst().manager().setRenderer(_runtime->renderer());
         AssetHandler::getInst().manager().setVerbose(_runtime->options().verboseAssets);
         s.rendererCreated = true;
+        s.renderer = _renderer.get();
         s.rendering = true;
         _stage->addChild(_nativeLayer);
         loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);

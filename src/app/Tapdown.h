@@ -54,6 +54,8 @@ public:
     // The renderer stops on deactivation and starts again on activation from the first call on.
     static void installActivationHandlers();
     static bool isRendering();
+    // The renderer textures are uploaded to, for drawing pictures off screen; null before the first resize.
+    static engine::Renderer* currentRenderer();
     // True once start-up has shown the first screen.
     static bool isStarted();
     static void markStarted();

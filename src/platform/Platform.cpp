@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Log.h"
+#include "platform/ShareServiceFake.h"
 
 namespace platform {
 namespace {
@@ -75,6 +76,17 @@ Device& Platform::device() {
     return *_device;
 }
 
+// Without a sharing service nothing is opened: shares are only recorded.
+ShareService& Platform::share() {
+    if (!_share) _share = std::make_unique<ShareServiceFake>();
+    return *_share;
+}
+
+NetworkMonitor& Platform::network() {
+    if (!_network) _network = std::make_unique<NetworkMonitorFixed>(true);
+    return *_network;
+}
+
 Camera& Platform::camera() {
     if (!_camera) _camera = Camera::none();
     return *_camera;
@@ -83,6 +95,8 @@ Camera& Platform::camera() {
 void Platform::setAudio(std::unique_ptr<AudioPlayer> audio) { _audio = std::move(audio); }
 void Platform::setAnalytics(std::unique_ptr<AnalyticsBackend> analytics) { _analytics = std::move(analytics); }
 void Platform::setDevice(std::unique_ptr<Device> device) { _device = std::move(device); }
+void Platform::setShare(std::unique_ptr<ShareService> share) { _share = std::move(share); }
+void Platform::setNetwork(std::unique_ptr<NetworkMonitor> network) { _network = std::move(network); }
 void Platform::setCamera(std::unique_ptr<Camera> camera) { _camera = std::move(camera); }
 
 Platform* Platform::current() { return g_current; }

@@ -11,7 +11,9 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/KeyValueStore.h"
+#include "platform/NetworkMonitor.h"
 #include "platform/Paths.h"
+#include "platform/ShareService.h"
 #include "platform/TaskQueue.h"
 #include "platform/TimerQueue.h"
 
@@ -40,6 +42,8 @@ public:
     AudioPlayer& audio();
     AnalyticsBackend& analytics();
     Device& device();
+    ShareService& share();
+    NetworkMonitor& network();
     // The selfie camera; none until one is set.
     Camera& camera();
 
@@ -54,6 +58,8 @@ public:
     void setAudio(std::unique_ptr<AudioPlayer> audio);
     void setAnalytics(std::unique_ptr<AnalyticsBackend> analytics);
     void setDevice(std::unique_ptr<Device> device);
+    void setShare(std::unique_ptr<ShareService> share);
+    void setNetwork(std::unique_ptr<NetworkMonitor> network);
     void setCamera(std::unique_ptr<Camera> camera);
 
     // The platform the running app uses (set by whoever created it: the runtime or a test).
@@ -70,6 +76,8 @@ private:
     std::unique_ptr<AudioPlayer> _audio;
     std::unique_ptr<AnalyticsBackend> _analytics;
     std::unique_ptr<Device> _device;
+    std::unique_ptr<ShareService> _share;
+    std::unique_ptr<NetworkMonitor> _network;
     std::unique_ptr<Camera> _camera;
     std::map<std::type_index, std::shared_ptr<void>> _attachments;
 };

@@ -9,6 +9,7 @@
 #include "GUI/SetsPanel.h"
 #include "GUI/SpecialTextField.h"
 #include "GUI/TrainerClip.h"
+#include "Screens/ScreenManager.h"
 #include "Tapdown.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
@@ -293,7 +294,7 @@ TEST(WorkoutScreenTest, TheLastPushupOfTheLastSetRecordsTheWorkoutAndAsksForTheF
     EXPECT_TRUE(records.front().isDone());
     EXPECT_EQ(records.front().pushups, 9);
     EXPECT_EQ(RestTrainer::getInst()->parent(), nullptr) << "no rest after the fifth set";
-    EXPECT_TRUE(app.log.contains("workoutFinished")) << "the finish screen is asked for";
+    EXPECT_EQ(ScreenManager::currScreenName(), ScreenManager::WORKOUT_FINISHED_SCREEN) << "the finish screen is shown";
     app.engine().removeEventListeners(&finished);
 }
 

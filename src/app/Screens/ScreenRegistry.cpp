@@ -4,6 +4,7 @@
 #include "Screens/HowToPushScreen.h"
 #include "Screens/MainScreen.h"
 #include "Screens/ScreenManager.h"
+#include "Screens/WorkoutFinishScreen.h"
 #include "Screens/TrainerScreen.h"
 #include "Screens/WorkoutScreen.h"
 
@@ -22,4 +23,5 @@ void ScreenRegistry::registerAll() {
     ScreenManager::registerScreen(ScreenManager::MAIN_SCREEN, [] { return std::make_shared<MainScreen>(); });
     ScreenManager::registerScreen(ScreenManager::TRAINER_SCREEN, [] { return std::make_shared<TrainerScreen>(); });
     ScreenManager::registerScreen(ScreenManager::WORKOUT_SCREEN, [] { return std::make_shared<WorkoutScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::WORKOUT_FINISHED_SCREEN, [] { return std::make_shared<WorkoutFinishScreen>(); });
 }

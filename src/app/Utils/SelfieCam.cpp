@@ -201,6 +201,15 @@ size_t SelfieCam::keptBytes() {
     return bytes;
 }
 
+void SelfieCam::addSelfie(std::shared_ptr<engine::Texture> picture) {
+    if (!picture) return;
+    auto kept = std::make_shared<Kept>();
+    kept->width = int(picture->width());
+    kept->height = int(picture->height());
+    kept->texture = std::move(picture);
+    shared().kept.push_back(std::move(kept));
+}
+
 void SelfieCam::reset() {
     Shared& s = shared();
     s.arrSelfies.clear();

@@ -55,6 +55,8 @@ public:
 
     // Connects the camera to the preview (true) or disconnects it (false).
     void setEnabled(bool value);
+    // Keeps `picture` as if the camera had just taken it (tests and tools fill the finish screen so).
+    static void addSelfie(std::shared_ptr<engine::Texture> picture);
     // Releases every kept picture.
     void reset();
     // 5-4-3-2-1 over the preview, the shutter, the picture, then `func`, then the flash. Called again
