@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "platform/DesktopDevice.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/LocalEventLogAnalytics.h"
+#include "platform/NotificationDesktop.h"
+#include "platform/NotificationSchedule.h"
 #include "platform/SdlAudioPlayer.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -17,6 +21,39 @@
 #include "platform/RuntimeOptions.h"
 
 namespace {
+
+// The reminder agent is installed beside the app.
+std::filesystem::path agentProgram() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : self.parent_path() / "tapdown-notify";
+}
+
+std::vector<std::string> storageArgs(const platform::RuntimeOptions& o) {
+    if (o.storage.empty()) return {};
+    std::error_code ec;
+    return {"--storage", std::filesystem::absolute(o.storage, ec).string()};
+}
+
+int listReminders(const platform::RuntimeOptions& o) {
+    const auto storage = platform::Paths::openStorageDir(o.storage);
+    if (storage.empty()) return 1;
+    const auto schedule = platform::NotificationSchedule::read(storage / platform::NotificationSchedule::FILE_NAME);
+    if (!schedule) return 1;
+    std::fputs(platform::NotificationSchedule::toLines(*schedule).c_str(), stdout);
+    return 0;
+}
+
+int runReminderAgent(const platform::RuntimeOptions& o) {
+    std::vector<std::string> args{agentProgram().string()};
+    for (auto& a : storageArgs(o)) args.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::fprintf(stderr, "tapdown: cannot run the reminder agent %s\n", args[0].c_str());
+    return 1;
+}
 
 std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions& o) {
     platform::Paths paths{platform::Paths::findInstallDir(), platform::Paths::openStorageDir(o.storage)};
@@ -29,6 +66,17 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     if (o.headless) p->setAudio(std::make_unique<platform::FakeAudioPlayer>(p->clock(), paths.installDir));
     else p->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir));
     p->setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p->clock(), o.analyticsLog));
+    platform::NotificationDesktop::Options n;
+    n.storageDir = paths.storageDir;
+    n.installDir = paths.installDir;
+    n.launchExtra = o.fromNotification;
+    // Headless runs keep their schedule to themselves: no login entry, no agent.
+    if (!o.headless) {
+        n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();
+        n.agentProgram = agentProgram();
+        n.agentArgs = storageArgs(o);
+    }
+    p->setNotifications(std::make_unique<platform::NotificationDesktop>(p->timers(), std::move(n)));
     return p;
 }
 
@@ -50,6 +98,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto& options = parsed.options;
+    if (parsed.listReminders) return listReminders(options);
+    if (parsed.reminderAgent) return runReminderAgent(options);
     if (options.headless) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);

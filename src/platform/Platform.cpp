@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Log.h"
+#include "platform/NotificationRecorder.h"
 
 namespace platform {
 namespace {
@@ -75,9 +76,18 @@ Device& Platform::device() {
     return *_device;
 }
 
+NotificationService& Platform::notifications() {
+    // Unset: a device without notifications.
+    if (!_notifications) _notifications = std::make_unique<NotificationRecorder>(false);
+    return *_notifications;
+}
+
 void Platform::setAudio(std::unique_ptr<AudioPlayer> audio) { _audio = std::move(audio); }
 void Platform::setAnalytics(std::unique_ptr<AnalyticsBackend> analytics) { _analytics = std::move(analytics); }
 void Platform::setDevice(std::unique_ptr<Device> device) { _device = std::move(device); }
+void Platform::setNotifications(std::unique_ptr<NotificationService> notifications) {
+    _notifications = std::move(notifications);
+}
 
 Platform* Platform::current() { return g_current; }
 void Platform::setCurrent(Platform* platform) { g_current = platform; }

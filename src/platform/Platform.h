@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/KeyValueStore.h"
+#include "platform/NotificationService.h"
 #include "platform/Paths.h"
 #include "platform/TaskQueue.h"
 #include "platform/TimerQueue.h"
@@ -37,10 +38,12 @@ public:
     AudioPlayer& audio();
     AnalyticsBackend& analytics();
     Device& device();
+    NotificationService& notifications();
 
     void setAudio(std::unique_ptr<AudioPlayer> audio);
     void setAnalytics(std::unique_ptr<AnalyticsBackend> analytics);
     void setDevice(std::unique_ptr<Device> device);
+    void setNotifications(std::unique_ptr<NotificationService> notifications);
 
     // The platform the running app uses (set by whoever created it: the runtime or a test).
     static Platform* current();
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<AudioPlayer> _audio;
     std::unique_ptr<AnalyticsBackend> _analytics;
     std::unique_ptr<Device> _device;
+    std::unique_ptr<NotificationService> _notifications;
 };
 
 } // namespace platform
