@@ -3,6 +3,8 @@
 #include "AppContext.h"
 #include "Screens/HowToPushScreen.h"
 #include "Screens/MainScreen.h"
+#include "Screens/RemindersScreen.h"
+#include "Screens/SettingsScreen.h"
 #include "Screens/ScreenManager.h"
 
 namespace {
@@ -18,4 +20,6 @@ void ScreenRegistry::registerAll() {
     // Screens join here as they are built.
     ScreenManager::registerScreen(ScreenManager::HOW_TO_SCREEN, [] { return std::make_shared<HowToPushScreen>(); });
     ScreenManager::registerScreen(ScreenManager::MAIN_SCREEN, [] { return std::make_shared<MainScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::REMINDER_SCREEN, [] { return std::make_shared<RemindersScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::SETTINGS_SCREEN, [] { return std::make_shared<SettingsScreen>(); });
 }
