@@ -14,6 +14,9 @@
 #include "platform/LocalEventLogAnalytics.h"
 #include "platform/NotificationDesktop.h"
 #include "platform/NotificationSchedule.h"
+#include "platform/NetworkMonitorGio.h"
+#include "platform/ShareServiceDesktop.h"
+#include "platform/ShareServiceFake.h"
 #include "platform/SdlAudioPlayer.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -65,6 +68,13 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     // Headless runs hear nothing and must replay identically: sounds end on the virtual clock.
     if (o.headless) p->setAudio(std::make_unique<platform::FakeAudioPlayer>(p->clock(), paths.installDir));
     else p->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir));
+    // Headless runs share nothing for real; the network is taken as there.
+    if (o.headless) {
+        p->setShare(std::make_unique<platform::ShareServiceFake>());
+    } else {
+        p->setShare(std::make_unique<platform::ShareServiceDesktop>());
+        p->setNetwork(std::make_unique<platform::NetworkMonitorGio>());
+    }
     p->setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p->clock(), o.analyticsLog));
     platform::NotificationDesktop::Options n;
     n.storageDir = paths.storageDir;

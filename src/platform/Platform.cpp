@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/NotificationRecorder.h"
+#include "platform/ShareServiceFake.h"
 
 namespace platform {
 namespace {
@@ -82,12 +83,25 @@ NotificationService& Platform::notifications() {
     return *_notifications;
 }
 
+// Without a sharing service nothing is opened: shares are only recorded.
+ShareService& Platform::share() {
+    if (!_share) _share = std::make_unique<ShareServiceFake>();
+    return *_share;
+}
+
+NetworkMonitor& Platform::network() {
+    if (!_network) _network = std::make_unique<NetworkMonitorFixed>(true);
+    return *_network;
+}
+
 void Platform::setAudio(std::unique_ptr<AudioPlayer> audio) { _audio = std::move(audio); }
 void Platform::setAnalytics(std::unique_ptr<AnalyticsBackend> analytics) { _analytics = std::move(analytics); }
 void Platform::setDevice(std::unique_ptr<Device> device) { _device = std::move(device); }
 void Platform::setNotifications(std::unique_ptr<NotificationService> notifications) {
     _notifications = std::move(notifications);
 }
+void Platform::setShare(std::unique_ptr<ShareService> share) { _share = std::move(share); }
+void Platform::setNetwork(std::unique_ptr<NetworkMonitor> network) { _network = std::move(network); }
 
 Platform* Platform::current() { return g_current; }
 void Platform::setCurrent(Platform* platform) { g_current = platform; }

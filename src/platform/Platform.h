@@ -9,7 +9,9 @@
 #include "platform/Device.h"
 #include "platform/KeyValueStore.h"
 #include "platform/NotificationService.h"
+#include "platform/NetworkMonitor.h"
 #include "platform/Paths.h"
+#include "platform/ShareService.h"
 #include "platform/TaskQueue.h"
 #include "platform/TimerQueue.h"
 
@@ -39,11 +41,15 @@ public:
     AnalyticsBackend& analytics();
     Device& device();
     NotificationService& notifications();
+    ShareService& share();
+    NetworkMonitor& network();
 
     void setAudio(std::unique_ptr<AudioPlayer> audio);
     void setAnalytics(std::unique_ptr<AnalyticsBackend> analytics);
     void setDevice(std::unique_ptr<Device> device);
     void setNotifications(std::unique_ptr<NotificationService> notifications);
+    void setShare(std::unique_ptr<ShareService> share);
+    void setNetwork(std::unique_ptr<NetworkMonitor> network);
 
     // The platform the running app uses (set by whoever created it: the runtime or a test).
     static Platform* current();
@@ -60,6 +66,8 @@ private:
     std::unique_ptr<AnalyticsBackend> _analytics;
     std::unique_ptr<Device> _device;
     std::unique_ptr<NotificationService> _notifications;
+    std::unique_ptr<ShareService> _share;
+    std::unique_ptr<NetworkMonitor> _network;
 };
 
 } // namespace platform

@@ -105,6 +105,19 @@ inline constexpr const char* TWITTER_NOT_AVAILABLE = "TWITTER_NOT_AVAILABLE";
 inline constexpr const char* TWITTER_FAILED = "TWITTER_FAILED";
 inline constexpr const char* TWITTER_SUCCESS = "TWITTER_SUCCESS";
 inline constexpr const char* OTHER_NOT_AVAILABLE = "OTHER_NOT_AVAILABLE";
+// The desktop's share sheet and post composer
+inline constexpr const char* SAVE_PICTURE = "SAVE_PICTURE";
+inline constexpr const char* COPY_TEXT = "COPY_TEXT";
+inline constexpr const char* SEND_EMAIL = "SEND_EMAIL";
+inline constexpr const char* POST_IT = "POST_IT";
+inline constexpr const char* CLOSE = "CLOSE";
+inline constexpr const char* PICTURE_SAVED = "PICTURE_SAVED"; // {0} = the saved file
+inline constexpr const char* PICTURE_NOT_SAVED = "PICTURE_NOT_SAVED";
+inline constexpr const char* TEXT_COPIED = "TEXT_COPIED";
+inline constexpr const char* TEXT_NOT_COPIED = "TEXT_NOT_COPIED";
+inline constexpr const char* MAIL_NOT_OPENED = "MAIL_NOT_OPENED";
+inline constexpr const char* POST_OPENED = "POST_OPENED"; // {0} = the saved picture
+inline constexpr const char* POST_OPENED_NO_PICTURE = "POST_OPENED_NO_PICTURE";
 
 // Display names of the trainers: the keys are the trainer names, held by "en_US" and "he_IL" only.
 inline constexpr const char* TRAINER_EZO = "Ezo";
@@ -118,7 +131,7 @@ inline constexpr const char* TRAINER_TELM = "Telm";
 inline constexpr const char* GO = "GO";
 
 // Every key above that each locale file holds (trainer names and GO aside).
-inline constexpr std::array<const char*, 81> ALL = {
+inline constexpr std::array<const char*, 93> ALL = {
     NEXT, BACK, YES, NO, OK, SHARE, REST, DAYS, LANGUAGE_NAME, LANGUAGE, CHOOSE_TRAINER, WORKOUT, FREESTYLE,
     YOUR_NEXT_WORKOUT, QUIT_APP, DAY, REPS, PAUSE, SKIP, SELFIE, SELFIES_END_WORKOUT, FREESTYLE_HELP, WAYS_DO_PUSHUPS,
     PLACE_BOOK, PLACE_PHONE, DO_3_PUSHUPS, DO_AS_MANY_AS_YOU_CAN, YOU_DID_X_PUSHUPS, EASY, NORMAL, OR, CLICK_NEXT,
@@ -128,7 +141,9 @@ inline constexpr std::array<const char*, 81> ALL = {
     DONT_REMIND, EVERY, ONE_DAY, SET_REMINDER_TIME, SETTINGS, REMINDERS, REST_TIME, EVERY_DAY, EVERY_X_DAYS, MONDAY,
     TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY, REMINDER_MSG, OTHER_APPS, SHARE_WORKOUT_MSG,
     SHARE_WORKOUT_MSG_TITLE, SHARE_HISTORY_MSG, SHARE_HISTORY_MSG_TITLE, NO_INTERNET, TWITTER_NOT_AVAILABLE,
-    TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE
+    TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE, SAVE_PICTURE, COPY_TEXT, SEND_EMAIL, POST_IT, CLOSE,
+    PICTURE_SAVED, PICTURE_NOT_SAVED, TEXT_COPIED, TEXT_NOT_COPIED, MAIL_NOT_OPENED, POST_OPENED,
+    POST_OPENED_NO_PICTURE
 };
 inline constexpr std::array<const char*, 6> TRAINER_NAMES = {TRAINER_EZO, TRAINER_MABE, TRAINER_KESTIN,
                                                            TRAINER_LUNET, TRAINER_DOVKA, TRAINER_TELM};

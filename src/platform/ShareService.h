@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A picture to share: straight-alpha RGBA pixels, or a packaged picture file when `rgba` is empty.
+struct SharePicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::filesystem::path file;
+    bool empty() const { return rgba.empty() && file.empty(); }
+};
+
+// What the general share sheet is given.
+struct ShareRequest {
+    std::string subject, text;
+    SharePicture picture;
+};
+
+// What became of a post handed to the composer. `Opened` means the post is waiting in the browser:
+// nobody knows yet whether it will be sent.
+enum class ComposerOutcome { Cancelled, Failed, Finished, Opened };
+struct ComposerResult {
+    ComposerOutcome outcome = ComposerOutcome::Failed;
+    std::filesystem::path savedPicture; // where the post's picture was saved, if it was
+};
+
+// The device's ways of handing a result to other apps: a post composer, a general share sheet, and
+// the pieces a sheet offers (save a picture, copy a text, open a link such as mailto: or a web page).
+class ShareService {
+public:
+    using ComposerListener = std::function<void(const ComposerResult&)>;
+    using SheetPresenter = std::function<void(const ShareRequest&)>;
+
+    virtual ~ShareService() = default;
+    virtual bool isSupported() const = 0;
+    virtual bool isComposerAvailable() const = 0;
+    virtual bool isShareSheetAvailable() const = 0;
+
+    // Hands the request to the sheet; returns at once and reports nothing.
+    virtual void showShareSheet(const ShareRequest& request) = 0;
+    // Where the desktop's sheet is drawn: the app's own panel.
+    virtual void setSheetPresenter(SheetPresenter presenter) = 0;
+
+    // Opens a post of `text` with `picture`; the outcome goes to the composer listener.
+    virtual void showComposer(const std::string& text, const SharePicture& picture) = 0;
+    // Replaces the listener (one at a time).
+    virtual void setComposerListener(ComposerListener listener) = 0;
+
+    // The PNG written into the user's pictures folder, never over an existing file; empty on failure.
+    [[nodiscard]] virtual std::filesystem::path savePicture(const SharePicture& picture) = 0;
+    [[nodiscard]] virtual bool copyText(const std::string& text) = 0;
+    [[nodiscard]] virtual bool openUrl(const std::string& url) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/ShareServiceDesktop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/Log.h"
+#include "platform/ShareUrls.h"
+
+namespace platform {
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// The whole picture as a PNG at `path`.
+bool writePicture(const SharePicture& picture, const std::filesystem::path& path) {
+    if (picture.rgba.empty()) {
+        std::error_code ec;
+        std::filesystem::copy_file(picture.file, path, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) debugLog("share: could not copy " + picture.file.string() + ": " + ec.message());
+        return !ec;
+    }
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() < size_t(picture.width) * size_t(picture.height) * 4) {
+        debugLog("share: picture of bad size " + std::to_string(picture.width) + "x" + std::to_string(picture.height));
+        return false;
+    }
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+                                           picture.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        debugLog(std::string("share: could not write ") + path.string() + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::string dateStamp(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
+    return text;
+}
+
+} // namespace
+
+ShareServiceDesktop::ShareServiceDesktop(Hooks hooks) : _hooks(std::move(hooks)) {}
+
+std::filesystem::path ShareServiceDesktop::userPicturesDir() {
+    if (const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES)) return dir;
+    return std::filesystem::path(g_get_home_dir()) / "Pictures";
+}
+
+void ShareServiceDesktop::showShareSheet(const ShareRequest& request) {
+    if (!_presenter) {
+        debugLog("share: no share sheet to show");
+        return;
+    }
+    _presenter(request);
+}
+
+void ShareServiceDesktop::showComposer(const std::string& text, const SharePicture& picture) {
+    ComposerResult result;
+    // The web composer cannot take a picture: it is saved where the user can attach it.
+    if (!picture.empty()) result.savedPicture = savePicture(picture);
+    result.outcome = openUrl(ShareUrls::postIntent(text)) ? ComposerOutcome::Opened : ComposerOutcome::Failed;
+    if (_listener) _listener(result);
+}
+
+std::filesystem::path ShareServiceDesktop::savePicture(const SharePicture& picture) {
+    if (picture.empty()) return {};
+    const std::filesystem::path dir = (_hooks.picturesDir.empty() ? userPicturesDir() : _hooks.picturesDir) / FOLDER;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        debugLog("share: no pictures folder " + dir.string() + ": " + ec.message());
+        return {};
+    }
+    // Written whole under a private name first, then given its dated name with link(), which refuses
+    // an existing name: a file already there is never replaced, and no half-written file shows.
+    static int serial = 0;
+    const std::filesystem::path temp = dir / (".saving-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    if (!writePicture(picture, temp)) {
+        std::filesystem::remove(temp, ec);
+        return {};
+    }
+    const std::string stem = std::string(FOLDER) + "-" + dateStamp(_hooks.now ? _hooks.now() : std::time(nullptr));
+    std::filesystem::path saved;
+    for (int n = 1; n < 1000 && saved.empty(); ++n) {
+        const std::filesystem::path candidate = dir / (stem + (n > 1 ? "-" + std::to_string(n) : "") + ".png");
+        if (::link(temp.c_str(), candidate.c_str()) == 0)
+            saved = candidate;
+        else if (errno != EEXIST) {
+            debugLog("share: could not save " + candidate.string() + ": " + std::strerror(errno));
+            break;
+        }
+    }
+    std::filesystem::remove(temp, ec);
+    return saved;
+}
+
+bool ShareServiceDesktop::copyText(const std::string& text) {
+    if (_hooks.setClipboard) return _hooks.setClipboard(text);
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        debugLog(std::string("share: clipboard unavailable: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool ShareServiceDesktop::openUrl(const std::string& url) {
+    if (_hooks.openUrl) return _hooks.openUrl(url);
+    // SDL hands the link to xdg-open itself, with no shell in between.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        debugLog(std::string("share: could not open a link: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

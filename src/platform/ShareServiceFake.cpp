@@ -1,0 +1,53 @@
+#include "platform/ShareServiceFake.h"
+
+namespace platform {
+
+void ShareServiceFake::showShareSheet(const ShareRequest& request) {
+    records.push_back({"sheet", request.subject, request.text, request.picture.width, request.picture.height});
+    _lastSheet = request;
+}
+
+void ShareServiceFake::showComposer(const std::string& text, const SharePicture& picture) {
+    records.push_back({"composer", "", text, picture.width, picture.height});
+    if (composerOutcome) reportComposer(*composerOutcome);
+}
+
+void ShareServiceFake::setComposerListener(ComposerListener listener) {
+    ++listenerChanges;
+    _listener = std::move(listener);
+}
+
+std::filesystem::path ShareServiceFake::savePicture(const SharePicture& picture) {
+    records.push_back({"save", "", "", picture.width, picture.height});
+    return "Pictures/Tapdown/picture-" + std::to_string(records.size()) + ".png";
+}
+
+bool ShareServiceFake::copyText(const std::string& text) {
+    records.push_back({"copy", "", text});
+    return true;
+}
+
+bool ShareServiceFake::openUrl(const std::string& url) {
+    records.push_back({"url", "", url});
+    return true;
+}
+
+void ShareServiceFake::reportComposer(ComposerOutcome outcome) {
+    ComposerResult result{outcome, {}};
+    if (outcome == ComposerOutcome::Opened) result.savedPicture = "Pictures/Tapdown/post.png";
+    if (_listener) _listener(result);
+}
+
+bool ShareServiceFake::presentLastSheet() {
+    if (!_presenter || !_lastSheet) return false;
+    _presenter(*_lastSheet);
+    return true;
+}
+
+const ShareServiceFake::Record* ShareServiceFake::last(const std::string& channel) const {
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        if (it->channel == channel) return &*it;
+    return nullptr;
+}
+
+} // namespace platform

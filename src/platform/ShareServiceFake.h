@@ -1,0 +1,47 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ShareService.h"
+
+namespace platform {
+
+// Records what would have been shared and opens nothing: headless runs and tests.
+class ShareServiceFake final : public ShareService {
+public:
+    struct Record {
+        std::string channel; // "sheet", "composer", "save", "copy", "url"
+        std::string subject, text;
+        int width = 0, height = 0;
+    };
+    std::vector<Record> records;
+    bool supported = true, composerAvailable = true, sheetAvailable = true;
+    // What the composer reports at once; none: nothing until `reportComposer`.
+    std::optional<ComposerOutcome> composerOutcome = ComposerOutcome::Opened;
+    int listenerChanges = 0;
+
+    bool isSupported() const override { return supported; }
+    bool isComposerAvailable() const override { return composerAvailable; }
+    bool isShareSheetAvailable() const override { return sheetAvailable; }
+    void showShareSheet(const ShareRequest& request) override;
+    void setSheetPresenter(SheetPresenter presenter) override { _presenter = std::move(presenter); }
+    void showComposer(const std::string& text, const SharePicture& picture) override;
+    void setComposerListener(ComposerListener listener) override;
+    [[nodiscard]] std::filesystem::path savePicture(const SharePicture& picture) override;
+    [[nodiscard]] bool copyText(const std::string& text) override;
+    [[nodiscard]] bool openUrl(const std::string& url) override;
+
+    // The composer's outcome arriving now.
+    void reportComposer(ComposerOutcome outcome);
+    // Shows the app's sheet for the last request, as the desktop does.
+    bool presentLastSheet();
+    const Record* last(const std::string& channel) const;
+
+private:
+    SheetPresenter _presenter;
+    ComposerListener _listener;
+    std::optional<ShareRequest> _lastSheet;
+};
+
+} // namespace platform
