@@ -1,6 +1,7 @@
 #include "Screens/ScreenRegistry.h"
 
 #include "AppContext.h"
+#include "Screens/HistoryScreen.h"
 #include "Screens/HowToPushScreen.h"
 #include "Screens/MainScreen.h"
 #include "Screens/RemindersScreen.h"
@@ -20,6 +21,7 @@ void ScreenRegistry::registerAll() {
     // Screens join here as they are built.
     ScreenManager::registerScreen(ScreenManager::HOW_TO_SCREEN, [] { return std::make_shared<HowToPushScreen>(); });
     ScreenManager::registerScreen(ScreenManager::MAIN_SCREEN, [] { return std::make_shared<MainScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::STATS_SCREEN, [] { return std::make_shared<HistoryScreen>(); });
     ScreenManager::registerScreen(ScreenManager::REMINDER_SCREEN, [] { return std::make_shared<RemindersScreen>(); });
     ScreenManager::registerScreen(ScreenManager::SETTINGS_SCREEN, [] { return std::make_shared<SettingsScreen>(); });
 }
