@@ -14,9 +14,12 @@
 
 float SettingsButton::tileWidth() { return std::round(float(Standards::WIDTH()) / 2); }
 
-float SettingsButton::tileHeight() {
-    return std::floor((float(Standards::HEIGHT()) - ControlBar::getInst()->getTotalHeight()) / 3);
+float SettingsButton::tilesTop() {
+    // The bar's button stands a margin below the top edge: the tiles begin under it.
+    return std::round(ControlBar::getInst()->getTotalHeight() + float(Standards::MARGIN()));
 }
+
+float SettingsButton::tileHeight() { return std::floor((float(Standards::HEIGHT()) - tilesTop()) / 3); }
 
 SettingsButton::SettingsButton(std::shared_ptr<engine::Texture> texture, std::function<void()> action, bool grey)
     : _action(std::move(action)) {

@@ -33,6 +33,8 @@ public:
 
     static float tileWidth();
     static float tileHeight();
+    // Where the first tile begins, just under the bar.
+    static float tilesTop();
 
 private:
     void fitIcon();

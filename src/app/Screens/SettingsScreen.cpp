@@ -45,7 +45,7 @@ SettingsScreen::SettingsScreen() {
     auto background = addChild(std::make_shared<engine::Quad>(w, h, 0xFFFFFF));
     background->setName("settingsBackground");
 
-    const float top = std::round(ControlBar::getInst()->getTotalHeight() + 2 * float(Standards::MARGIN()));
+    const float top = SettingsButton::tilesTop();
     const float tileH = SettingsButton::tileHeight();
     auto make = [&](const char* icon, void (SettingsScreen::*action)(), bool grey, const char* name, int row) {
         auto tile = std::make_shared<SettingsButton>(
@@ -78,7 +78,7 @@ SettingsScreen::~SettingsScreen() {
 
 void SettingsScreen::buildOtherApps() {
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT()), m = float(Standards::MARGIN());
-    const float top = std::round(ControlBar::getInst()->getTotalHeight() + 2 * m);
+    const float top = SettingsButton::tilesTop();
     const float panelW = w / 2, panelH = h - top;
     _otherApps = addChild(std::make_shared<engine::Sprite>());
     _otherApps->setName("otherApps");
