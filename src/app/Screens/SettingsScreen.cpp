@@ -127,6 +127,8 @@ void SettingsScreen::animateIn() {
 void SettingsScreen::animateOut() { ScreenManager::showScreen(ScreenManager::MAIN_SCREEN); }
 
 void SettingsScreen::handleBack() {
+    // The back key may come while the picker is open: it leaves with the screen, choosing nothing.
+    if (auto picker = _picker.lock()) picker->removeFromParent();
     animateOut();
     AuxiliaryFuncs::ReportSettings();
 }
