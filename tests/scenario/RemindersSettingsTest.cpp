@@ -332,10 +332,15 @@ TEST(SettingsScreenTest, BackKeyAndBackButtonReturnToMainWithTheSettingsReport) 
         ASSERT_TRUE(app.booted);
         app.show(ScreenManager::SETTINGS_SCREEN);
         // The back key also comes while the rest-time picker is open; the picker goes with the screen.
-        if (key) ASSERT_TRUE(app.h->touchNamed("btnRestTime"));
+        if (key) {
+            ASSERT_TRUE(app.h->touchNamed("btnRestTime"));
+        }
         app.h->analytics().reports.clear();
-        if (key) app.h->back();
-        else ASSERT_TRUE(app.h->touchNamed("btnNext"));
+        if (key) {
+            app.h->back();
+        } else {
+            ASSERT_TRUE(app.h->touchNamed("btnNext"));
+        }
         app.h->advance(0.1);
         EXPECT_EQ(ScreenManager::currScreenName(), ScreenManager::MAIN_SCREEN);
         EXPECT_FALSE(app.picker());
