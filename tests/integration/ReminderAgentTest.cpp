@@ -108,6 +108,7 @@ struct ReminderAgentTest : ::testing::Test {
     std::string address;
 
     void SetUp() override {
+        if (!fs::exists("/usr/bin/dbus-daemon")) GTEST_SKIP() << "dbus-daemon is not installed";
         fs::create_directories(storage);
         fs::create_directories(bin);
         // The agent beside a stand-in for the app that prints how it was started.
@@ -175,6 +176,13 @@ TEST_F(ReminderAgentTest, ShowsTheDueReminderDropsTheStaleOneAndItsActionStartsT
     EXPECT_EQ(agent->readLine(), "app:--from-notification regular --storage " + storage.string());
     const auto log = platform::files::readText(storage / "reminder-agent.log").value_or("");
     EXPECT_NE(log.find("dropped reminder 22"), std::string::npos) << log;
+
+    // The app rewrites the schedule (a rebuild at its next start), with a reminder a moment after the
+    // one shown: the agent reads the new file at once and shows that one too.
+    writeSchedule({reminder(140, now + 2, "regular"), reminder(55, now + 30 * 86400, "a month")});
+    const auto again = server->readLine();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(nlohmann::json::parse(*again)["body"], "Time for your push-ups!");
 }
 
 TEST_F(ReminderAgentTest, WithoutANotificationServiceTheAgentLogsOneLineAndStops) {
