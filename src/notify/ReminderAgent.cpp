@@ -22,7 +22,9 @@ constexpr const char* STATE_FILE = "reminder-agent.state";
 constexpr const char* EXTRA_KEY = "tapdown-extra";
 constexpr std::array<const char*, 5> KNOWN_EXTRAS = {"regular", "1 week", "2 weeks", "3 weeks", "a month"};
 
-int64_t wallNow() { return int64_t(std::time(nullptr)); }
+int64_t wallNow() {
+    return int64_t(std::time(nullptr));
+}
 
 bool hasFutureEntry(const std::vector<platform::ScheduledNotification>& schedule, int64_t after) {
     return std::any_of(schedule.begin(), schedule.end(), [after](const auto& n) { return n.fireTime > after; });
@@ -35,7 +37,8 @@ ReminderAgent::ReminderAgent(std::filesystem::path storageDir, std::filesystem::
     : _storage(std::move(storageDir)), _appProgram(std::move(appProgram)), _appArgs(std::move(appArgs)) {}
 
 ReminderAgent::~ReminderAgent() {
-    for (auto* n : _shown) g_object_unref(n);
+    for (auto* n : _shown)
+        g_object_unref(n);
     if (_monitor) g_object_unref(_monitor);
     if (_timerFd >= 0) close(_timerFd);
     if (_loop) g_main_loop_unref(_loop);
@@ -65,13 +68,13 @@ int ReminderAgent::run() {
         debugLog("reminder agent: libnotify could not start; no reminders are shown");
         return 1;
     }
-    char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-    if (!notify_get_server_info(&name, &vendor, &version, &spec)) {
+    char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
+    if (!notify_get_server_info(&name, &vendor, &version, &protocol)) {
         debugLog("reminder agent: no notification service on the session bus; no reminders are shown");
         return 1;
     }
     debugLog(std::string("reminder agent: notifications by ") + (name ? name : "?"));
-    g_free(name), g_free(vendor), g_free(version), g_free(spec);
+    g_free(name), g_free(vendor), g_free(version), g_free(protocol);
 
     _loop = g_main_loop_new(nullptr, false);
     _timerFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -97,14 +100,16 @@ int ReminderAgent::run() {
                              const auto named = [](GFile* f) {
                                  if (!f) return false;
                                  char* base = g_file_get_basename(f);
-                                 const bool match = base && std::string(base) == platform::NotificationSchedule::FILE_NAME;
+                                 const bool match =
+                                     base && std::string(base) == platform::NotificationSchedule::FILE_NAME;
                                  g_free(base);
                                  return match;
                              };
                              if (named(file) || named(other)) static_cast<ReminderAgent*>(self)->reload();
                          }),
                          this);
-    else debugLog("reminder agent: cannot watch " + _storage.string() + "; changes are read at the next reminder");
+    else
+        debugLog("reminder agent: cannot watch " + _storage.string() + "; changes are read at the next reminder");
 
     loadState();
     reload();
@@ -114,8 +119,10 @@ int ReminderAgent::run() {
 
 void ReminderAgent::reload() {
     const auto file = _storage / platform::NotificationSchedule::FILE_NAME;
-    if (auto schedule = platform::NotificationSchedule::read(file)) _schedule = std::move(*schedule);
-    else _schedule.clear();
+    if (auto schedule = platform::NotificationSchedule::read(file))
+        _schedule = std::move(*schedule);
+    else
+        _schedule.clear();
     deliverDue();
 }
 
@@ -132,7 +139,8 @@ void ReminderAgent::deliverDue() {
     for (const auto& n : due.dropped)
         debugLog("reminder agent: dropped reminder " + std::to_string(n.id) + ", due " +
                  std::to_string(wallNow() - n.fireTime) + " s ago");
-    for (const auto& n : due.show) show(n);
+    for (const auto& n : due.show)
+        show(n);
     if (due.deliveredUpTo != _deliveredUpTo) {
         _deliveredUpTo = due.deliveredUpTo;
         saveState();
@@ -145,9 +153,9 @@ void ReminderAgent::armTimer() {
     int64_t next = 0;
     for (const auto& n : _schedule)
         if (n.fireTime > _deliveredUpTo && (next == 0 || n.fireTime < next)) next = n.fireTime;
-    itimerspec spec{};
-    spec.it_value.tv_sec = time_t(next); // 0 disarms
-    if (timerfd_settime(_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0)
+    itimerspec when{};
+    when.it_value.tv_sec = time_t(next); // 0 disarms
+    if (timerfd_settime(_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0)
         debugLog("reminder agent: could not set the timer");
 }
 
@@ -206,7 +214,8 @@ void ReminderAgent::launchApp(const std::string& extra) {
     std::vector<std::string> args{_appProgram.string(), "--from-notification", extra};
     args.insert(args.end(), _appArgs.begin(), _appArgs.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     GError* error = nullptr;
     // An argument vector, no shell; GLib reaps the child.
@@ -222,7 +231,8 @@ void ReminderAgent::loadState() {
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_object() && doc.contains("deliveredUpTo") && doc["deliveredUpTo"].is_number_integer())
         _deliveredUpTo = doc["deliveredUpTo"].get<int64_t>();
-    else debugLog("reminder agent: " + std::string(STATE_FILE) + " is damaged; starting over");
+    else
+        debugLog("reminder agent: " + std::string(STATE_FILE) + " is damaged; starting over");
 }
 
 void ReminderAgent::saveState() {

@@ -21,7 +21,8 @@ constexpr const char* USAGE = "Usage: tapdown-notify [--storage DIR] [--backgrou
 std::filesystem::path defaultStorage() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
         return std::filesystem::path(data) / "tapdown";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/tapdown";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/tapdown";
     return {};
 }
 
@@ -32,8 +33,10 @@ int main(int argc, char** argv) {
     bool background = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--storage" && i + 1 < argc) storage = argv[++i];
-        else if (a == "--background") background = true;
+        if (a == "--storage" && i + 1 < argc)
+            storage = argv[++i];
+        else if (a == "--background")
+            background = true;
         else if (a == "--help") {
             std::fputs(USAGE, stdout);
             return 0;
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> appArgs;
-    if (argc > 1 && storage != std::filesystem::absolute(defaultStorage(), ec)) appArgs = {"--storage", storage.string()};
+    if (argc > 1 && storage != std::filesystem::absolute(defaultStorage(), ec))
+        appArgs = {"--storage", storage.string()};
     ReminderAgent agent(storage, self.parent_path() / "tapdown", appArgs);
     return agent.run();
 }

@@ -23,13 +23,21 @@ NotificationDesktop::NotificationDesktop(TimerQueue& timers, Options options)
 
 NotificationDesktop::~NotificationDesktop() = default;
 
-bool NotificationDesktop::isAvailable() const { return !_options.storageDir.empty(); }
+bool NotificationDesktop::isAvailable() const {
+    return !_options.storageDir.empty();
+}
 
-bool NotificationDesktop::isRegistered() const { return notify_is_initted(); }
+bool NotificationDesktop::isRegistered() const {
+    return notify_is_initted();
+}
 
-bool NotificationDesktop::registerApp() { return notify_init("Tapdown"); }
+bool NotificationDesktop::registerApp() {
+    return notify_init("Tapdown");
+}
 
-void NotificationDesktop::cancelAll() { _pending.clear(); }
+void NotificationDesktop::cancelAll() {
+    _pending.clear();
+}
 
 void NotificationDesktop::schedule(const ScheduledNotification& notification) {
     ScheduledNotification n = notification;
@@ -40,8 +48,10 @@ void NotificationDesktop::schedule(const ScheduledNotification& notification) {
     n.sound = asset(n.sound);
     n.picture = asset(n.picture);
     auto same = std::find_if(_pending.begin(), _pending.end(), [&](const auto& p) { return p.id == n.id; });
-    if (same != _pending.end()) *same = std::move(n);
-    else _pending.push_back(std::move(n));
+    if (same != _pending.end())
+        *same = std::move(n);
+    else
+        _pending.push_back(std::move(n));
 }
 
 std::filesystem::path NotificationDesktop::scheduleFile() const {
@@ -76,7 +86,8 @@ std::string NotificationDesktop::quoteExecArg(const std::string& arg) {
 
 std::string NotificationDesktop::autostartEntry() const {
     std::string exec = quoteExecArg(_options.agentProgram.string());
-    for (const auto& a : _options.agentArgs) exec += " " + quoteExecArg(a);
+    for (const auto& a : _options.agentArgs)
+        exec += " " + quoteExecArg(a);
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Tapdown reminders\n"
@@ -109,7 +120,8 @@ void NotificationDesktop::startAgent() {
     std::vector<std::string> args{_options.agentProgram.string(), "--background"};
     args.insert(args.end(), _options.agentArgs.begin(), _options.agentArgs.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (const int err = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); err != 0) {

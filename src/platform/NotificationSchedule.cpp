@@ -12,23 +12,26 @@ namespace {
 using nlohmann::json;
 
 json toObject(const ScheduledNotification& n) {
-    return json{{"id", n.id},         {"time", n.fireTime},   {"title", n.title},
-                {"body", n.body},     {"action", n.action},   {"extra", n.extra},
-                {"number", n.number}, {"sound", n.sound},     {"picture", n.picture}};
+    return json{{"id", n.id},         {"time", n.fireTime}, {"title", n.title},
+                {"body", n.body},     {"action", n.action}, {"extra", n.extra},
+                {"number", n.number}, {"sound", n.sound},   {"picture", n.picture}};
 }
 
 template <class T> T field(const json& o, const char* key, T fallback) {
     const auto it = o.find(key);
     if (it == o.end()) return fallback;
-    if constexpr (std::is_same_v<T, std::string>) return it->is_string() ? it->template get<std::string>() : fallback;
-    else return it->is_number_integer() ? it->template get<T>() : fallback;
+    if constexpr (std::is_same_v<T, std::string>)
+        return it->is_string() ? it->template get<std::string>() : fallback;
+    else
+        return it->is_number_integer() ? it->template get<T>() : fallback;
 }
 
 } // namespace
 
 std::string toJson(const std::vector<ScheduledNotification>& notifications) {
     json list = json::array();
-    for (const auto& n : notifications) list.push_back(toObject(n));
+    for (const auto& n : notifications)
+        list.push_back(toObject(n));
     return json{{"version", 1}, {"notifications", list}}.dump(1) + "\n";
 }
 
@@ -62,7 +65,8 @@ std::string toLines(std::vector<ScheduledNotification> notifications) {
     std::stable_sort(notifications.begin(), notifications.end(),
                      [](const auto& a, const auto& b) { return a.fireTime < b.fireTime; });
     std::string out;
-    for (const auto& n : notifications) out += toObject(n).dump() + "\n";
+    for (const auto& n : notifications)
+        out += toObject(n).dump() + "\n";
     return out;
 }
 

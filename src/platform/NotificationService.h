@@ -12,11 +12,11 @@ struct ScheduledNotification {
     int64_t fireTime = 0; // whole seconds since 1970-01-01 00:00 UTC
     std::string title;
     std::string body;
-    std::string action;   // the label of the button that opens the app
-    std::string extra;    // handed back when the app is opened from the notification
+    std::string action; // the label of the button that opens the app
+    std::string extra;  // handed back when the app is opened from the notification
     int number = 1;
-    std::string sound;    // a file name among the packaged assets, or empty for the system's sound
-    std::string picture;  // a file name among the packaged assets, or empty
+    std::string sound;   // a file name among the packaged assets, or empty for the system's sound
+    std::string picture; // a file name among the packaged assets, or empty
 };
 
 // The device's local notifications. Changes are collected by `cancelAll` and `schedule` and take

@@ -40,11 +40,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         std::vector<char*> argv, envp;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) envp.push_back(*e);
-        for (auto& e : env) envp.push_back(e.data());
+        for (auto& e : env)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) _pid = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -122,8 +124,8 @@ struct ReminderAgentTest : ::testing::Test {
             << "<busconfig><type>session</type><listen>unix:dir=" << dir.path().string() << "</listen>"
             << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
             << "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-        bus = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/dbus-daemon", "--config-file=" +
-                                                                   (dir.path() / "bus.conf").string(),
+        bus = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/dbus-daemon",
+                                                               "--config-file=" + (dir.path() / "bus.conf").string(),
                                                                "--nofork", "--print-address=1"},
                                       std::vector<std::string>{});
         address = bus->readLine().value_or("");
@@ -142,8 +144,15 @@ struct ReminderAgentTest : ::testing::Test {
         ASSERT_TRUE(platform::NotificationSchedule::write(storage / platform::NotificationSchedule::FILE_NAME, list));
     }
     static ScheduledNotification reminder(int id, int64_t time, std::string extra) {
-        return {id, time, "Tapdown", "Time for your push-ups!", "Let's Push Up! :-)", std::move(extra), 1,
-                "/pkg/assets/wave.wav", "/pkg/assets/notifReg.jpg"};
+        return {id,
+                time,
+                "Tapdown",
+                "Time for your push-ups!",
+                "Let's Push Up! :-)",
+                std::move(extra),
+                1,
+                "/pkg/assets/wave.wav",
+                "/pkg/assets/notifReg.jpg"};
     }
 };
 

@@ -38,7 +38,8 @@ void walk(const std::shared_ptr<engine::DisplayObject>& o,
     if (!o->visible() || o->alpha() <= 0) return;
     fn(o);
     if (auto c = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(o))
-        for (const auto& child : c->children()) walk(child, fn);
+        for (const auto& child : c->children())
+            walk(child, fn);
 }
 
 // The history, reminders and settings screens (and their pickers) in each look, kept as
@@ -52,9 +53,11 @@ struct SettingsScreensRenderTest : ::testing::TestWithParam<Look> {
         if (!std::filesystem::exists(TestPlatform::packageDir() / "assets/iconReminders.png"))
             GTEST_SKIP() << "the packaged pictures are not built";
         const Look look = GetParam();
-        const nlohmann::json prefs{{"setupDone", "1"},     {"RunCount", "3"},         {"offeredReminders", "1"},
-                                   {"PROPERTY_CURR_WORKOUT", "2"}, {"maxPushups", "10"}, {"Language", look.language},
-                                   {"REMINDER_TYPE", "-3"}, {"WIZARD_DAYS", "3,,,,,,"}, {"REMINDER_TIME", "435"}};
+        const nlohmann::json prefs{{"setupDone", "1"},        {"RunCount", "3"},
+                                   {"offeredReminders", "1"}, {"PROPERTY_CURR_WORKOUT", "2"},
+                                   {"maxPushups", "10"},      {"Language", look.language},
+                                   {"REMINDER_TYPE", "-3"},   {"WIZARD_DAYS", "3,,,,,,"},
+                                   {"REMINDER_TIME", "435"}};
         std::ofstream(storage.path() / "UserPrefs.json") << prefs.dump();
         std::ofstream(storage.path() / "WorkoutHistory.his")
             << "0%1767000000000%6\n-1%1767100000000%23\n1%1767200000000%7\n2%0%8\n3%0%9\n";

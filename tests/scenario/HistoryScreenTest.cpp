@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GUI/LocaleTextField.h"
 #include "GUI/MarkCircle.h"
 #include "GUI/MsgBox.h"
 #include "GUI/SpecialTextField.h"
 #include "GUI/SquareButton.h"
-#include "GUI/LocaleTextField.h"
 #include "Screens/HistoryScreen.h"
 #include "Screens/ScreenManager.h"
 #include "engine/Quad.h"
@@ -43,7 +43,8 @@ std::string historyOf(std::vector<Done> done) {
                std::to_string(d.pushups) + "\n";
         if (d.id >= 0) next = d.id + 1;
     }
-    for (int i = 0; i < 3; ++i) out += std::to_string(next + i) + "%0%" + std::to_string(50 + i) + "\n";
+    for (int i = 0; i < 3; ++i)
+        out += std::to_string(next + i) + "%0%" + std::to_string(50 + i) + "\n";
     return out;
 }
 
@@ -62,7 +63,7 @@ struct HistoryApp {
     bool booted = false;
 
     explicit HistoryApp(const std::vector<Done>& done, const std::string& language = "en_US") {
-        nlohmann::json prefs{{"setupDone", "1"},       {"RunCount", "1"},
+        nlohmann::json prefs{{"setupDone", "1"},        {"RunCount", "1"},
                              {"offeredReminders", "1"}, {"PROPERTY_CURR_WORKOUT", std::to_string(nextPlanned(done))},
                              {"maxPushups", "10"},      {"Language", language}};
         std::ofstream(storage.path() / "UserPrefs.json") << prefs.dump();
@@ -96,10 +97,12 @@ struct HistoryApp {
 
 TEST(HistoryScreenTest, TheVerdictFollowsTheLastTwoWeeks) {
     std::vector<Done> older;
-    for (int i = 0; i < 10; ++i) older.push_back({-1, 20 + 3 * i, 10});
+    for (int i = 0; i < 10; ++i)
+        older.push_back({-1, 20 + 3 * i, 10});
     const auto within = [](int n, bool freestyle) {
         std::vector<Done> out;
-        for (int i = 0; i < n; ++i) out.push_back({freestyle ? -1 : i, 13 - 2 * i, 5});
+        for (int i = 0; i < n; ++i)
+            out.push_back({freestyle ? -1 : i, 13 - 2 * i, 5});
         return out;
     };
     auto oneAndMany = older;
@@ -174,8 +177,10 @@ TEST(HistoryScreenTest, TheBackKeyAndTheBackButtonReturnToMain) {
         SCOPED_TRACE(key ? "back key" : "bar button");
         HistoryApp app({});
         ASSERT_TRUE(app.booted);
-        if (key) app.h->back();
-        else ASSERT_TRUE(app.h->touchNamed("btnNext"));
+        if (key)
+            app.h->back();
+        else
+            ASSERT_TRUE(app.h->touchNamed("btnNext"));
         app.h->advance(0.1);
         EXPECT_EQ(ScreenManager::currScreenName(), ScreenManager::MAIN_SCREEN);
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "GUI/ControlBar.h"
-#include "GUI/GUICalendarDisplay.h"
 #include "GUI/GUIButton.h"
+#include "GUI/GUICalendarDisplay.h"
 #include "GUI/GUICheckBox.h"
 #include "GUI/LocaleTextField.h"
 #include "GUI/MsgBox.h"
@@ -37,7 +37,7 @@ namespace {
 constexpr const char* kPlan = "0%0%6\n1%0%7\n2%0%7\n3%0%8\n4%0%9\n5%0%9\n6%0%10\n";
 
 std::map<std::string, std::string> landedPrefs() {
-    return {{"setupDone", "1"}, {"RunCount", "1"}, {"offeredReminders", "1"}, {"PROPERTY_CURR_WORKOUT", "0"},
+    return {{"setupDone", "1"},   {"RunCount", "1"},    {"offeredReminders", "1"}, {"PROPERTY_CURR_WORKOUT", "0"},
             {"maxPushups", "10"}, {"Language", "en_US"}};
 }
 
@@ -51,7 +51,8 @@ struct App {
 
     explicit App(std::map<std::string, std::string> prefs, int width = 960, int height = 540) {
         nlohmann::json doc = nlohmann::json::object();
-        for (const auto& [k, v] : prefs) doc[k] = v;
+        for (const auto& [k, v] : prefs)
+            doc[k] = v;
         std::ofstream(storage.path() / "UserPrefs.json") << doc.dump(2);
         std::ofstream(storage.path() / "WorkoutHistory.his") << kPlan;
         AppHarness::Options options;
@@ -74,7 +75,8 @@ struct App {
         return field ? field->text() : "<none: " + name + ">";
     }
     std::shared_ptr<GUICalendarDisplay> panel() const {
-        auto screen = std::dynamic_pointer_cast<RemindersScreen>(ScreenManager::getScreen(ScreenManager::REMINDER_SCREEN));
+        auto screen =
+            std::dynamic_pointer_cast<RemindersScreen>(ScreenManager::getScreen(ScreenManager::REMINDER_SCREEN));
         return screen ? screen->calendarDisp() : nullptr;
     }
     std::shared_ptr<SettingsScreen> settings() const {
@@ -138,7 +140,9 @@ TEST(RemindersScreenTest, TheFirstShowingHelpsAndSpeaksOnceAndTheBackKeyDoesNoth
     app.show(ScreenManager::REMINDER_SCREEN);
     EXPECT_FALSE(MsgBox::visible());
     const auto& plays = app.h->audio().plays();
-    EXPECT_EQ(std::count_if(plays.begin(), plays.end(), [](const auto& p) { return p.path.find("reminders.mp3") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(plays.begin(), plays.end(),
+                            [](const auto& p) { return p.path.find("reminders.mp3") != std::string::npos; }),
+              1);
 }
 
 TEST(RemindersScreenTest, WhatThePanelShowsIsWhatIsSaved) {
@@ -152,8 +156,12 @@ TEST(RemindersScreenTest, WhatThePanelShowsIsWhatIsSaved) {
     const std::map<std::string, std::string> every3at715 = {
         {"REMINDER_TYPE", "-3"}, {"WIZARD_DAYS", "3,,,,,,"}, {"REMINDER_TIME", "435"}};
     const Case cases[] = {
-        {"defaults, then EVERY", {}, [](App& a) { a.h->touchNamed("chkEveryXday"); }, {"-3", "2,,,,,,", "990"},
-         "2 Days", "16:30"},
+        {"defaults, then EVERY",
+         {},
+         [](App& a) { a.h->touchNamed("chkEveryXday"); },
+         {"-3", "2,,,,,,", "990"},
+         "2 Days",
+         "16:30"},
         {"every 14 days at 23:45",
          {},
          [](App& a) {
@@ -174,8 +182,12 @@ TEST(RemindersScreenTest, WhatThePanelShowsIsWhatIsSaved) {
          {"-3", "1,,,,,,", "990"},
          "1 Days",
          "16:30"},
-        {"off keeps the stored time", every3at715, [](App& a) { a.h->touchNamed("chkDontRemind"); },
-         {"-1", ",,,,,,", "435"}, "3 Days", "7:15"},
+        {"off keeps the stored time",
+         every3at715,
+         [](App& a) { a.h->touchNamed("chkDontRemind"); },
+         {"-1", ",,,,,,", "435"},
+         "3 Days",
+         "7:15"},
         {"EVERY reloads the stored values over unsaved picks",
          every3at715,
          [](App& a) {
@@ -191,7 +203,8 @@ TEST(RemindersScreenTest, WhatThePanelShowsIsWhatIsSaved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto prefs = landedPrefs();
-        for (const auto& [k, v] : c.stored) prefs[k] = v;
+        for (const auto& [k, v] : c.stored)
+            prefs[k] = v;
         App app(prefs);
         ASSERT_TRUE(app.booted);
         app.show(ScreenManager::REMINDER_SCREEN);
@@ -312,7 +325,8 @@ TEST(SettingsScreenTest, TheRestTimePickerOffersFiveToNinetyAndStoresTheChoice) 
     auto picker = app.picker();
     ASSERT_TRUE(picker);
     std::vector<std::string> expected;
-    for (int s = 5; s <= 90; s += 5) expected.push_back(std::to_string(s));
+    for (int s = 5; s <= 90; s += 5)
+        expected.push_back(std::to_string(s));
     EXPECT_EQ(picker->entries(), expected);
     EXPECT_EQ(picker->selectedIndex(), 2);
     app.pick(8);

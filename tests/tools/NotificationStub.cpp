@@ -58,11 +58,13 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
         nlohmann::json line{{"app", app}, {"summary", summary}, {"body", body}, {"icon", icon}};
         line["actions"] = nlohmann::json::array();
         const gchar* action;
-        while (g_variant_iter_next(actions, "&s", &action)) line["actions"].push_back(action);
+        while (g_variant_iter_next(actions, "&s", &action))
+            line["actions"].push_back(action);
         const gchar* key;
         GVariant* value;
         while (g_variant_iter_next(hints, "{&sv}", &key, &value)) {
-            if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) line["hints"][key] = g_variant_get_string(value, nullptr);
+            if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
+                line["hints"][key] = g_variant_get_string(value, nullptr);
             g_variant_unref(value);
         }
         g_variant_iter_free(actions);
@@ -105,10 +107,10 @@ int main() {
     GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(INTROSPECTION, nullptr);
     static const GDBusInterfaceVTable vtable = {onCall, nullptr, nullptr, {}};
     g_dbus_connection_register_object(g_connection, PATH, info->interfaces[0], &vtable, nullptr, nullptr, nullptr);
-    GVariant* reply = g_dbus_connection_call_sync(
-        g_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", IFACE, 4u /* do not queue */), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        &error);
+    GVariant* reply = g_dbus_connection_call_sync(g_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "RequestName",
+                                                  g_variant_new("(su)", IFACE, 4u /* do not queue */),
+                                                  G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     guint32 result = 0;
     if (reply) g_variant_get(reply, "(u)", &result), g_variant_unref(reply);
     if (result != 1) {

@@ -25,7 +25,8 @@ constexpr float kOffAlpha = 0.5f;
 const std::vector<std::string>& GUICalendarDisplay::vecTime() {
     static const std::vector<std::string> times = [] { // a constant table, not app state
         std::vector<std::string> out;
-        for (int i = 0; i < 96; ++i) out.push_back(reminderTimeToStr(i * 15));
+        for (int i = 0; i < 96; ++i)
+            out.push_back(reminderTimeToStr(i * 15));
         return out;
     }();
     return times;
@@ -64,8 +65,8 @@ GUICalendarDisplay::GUICalendarDisplay() {
     addChild(chkEveryXday);
 
     const float buttonsY = chkEveryXday->y();
-    daysEveryXday = std::make_shared<SquareButton>(w * 0.2f, rowH, CommonAssets::MAIN_BLUE, "",
-                                                   [this] { openDaysPicker(); });
+    daysEveryXday =
+        std::make_shared<SquareButton>(w * 0.2f, rowH, CommonAssets::MAIN_BLUE, "", [this] { openDaysPicker(); });
     daysEveryXday->setName("daysEveryXday");
     daysEveryXday->txtField->setColor(0xFFFFFF);
     daysEveryXday->setPosition(std::round(w * 0.24f), buttonsY);
@@ -80,7 +81,8 @@ GUICalendarDisplay::GUICalendarDisplay() {
     imgTime->setPosition(std::round(daysEveryXday->x() + w * 0.2f + 3 * m), buttonsY);
     addChild(imgTime);
 
-    btnTime = std::make_shared<SquareButton>(w * 0.16f, rowH, CommonAssets::MAIN_BLUE, "", [this] { openTimePicker(); });
+    btnTime =
+        std::make_shared<SquareButton>(w * 0.16f, rowH, CommonAssets::MAIN_BLUE, "", [this] { openTimePicker(); });
     btnTime->setName("btnTime");
     btnTime->txtField->setColor(0xFFFFFF);
     btnTime->setPosition(std::round(imgTime->x() + imgTime->width() + 2 * m), buttonsY);
@@ -102,7 +104,8 @@ void GUICalendarDisplay::initDisplay() {
     showDays(); // in the language of this showing
     if (UserPrefsInfo::getInst().getReminderType() == UserPrefsInfo::REMINDERS_OFF)
         changeDisplay(UserPrefsInfo::REMINDERS_OFF, false);
-    else changeDisplay(UserPrefsInfo::REMINDERS_EVERY, true);
+    else
+        changeDisplay(UserPrefsInfo::REMINDERS_EVERY, true);
 }
 
 void GUICalendarDisplay::changeDisplay(int selection, bool loadStoredValues) {
@@ -110,9 +113,9 @@ void GUICalendarDisplay::changeDisplay(int selection, bool loadStoredValues) {
     // The two act as a pair: touching the ticked one leaves it ticked.
     chkDontRemind->setToggle(!every);
     chkEveryXday->setToggle(every);
-    for (engine::DisplayObject* o : {static_cast<engine::DisplayObject*>(daysEveryXday.get()),
-                                     static_cast<engine::DisplayObject*>(imgTime.get()),
-                                     static_cast<engine::DisplayObject*>(btnTime.get())})
+    for (engine::DisplayObject* o :
+         {static_cast<engine::DisplayObject*>(daysEveryXday.get()), static_cast<engine::DisplayObject*>(imgTime.get()),
+          static_cast<engine::DisplayObject*>(btnTime.get())})
         o->setAlpha(every ? 1.0f : kOffAlpha);
     currSelection = selection;
     if (every && loadStoredValues) loadStored();
@@ -148,8 +151,7 @@ void GUICalendarDisplay::loadStored() {
 }
 
 void GUICalendarDisplay::showDays() {
-    daysEveryXday->setText(std::to_string(_selectedDayIdx + 1) + " " +
-                           Localer::getInstance().getStr(TextKeys::DAYS));
+    daysEveryXday->setText(std::to_string(_selectedDayIdx + 1) + " " + Localer::getInstance().getStr(TextKeys::DAYS));
 }
 
 std::vector<std::string> GUICalendarDisplay::getDays() const {
@@ -158,7 +160,9 @@ std::vector<std::string> GUICalendarDisplay::getDays() const {
     return days;
 }
 
-int GUICalendarDisplay::getTime() const { return strToReminderTime(vecTime()[size_t(_timeIdx)]); }
+int GUICalendarDisplay::getTime() const {
+    return strToReminderTime(vecTime()[size_t(_timeIdx)]);
+}
 
 void GUICalendarDisplay::openPicker(std::vector<std::string> entries, int selected, std::function<void(int)> chosen) {
     if (_picker.lock()) return;
@@ -179,7 +183,8 @@ void GUICalendarDisplay::openPicker(std::vector<std::string> entries, int select
 
 void GUICalendarDisplay::openDaysPicker() {
     std::vector<std::string> entries;
-    for (int i = 1; i <= MAX_EVERY_X_DAYS; ++i) entries.push_back(std::to_string(i));
+    for (int i = 1; i <= MAX_EVERY_X_DAYS; ++i)
+        entries.push_back(std::to_string(i));
     openPicker(entries, _selectedDayIdx, [this](int index) {
         _selectedDayIdx = index;
         showDays();

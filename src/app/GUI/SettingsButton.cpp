@@ -12,14 +12,18 @@
 #include "engine/Texture.h"
 #include "engine/Touch.h"
 
-float SettingsButton::tileWidth() { return std::round(float(Standards::WIDTH()) / 2); }
+float SettingsButton::tileWidth() {
+    return std::round(float(Standards::WIDTH()) / 2);
+}
 
 float SettingsButton::tilesTop() {
     // The bar's button stands a margin below the top edge: the tiles begin under it.
     return std::round(ControlBar::getInst()->getTotalHeight() + float(Standards::MARGIN()));
 }
 
-float SettingsButton::tileHeight() { return std::floor((float(Standards::HEIGHT()) - tilesTop()) / 3); }
+float SettingsButton::tileHeight() {
+    return std::floor((float(Standards::HEIGHT()) - tilesTop()) / 3);
+}
 
 SettingsButton::SettingsButton(std::shared_ptr<engine::Texture> texture, std::function<void()> action, bool grey)
     : _action(std::move(action)) {
@@ -31,8 +35,8 @@ SettingsButton::SettingsButton(std::shared_ptr<engine::Texture> texture, std::fu
 
     const float textX = std::round(h / 1.8f * 1.4f + 4 * m);
     const int titleSize = int(Standards::FONT_SIZE_MEDIUM() * 1.3);
-    _title = std::make_shared<LocaleTextField>(w - textX - 2 * m, std::round(h * 0.3f), "", Standards::TXT_FONT_FAMILY(),
-                                               titleSize, CommonAssets::TEXT_GREY_COLOR);
+    _title = std::make_shared<LocaleTextField>(w - textX - 2 * m, std::round(h * 0.3f), "",
+                                               Standards::TXT_FONT_FAMILY(), titleSize, CommonAssets::TEXT_GREY_COLOR);
     _title->setHAlign(engine::HAlign::Left);
     _title->setVAlign(engine::VAlign::Bottom);
     _title->setAutoScale(true);
@@ -40,8 +44,9 @@ SettingsButton::SettingsButton(std::shared_ptr<engine::Texture> texture, std::fu
     _title->setPosition(textX, std::round(h * 0.12f));
     addChild(_title);
 
-    _value = std::make_shared<LocaleTextField>(w - textX - 2 * m, std::round(h * 0.5f), "", Standards::TXT_FONT_FAMILY(),
-                                               Standards::FONT_SIZE_MEDIUM(), CommonAssets::TEXT_GREY_COLOR);
+    _value =
+        std::make_shared<LocaleTextField>(w - textX - 2 * m, std::round(h * 0.5f), "", Standards::TXT_FONT_FAMILY(),
+                                          Standards::FONT_SIZE_MEDIUM(), CommonAssets::TEXT_GREY_COLOR);
     _value->setHAlign(engine::HAlign::Left);
     _value->setVAlign(engine::VAlign::Top);
     _value->setAutoScale(true);

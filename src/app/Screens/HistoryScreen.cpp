@@ -45,7 +45,8 @@ HistoryScreen::HistoryScreen() {
         auto image = addChild(std::make_shared<engine::Image>(PictureCache::get(picture)));
         image->setName(name);
         AuxiliaryFuncs::setHeight(*image, h * 0.15f);
-        image->setPosition(std::round(w * 0.17f - image->width() / 2), std::round(rowY + (h / 5 - image->height()) / 2));
+        image->setPosition(std::round(w * 0.17f - image->width() / 2),
+                           std::round(rowY + (h / 5 - image->height()) / 2));
         return image;
     };
     _iconWorkouts = icon(CommonAssets::WORKOUTS, "iconWorkouts", kRow1 * h);
@@ -131,9 +132,13 @@ void HistoryScreen::animateIn() {
     juggler.tween(quadVerti, LINES_TIME, {.y = vertiYTarget, .transition = "easeOutBack"});
 }
 
-void HistoryScreen::animateOut() { ScreenManager::showScreen(ScreenManager::MAIN_SCREEN); }
+void HistoryScreen::animateOut() {
+    ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
+}
 
-void HistoryScreen::handleBack() { animateOut(); }
+void HistoryScreen::handleBack() {
+    animateOut();
+}
 
 std::string HistoryScreen::getPhraseStr() {
     auto& history = WorkoutHistory::getInst();
@@ -152,8 +157,9 @@ void HistoryScreen::shareWorkouts(const std::string&) {
         return;
     }
     const std::string title = ExportHandler::sharedText(TextKeys::SHARE_HISTORY_MSG_TITLE);
-    const std::string message = ExportHandler::sharedText(
-        TextKeys::SHARE_HISTORY_MSG, {std::to_string(history.getWorkoutsSum()), std::to_string(history.getPushupsSum())});
+    const std::string message =
+        ExportHandler::sharedText(TextKeys::SHARE_HISTORY_MSG,
+                                  {std::to_string(history.getWorkoutsSum()), std::to_string(history.getPushupsSum())});
     ExportHandler::share(ExportHandler::SHARE_OTHERS, message, title);
     Analyticer::getInst().trackEvent("Share", "OTHERS_Workout");
 }

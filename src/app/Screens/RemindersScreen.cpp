@@ -20,9 +20,15 @@
 #include "platform/Platform.h"
 #include "platform/Timer.h"
 
-RemindersScreen::State& RemindersScreen::state() { return AppContext::current().instance<State>(); }
-bool RemindersScreen::initial() { return state().initial; }
-void RemindersScreen::setInitial(bool value) { state().initial = value; }
+RemindersScreen::State& RemindersScreen::state() {
+    return AppContext::current().instance<State>();
+}
+bool RemindersScreen::initial() {
+    return state().initial;
+}
+void RemindersScreen::setInitial(bool value) {
+    state().initial = value;
+}
 
 RemindersScreen::RemindersScreen() {
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
@@ -59,7 +65,9 @@ void RemindersScreen::animateIn() {
     UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_OFFERED_REMINDERS, "1");
 }
 
-void RemindersScreen::handleNext() { animateOut(); }
+void RemindersScreen::handleNext() {
+    animateOut();
+}
 
 void RemindersScreen::animateOut() {
     std::weak_ptr<RemindersScreen> weak = sharedAs<RemindersScreen>();

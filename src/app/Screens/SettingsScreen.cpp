@@ -34,7 +34,8 @@ constexpr uint32_t OTHER_APPS_BG = 0xF4F6F7;
 const std::vector<std::string>& SettingsScreen::restItems() {
     static const std::vector<std::string> items = [] { // a constant table, not app state
         std::vector<std::string> out;
-        for (int s = 5; s <= 90; s += 5) out.push_back(std::to_string(s));
+        for (int s = 5; s <= 90; s += 5)
+            out.push_back(std::to_string(s));
         return out;
     }();
     return items;
@@ -68,7 +69,8 @@ SettingsScreen::SettingsScreen() {
                             UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_REST_TIME).value_or(""));
 
     buildOtherApps();
-    Localer::getInstance().addEventListener(Localer::CHANGE, this, [this](const EventSender::Event&) { setReminders(); });
+    Localer::getInstance().addEventListener(Localer::CHANGE, this,
+                                            [this](const EventSender::Event&) { setReminders(); });
 }
 
 SettingsScreen::~SettingsScreen() {
@@ -124,7 +126,9 @@ void SettingsScreen::animateIn() {
     setReminders();
 }
 
-void SettingsScreen::animateOut() { ScreenManager::showScreen(ScreenManager::MAIN_SCREEN); }
+void SettingsScreen::animateOut() {
+    ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
+}
 
 void SettingsScreen::handleBack() {
     // The back key may come while the picker is open: it leaves with the screen, choosing nothing.
@@ -155,11 +159,14 @@ std::string SettingsScreen::remindersSummary() {
         }
         return out + time;
     }
-    default: return loc.getStr(TextKeys::DONT_REMIND);
+    default:
+        return loc.getStr(TextKeys::DONT_REMIND);
     }
 }
 
-void SettingsScreen::setReminders() { _btnReminders->value()->setText(remindersSummary()); }
+void SettingsScreen::setReminders() {
+    _btnReminders->value()->setText(remindersSummary());
+}
 
 void SettingsScreen::setLanguage() {
     const std::string& locale = Localer::getInstance().getLocale();

@@ -21,10 +21,10 @@ class SettingsButton;
 class SettingsScreen : public Screen {
 public:
     static constexpr std::array<const char*, 14> FLAGS = {
-        "assets/flagEng.png", "assets/flagHeb.png", "assets/flagIta.png", "assets/flagZhong.png",
+        "assets/flagEng.png",       "assets/flagHeb.png", "assets/flagIta.png", "assets/flagZhong.png",
         "assets/flagZhongTrad.png", "assets/flagEsp.png", "assets/flagFre.png", "assets/flagRus.png",
-        "assets/flagGer.png", "assets/flagPor.png", "assets/flagJap.png", "assets/flagTur.png",
-        "assets/flagCze.png", "assets/flagPol.png"};
+        "assets/flagGer.png",       "assets/flagPor.png", "assets/flagJap.png", "assets/flagTur.png",
+        "assets/flagCze.png",       "assets/flagPol.png"};
     static constexpr const char* ICON_REMINDERS = "assets/iconReminders.png";
     static constexpr const char* ICON_REST_TIME = "assets/iconRestTime.png";
     static constexpr std::array<const char*, 7> arrDays = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",

@@ -51,9 +51,13 @@ Notificationer::Notificationer(AppContext& context) : _context(context) {
     service.setOpenedHandler([this](const std::string& extra) { onOpened(extra); });
 }
 
-Notificationer& Notificationer::getInst() { return AppContext::current().instance<Notificationer>(); }
+Notificationer& Notificationer::getInst() {
+    return AppContext::current().instance<Notificationer>();
+}
 
-void Notificationer::setNotifications() { getInst().rebuild(); }
+void Notificationer::setNotifications() {
+    getInst().rebuild();
+}
 
 bool Notificationer::isKnownExtra(const std::string& extra) {
     if (extra == EXTRA_REGULAR) return true;

@@ -27,9 +27,9 @@ public:
         const char* extra;
     };
     static constexpr std::array<Reengagement, 4> REENGAGEMENTS = {{{22, 604800, "notif1w.jpg", "1 week"},
-                                                                  {33, 1209600, "notif2w.jpg", "2 weeks"},
-                                                                  {44, 1814400, "notif3w.jpg", "3 weeks"},
-                                                                  {55, 2419200, "notif4w.jpg", "a month"}}};
+                                                                   {33, 1209600, "notif2w.jpg", "2 weeks"},
+                                                                   {44, 1814400, "notif3w.jpg", "3 weeks"},
+                                                                   {55, 2419200, "notif4w.jpg", "a month"}}};
 
     explicit Notificationer(AppContext& context);
     static Notificationer& getInst();

@@ -25,8 +25,10 @@ struct ScopedTimeZone {
         tzset();
     }
     ~ScopedTimeZone() {
-        if (had) setenv("TZ", previous.c_str(), 1);
-        else unsetenv("TZ");
+        if (had)
+            setenv("TZ", previous.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 };

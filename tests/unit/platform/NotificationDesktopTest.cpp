@@ -74,7 +74,8 @@ TEST_F(NotificationDesktopTest, ExecArgumentsAreQuotedForDesktopEntries) {
                  {"$HOME", R"("\\$HOME")"},
                  {"say \"hi\"", R"("say \\"hi\\"")"},
                  {"back\\slash", R"("back\\\\slash")"}};
-    for (const auto& c : cases) EXPECT_EQ(NotificationDesktop::quoteExecArg(c.arg), c.quoted) << c.arg;
+    for (const auto& c : cases)
+        EXPECT_EQ(NotificationDesktop::quoteExecArg(c.arg), c.quoted) << c.arg;
 }
 
 TEST_F(NotificationDesktopTest, TheLaunchExtraReachesTheHandlerOnTheNextFrameOnce) {
@@ -109,8 +110,10 @@ TEST(ReminderAgentDueTest, DueRemindersAreShownOnceAndLateOnesDropped) {
         SCOPED_TRACE(c.name);
         const auto due = ReminderAgent::dueAt(schedule, c.deliveredUpTo, now);
         std::vector<int> show, dropped;
-        for (const auto& n : due.show) show.push_back(n.id);
-        for (const auto& n : due.dropped) dropped.push_back(n.id);
+        for (const auto& n : due.show)
+            show.push_back(n.id);
+        for (const auto& n : due.dropped)
+            dropped.push_back(n.id);
         EXPECT_EQ(show, c.show);
         EXPECT_EQ(dropped, c.dropped);
         EXPECT_EQ(due.deliveredUpTo, c.upTo);
@@ -118,7 +121,8 @@ TEST(ReminderAgentDueTest, DueRemindersAreShownOnceAndLateOnesDropped) {
 }
 
 TEST(ReminderAgentDueTest, OnlyTheFiveKnownExtrasStartTheApp) {
-    for (const char* ok : {"regular", "1 week", "2 weeks", "3 weeks", "a month"}) EXPECT_TRUE(ReminderAgent::isKnownExtra(ok));
+    for (const char* ok : {"regular", "1 week", "2 weeks", "3 weeks", "a month"})
+        EXPECT_TRUE(ReminderAgent::isKnownExtra(ok));
     for (const char* bad : {"", "Regular", "regular; rm -rf ~", "--storage", "4 weeks"})
         EXPECT_FALSE(ReminderAgent::isKnownExtra(bad)) << bad;
 }
