@@ -51,6 +51,12 @@ Notificationer::Notificationer(AppContext& context) : _context(context) {
     service.setOpenedHandler([this](const std::string& extra) { onOpened(extra); });
 }
 
+// The service outlives the app context: it must not call back into a gone instance.
+Notificationer::~Notificationer() {
+    auto& service = _context.platform().notifications();
+    if (service.isAvailable()) service.setOpenedHandler({});
+}
+
 Notificationer& Notificationer::getInst() {
     return AppContext::current().instance<Notificationer>();
 }

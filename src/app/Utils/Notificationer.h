@@ -32,6 +32,9 @@ public:
                                                                    {55, 2419200, "notif4w.jpg", "a month"}}};
 
     explicit Notificationer(AppContext& context);
+    ~Notificationer();
+    Notificationer(const Notificationer&) = delete;
+    Notificationer& operator=(const Notificationer&) = delete;
     static Notificationer& getInst();
 
     // Rebuilds the whole schedule from the settings model.
