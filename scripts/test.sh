@@ -11,14 +11,15 @@ ctest --preset release
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" ctest --preset asan
 # The parsers of the files the app reads, fuzzed for a bounded time (libFuzzer + ASan, clang).
 if [ ! -f build/fuzz/CMakeCache.txt ]; then cmake --preset fuzz >/dev/null; fi
-cmake --build build/fuzz -j "$(nproc)" --target LocaleFuzz HistoryFuzz AtlasFuzz PrefsFuzz
-for target in LocaleFuzz HistoryFuzz AtlasFuzz PrefsFuzz; do
+cmake --build build/fuzz -j "$(nproc)" --target LocaleFuzz HistoryFuzz AtlasFuzz PrefsFuzz ScheduleFuzz
+for target in LocaleFuzz HistoryFuzz AtlasFuzz PrefsFuzz ScheduleFuzz; do
     mkdir -p "build/fuzz/corpus/$target"
     # Real files as seeds: the fixtures of the tests that read the same formats.
     case $target in
         AtlasFuzz) cp -n tests/data/engine/atlas/*.xml "build/fuzz/corpus/$target/" 2>/dev/null || true ;;
         LocaleFuzz) cp -n locale/en_US/LocalizedStrings.txt "build/fuzz/corpus/$target/en_US" 2>/dev/null || true ;;
         PrefsFuzz) printf %s '{"setupDone": "1", "RunCount": "2147483647", "maxPushups": "8"}' >"build/fuzz/corpus/$target/seed" ;;
+        ScheduleFuzz) cp -n tests/data/schedule/reminders.json "build/fuzz/corpus/$target/" 2>/dev/null || true ;;
     esac
     "build/fuzz/fuzz/$target" -max_total_time="${TAPDOWN_FUZZ_SECONDS:-20}" -print_final_stats=0 \
         "build/fuzz/corpus/$target" 2>"build/fuzz/$target.log" || { tail -40 "build/fuzz/$target.log"; exit 1; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "platform/FakeAudioPlayer.h"
 #include "platform/Files.h"
 #include "platform/LocalEventLogAnalytics.h"
+#include "platform/NotificationDesktop.h"
+#include "platform/NotificationSchedule.h"
 #include "platform/NetworkMonitorGio.h"
 #include "platform/ShareServiceDesktop.h"
 #include "platform/ShareServiceFake.h"
@@ -28,6 +31,39 @@
 #include "platform/StorageLock.h"
 
 namespace {
+
+// The reminder agent is installed beside the app.
+std::filesystem::path agentProgram() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : self.parent_path() / "tapdown-notify";
+}
+
+std::vector<std::string> storageArgs(const platform::RuntimeOptions& o) {
+    if (o.storage.empty()) return {};
+    std::error_code ec;
+    return {"--storage", std::filesystem::absolute(o.storage, ec).string()};
+}
+
+int listReminders(const platform::RuntimeOptions& o) {
+    const auto storage = platform::Paths::openStorageDir(o.storage);
+    if (storage.empty()) return 1;
+    const auto schedule = platform::NotificationSchedule::read(storage / platform::NotificationSchedule::FILE_NAME);
+    if (!schedule) return 1;
+    std::fputs(platform::NotificationSchedule::toLines(*schedule).c_str(), stdout);
+    return 0;
+}
+
+int runReminderAgent(const platform::RuntimeOptions& o) {
+    std::vector<std::string> args{agentProgram().string()};
+    for (auto& a : storageArgs(o)) args.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::fprintf(stderr, "tapdown: cannot run the reminder agent %s\n", args[0].c_str());
+    return 1;
+}
 
 std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions& o, const platform::Paths& paths) {
     std::unique_ptr<platform::Clock> clock;
@@ -47,6 +83,17 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     }
     p->setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p->clock(), o.analyticsLog));
     p->setCamera(platform::Camera::fromOptions(o, p->clock(), o.headless));
+    platform::NotificationDesktop::Options n;
+    n.storageDir = paths.storageDir;
+    n.installDir = paths.installDir;
+    n.launchExtra = o.fromNotification;
+    // Headless runs keep their schedule to themselves: no login entry, no agent.
+    if (!o.headless) {
+        n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();
+        n.agentProgram = agentProgram();
+        n.agentArgs = storageArgs(o);
+    }
+    p->setNotifications(std::make_unique<platform::NotificationDesktop>(p->timers(), std::move(n)));
     return p;
 }
 
@@ -102,6 +149,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto& options = parsed.options;
+    if (parsed.listReminders) return listReminders(options);
+    if (parsed.reminderAgent) return runReminderAgent(options);
     if (options.headless) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -114,6 +163,8 @@ int main(int argc, char** argv) {
     if (paths.hasStorage()) {
         lock = std::make_unique<platform::StorageLock>(paths.storageDir);
         if (lock->state() == platform::StorageLock::State::Busy) {
+            // A reminder clicked while the app is up: the running one is what the user wants.
+            if (!options.fromNotification.empty()) return 0;
             showProblem(options, "another Tapdown is already running with the storage " + paths.storageDir.string());
             return 1;
         }

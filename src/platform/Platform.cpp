@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Log.h"
+#include "platform/NotificationRecorder.h"
 #include "platform/ShareServiceFake.h"
 
 namespace platform {
@@ -76,6 +77,12 @@ Device& Platform::device() {
     return *_device;
 }
 
+NotificationService& Platform::notifications() {
+    // Unset: a device without notifications.
+    if (!_notifications) _notifications = std::make_unique<NotificationRecorder>(false);
+    return *_notifications;
+}
+
 // Without a sharing service nothing is opened: shares are only recorded.
 ShareService& Platform::share() {
     if (!_share) _share = std::make_unique<ShareServiceFake>();
@@ -98,6 +105,9 @@ void Platform::setDevice(std::unique_ptr<Device> device) { _device = std::move(d
 void Platform::setShare(std::unique_ptr<ShareService> share) { _share = std::move(share); }
 void Platform::setNetwork(std::unique_ptr<NetworkMonitor> network) { _network = std::move(network); }
 void Platform::setCamera(std::unique_ptr<Camera> camera) { _camera = std::move(camera); }
+void Platform::setNotifications(std::unique_ptr<NotificationService> notifications) {
+    _notifications = std::move(notifications);
+}
 
 Platform* Platform::current() { return g_current; }
 void Platform::setCurrent(Platform* platform) { g_current = platform; }

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/KeyValueStore.h"
+#include "platform/NotificationService.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/Paths.h"
 #include "platform/ShareService.h"
@@ -42,6 +43,7 @@ public:
     AudioPlayer& audio();
     AnalyticsBackend& analytics();
     Device& device();
+    NotificationService& notifications();
     ShareService& share();
     NetworkMonitor& network();
     // The selfie camera; none until one is set.
@@ -61,6 +63,7 @@ public:
     void setShare(std::unique_ptr<ShareService> share);
     void setNetwork(std::unique_ptr<NetworkMonitor> network);
     void setCamera(std::unique_ptr<Camera> camera);
+    void setNotifications(std::unique_ptr<NotificationService> notifications);
 
     // The platform the running app uses (set by whoever created it: the runtime or a test).
     static Platform* current();
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<AudioPlayer> _audio;
     std::unique_ptr<AnalyticsBackend> _analytics;
     std::unique_ptr<Device> _device;
+    std::unique_ptr<NotificationService> _notifications;
     std::unique_ptr<ShareService> _share;
     std::unique_ptr<NetworkMonitor> _network;
     std::unique_ptr<Camera> _camera;

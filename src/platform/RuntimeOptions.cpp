@@ -35,6 +35,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--verbose-assets") o.verboseAssets = true;
+        else if (a == "--list-reminders") out.listReminders = true;
+        else if (a == "--reminder-agent") out.reminderAgent = true;
+        else if (a.rfind("--from-notification", 0) == 0) {
+            if (auto v = value("--from-notification")) o.fromNotification = *v;
+        }
         else if (a.rfind("--windowed", 0) == 0) {
             o.fullscreen = false;
             if (auto v = value("--windowed")) {
@@ -67,6 +72,9 @@ std::string usageText() {
            "  --analytics-log FILE  write usage reports to FILE, one JSON object per line\n"
            "  --camera auto|test|none  the selfie camera (test: a generated picture)\n"
            "  --verbose-assets      log every atlas load and release with its bytes and the texture total\n"
+           "  --list-reminders      print the reminder schedule, one JSON object a line, and exit\n"
+           "  --reminder-agent      run the reminder agent that shows due reminders (started at login)\n"
+           "  --from-notification EXTRA  opened from a reminder notification carrying EXTRA\n"
            "  --version             print the version and exit\n"
            "  --help                print this text and exit\n";
 }

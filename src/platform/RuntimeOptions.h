@@ -15,12 +15,15 @@ struct RuntimeOptions {
     std::filesystem::path analyticsLog;
     std::string camera; // "" auto, "test", "none"
     bool verboseAssets = false;
+    std::string fromNotification; // the extra text of the notification that opened the app
 };
 
 struct ParsedCommandLine {
     RuntimeOptions options;
     bool showHelp = false;
     bool showVersion = false;
+    bool listReminders = false; // print the reminder schedule and exit
+    bool reminderAgent = false; // run the reminder agent instead of the app
     std::string error; // non-empty: print usage, exit 2
 };
 

@@ -174,7 +174,9 @@ TEST(FirstRunJourneyTest, EmptyStorageToFirstPlanAndMainScreen) {
 
     AppHarness again({.storage = storage.path()});
     ASSERT_TRUE(again.boot());
-    EXPECT_EQ(ScreenManager::currScreenName(), ScreenManager::MAIN_SCREEN);
+    // The second run lands on the main screen, which offers the reminders never offered before.
+    EXPECT_EQ(ScreenManager::prevScreen(), ScreenManager::getScreen(ScreenManager::MAIN_SCREEN));
+    EXPECT_EQ(ScreenManager::currScreenName(), ScreenManager::REMINDER_SCREEN);
     EXPECT_FALSE(ScreenManager::isCreated(ScreenManager::HOW_TO_SCREEN));
     EXPECT_TRUE(howToSteps(again).empty());
 }

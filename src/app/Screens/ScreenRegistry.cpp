@@ -1,8 +1,11 @@
 #include "Screens/ScreenRegistry.h"
 
 #include "AppContext.h"
+#include "Screens/HistoryScreen.h"
 #include "Screens/HowToPushScreen.h"
 #include "Screens/MainScreen.h"
+#include "Screens/RemindersScreen.h"
+#include "Screens/SettingsScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/WorkoutFinishScreen.h"
 #include "Screens/TrainerScreen.h"
@@ -24,4 +27,7 @@ void ScreenRegistry::registerAll() {
     ScreenManager::registerScreen(ScreenManager::TRAINER_SCREEN, [] { return std::make_shared<TrainerScreen>(); });
     ScreenManager::registerScreen(ScreenManager::WORKOUT_SCREEN, [] { return std::make_shared<WorkoutScreen>(); });
     ScreenManager::registerScreen(ScreenManager::WORKOUT_FINISHED_SCREEN, [] { return std::make_shared<WorkoutFinishScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::STATS_SCREEN, [] { return std::make_shared<HistoryScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::REMINDER_SCREEN, [] { return std::make_shared<RemindersScreen>(); });
+    ScreenManager::registerScreen(ScreenManager::SETTINGS_SCREEN, [] { return std::make_shared<SettingsScreen>(); });
 }

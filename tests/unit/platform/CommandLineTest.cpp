@@ -25,6 +25,10 @@ TEST(CommandLineTest, OptionsAndErrors) {
         {{"--camera", "test"}, true},
         {{"--camera", "front"}, false},
         {{"--frobnicate"}, false},
+        {{"--from-notification", "2 weeks"}, true},
+        {{"--from-notification"}, false},
+        {{"--list-reminders", "--storage", "/tmp/x"}, true},
+        {{"--reminder-agent"}, true},
     };
     for (const auto& c : cases) {
         auto parsed = parseCommandLine(c.args);
@@ -36,6 +40,9 @@ TEST(CommandLineTest, OptionsAndErrors) {
     EXPECT_EQ(p.options.height, 600);
     EXPECT_EQ(p.options.storage, "/tmp/x");
     EXPECT_TRUE(parseCommandLine({}).options.fullscreen);
+    EXPECT_EQ(parseCommandLine({"--from-notification=a month"}).options.fromNotification, "a month");
+    EXPECT_TRUE(parseCommandLine({"--list-reminders"}).listReminders);
+    EXPECT_TRUE(parseCommandLine({"--reminder-agent"}).reminderAgent);
 }
 
 TEST(CommandLineTest, ScriptStepsAndLineNumbersOfErrors) {

@@ -1,0 +1,165 @@
+#include "Screens/HistoryScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Exercising/WorkoutHistory.h"
+#include "GUI/CommonAssets.h"
+#include "GUI/ControlBar.h"
+#include "GUI/LocaleTextField.h"
+#include "GUI/MarkCircle.h"
+#include "GUI/MsgBox.h"
+#include "GUI/PictureCache.h"
+#include "GUI/SquareButton.h"
+#include "Screens/ScreenManager.h"
+#include "Sharing/ExportHandler.h"
+#include "Tapdown.h"
+#include "Utils/Analyticer.h"
+#include "Utils/AuxiliaryFuncs.h"
+#include "Utils/Backer.h"
+#include "Utils/Localer.h"
+#include "Utils/Standards.h"
+#include "Utils/TextKeys.h"
+#include "engine/Image.h"
+#include "engine/Juggler.h"
+#include "engine/Quad.h"
+
+namespace {
+// Column centres and rows as parts of the screen.
+constexpr float kCol30 = 0.43f, kColTotal = 0.75f, kRow1 = 0.25f, kRow2 = 0.565f, kHeadingY = 0.155f;
+} // namespace
+
+HistoryScreen::HistoryScreen() {
+    const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
+    auto background = addChild(std::make_shared<engine::Quad>(w, h, 0xFFFFFF));
+    background->setName("historyBackground");
+
+    txt30Days = makeHeading("txt30Days", kCol30 * w, kHeadingY * h);
+    txtTotal = makeHeading("txtTotal", kColTotal * w, kHeadingY * h);
+    workouts30 = makeFigure("workouts30", kCol30 * w, kRow1 * h);
+    workoutsTotal = makeFigure("workoutsTotal", kColTotal * w, kRow1 * h);
+    pushups30 = makeFigure("pushups30", kCol30 * w, kRow2 * h);
+    pushupsTotal = makeFigure("pushupsTotal", kColTotal * w, kRow2 * h);
+
+    auto icon = [&](const char* picture, const char* name, float rowY) {
+        auto image = addChild(std::make_shared<engine::Image>(PictureCache::get(picture)));
+        image->setName(name);
+        AuxiliaryFuncs::setHeight(*image, h * 0.15f);
+        image->setPosition(std::round(w * 0.17f - image->width() / 2),
+                           std::round(rowY + (h / 5 - image->height()) / 2));
+        return image;
+    };
+    _iconWorkouts = icon(CommonAssets::WORKOUTS, "iconWorkouts", kRow1 * h);
+    _iconPushups = icon(CommonAssets::PUSHUPS, "iconPushups", kRow2 * h);
+
+    const float line = std::max(2.0f, std::round(h / 200));
+    horizXTarget = std::round(w * 0.06f);
+    quadHoriz = addChild(std::make_shared<engine::Quad>(std::round(w * 0.88f), line, CommonAssets::MAIN_BLUE));
+    quadHoriz->setName("quadHoriz");
+    quadHoriz->setPosition(horizXTarget, std::round(h * 0.545f));
+    vertiYTarget = std::round(kHeadingY * h);
+    quadVerti = addChild(std::make_shared<engine::Quad>(line, std::round(h * 0.69f), CommonAssets::MAIN_BLUE));
+    quadVerti->setName("quadVerti");
+    quadVerti->setPosition(std::round(w * 0.59f), vertiYTarget);
+
+    const float stripH = std::round(h * 0.12f), stripY = h - stripH;
+    phrase = std::make_shared<SquareButton>(std::round(w * 0.7f), stripH, PHRASE_BG, "");
+    phrase->setName("phrase");
+    phrase->setColors(PHRASE_BG, PHRASE_TEXT);
+    phrase->txtField->setName("phraseText");
+    phrase->setY(stripY);
+    addChild(phrase);
+    _shareButton = CommonAssets::getShareButton(w - phrase->width(), stripH, [this] { shareWorkouts(); });
+    _shareButton->setName("btnShare");
+    _shareButton->setPosition(phrase->width(), stripY);
+    addChild(_shareButton);
+}
+
+std::shared_ptr<MarkCircle> HistoryScreen::makeFigure(const char* name, float centreX, float y) {
+    auto figure = std::make_shared<MarkCircle>();
+    figure->setName(name);
+    figure->setPosition(std::round(centreX - float(Standards::WIDTH()) / 10), std::round(y));
+    addChild(figure);
+    return figure;
+}
+
+std::shared_ptr<LocaleTextField> HistoryScreen::makeHeading(const char* name, float centreX, float y) {
+    const float w = float(Standards::WIDTH()) * 0.3f, h = float(Standards::HEIGHT()) * 0.08f;
+    auto field = std::make_shared<LocaleTextField>(w, h, "", Standards::TXT_FONT_FAMILY(), Standards::FONT_SIZE_LARGE(),
+                                                   CommonAssets::MAIN_BLUE);
+    field->setName(name);
+    field->setHAlign(engine::HAlign::Center);
+    field->setVAlign(engine::VAlign::Center);
+    field->setAutoScale(true);
+    field->setTouchable(false);
+    field->setPosition(std::round(centreX - w / 2), std::round(y));
+    addChild(field);
+    return field;
+}
+
+void HistoryScreen::animateIn() {
+    std::weak_ptr<HistoryScreen> weak = sharedAs<HistoryScreen>();
+    auto back = [weak] {
+        if (auto self = weak.lock()) self->handleBack();
+    };
+    Backer::getInst().cb([weak] {
+        if (auto self = weak.lock()) self->animateOut();
+    });
+
+    phrase->setText(getPhraseStr());
+    auto& history = WorkoutHistory::getInst();
+    workouts30->setText(TextKeys::WORKOUTS, history.getLast30DaysWorkoutsNum());
+    pushups30->setText(TextKeys::PUSHUPS, int(history.getLast30DaysPushups()));
+    workoutsTotal->setText(TextKeys::WORKOUTS, history.getWorkoutsSum());
+    pushupsTotal->setText(TextKeys::PUSHUPS, int(history.getPushupsSum()));
+
+    // One text, so the heading follows a language change as a whole.
+    txt30Days->setText("30 " + Localer::getInstance().getStr(TextKeys::DAYS));
+    txtTotal->setText(TextKeys::TOTAL);
+
+    auto bar = ControlBar::getInst();
+    bar->init(TextKeys::GENERAL_STATS_TITLE, TextKeys::BACK);
+    bar->nextButton()->setName("btnNext");
+    bar->setNextFunction(back);
+    addChild(bar);
+
+    auto& juggler = Tapdown::juggler();
+    juggler.removeTweens(quadHoriz.get());
+    juggler.removeTweens(quadVerti.get());
+    quadHoriz->setX(-quadHoriz->width());
+    quadVerti->setY(float(Standards::HEIGHT()));
+    juggler.tween(quadHoriz, LINES_TIME, {.x = horizXTarget, .transition = "easeOutBack"});
+    juggler.tween(quadVerti, LINES_TIME, {.y = vertiYTarget, .transition = "easeOutBack"});
+}
+
+void HistoryScreen::animateOut() {
+    ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
+}
+
+void HistoryScreen::handleBack() {
+    animateOut();
+}
+
+std::string HistoryScreen::getPhraseStr() {
+    auto& history = WorkoutHistory::getInst();
+    auto& loc = Localer::getInstance();
+    if (history.getWorkoutsSum() == 0) return loc.getStr(TextKeys::NO_WORKOUTS_YET);
+    const int n = history.getLast2WeeksWorkoutsNum();
+    if (n <= 1) return loc.getStr(TextKeys::BAD_SUMMARY);
+    const char* praise = n >= 6 ? TextKeys::GREAT_SUMMARY : n >= 4 ? TextKeys::GOOD_SUMMARY : TextKeys::NOT_BAD_SUMMARY;
+    return loc.getStr(TextKeys::YOU_PERFORMED_2_WEEKS, {std::to_string(n)}) + " " + loc.getStr(praise);
+}
+
+void HistoryScreen::shareWorkouts(const std::string&) {
+    auto& history = WorkoutHistory::getInst();
+    if (history.getWorkoutsSum() == 0) {
+        MsgBox::show(TextKeys::NO_WORKOUTS_SHARE, {}, false);
+        return;
+    }
+    const std::string title = ExportHandler::sharedText(TextKeys::SHARE_HISTORY_MSG_TITLE);
+    const std::string message =
+        ExportHandler::sharedText(TextKeys::SHARE_HISTORY_MSG,
+                                  {std::to_string(history.getWorkoutsSum()), std::to_string(history.getPushupsSum())});
+    ExportHandler::share(ExportHandler::SHARE_OTHERS, message, title);
+    Analyticer::getInst().trackEvent("Share", "OTHERS_Workout");
+}

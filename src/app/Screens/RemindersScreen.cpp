@@ -1,0 +1,93 @@
+#include "Screens/RemindersScreen.h"
+
+#include <cmath>
+
+#include "AppContext.h"
+#include "GUI/CommonAssets.h"
+#include "GUI/ControlBar.h"
+#include "GUI/GUICalendarDisplay.h"
+#include "GUI/MsgBox.h"
+#include "GUI/SquareButton.h"
+#include "Preferences/UserPrefs.h"
+#include "Preferences/UserPrefsInfo.h"
+#include "Screens/ScreenManager.h"
+#include "Utils/Backer.h"
+#include "Utils/Sounder.h"
+#include "Utils/Standards.h"
+#include "Utils/TextKeys.h"
+#include "engine/Quad.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Timer.h"
+
+RemindersScreen::State& RemindersScreen::state() {
+    return AppContext::current().instance<State>();
+}
+bool RemindersScreen::initial() {
+    return state().initial;
+}
+void RemindersScreen::setInitial(bool value) {
+    state().initial = value;
+}
+
+RemindersScreen::RemindersScreen() {
+    const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
+    auto background = addChild(std::make_shared<engine::Quad>(w, h, 0xFFFFFF));
+    background->setName("remindersBackground");
+    _calendarDisp = addChild(std::make_shared<GUICalendarDisplay>());
+    _calendarDisp->setName("calendarDisp");
+    _restX = std::round(w * 0.12f);
+    _restY = std::round(h * 0.33f);
+    _calendarDisp->setPosition(_restX, _restY);
+}
+
+RemindersScreen::~RemindersScreen() = default;
+
+void RemindersScreen::animateIn() {
+    Backer::getInst().cb({});
+    _calendarDisp->initDisplay();
+    _calendarDisp->setPosition(_restX, -_calendarDisp->height());
+    CommonAssets::animate(_calendarDisp, _restX, _restY);
+
+    auto bar = ControlBar::getInst();
+    bar->init(TextKeys::WORKOUT_REMINDERS);
+    bar->nextButton()->setName("btnNext");
+    std::weak_ptr<RemindersScreen> weak = sharedAs<RemindersScreen>();
+    bar->setNextFunction([weak] {
+        if (auto self = weak.lock()) self->handleNext();
+    });
+    addChild(bar);
+
+    if (!UserPrefs::isProperty(UserPrefs::PROPERTY_OFFERED_REMINDERS)) {
+        MsgBox::show(TextKeys::REMINDERS_HELP, {}, false);
+        Sounder::playReminders();
+    }
+    UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_OFFERED_REMINDERS, "1");
+}
+
+void RemindersScreen::handleNext() {
+    animateOut();
+}
+
+void RemindersScreen::animateOut() {
+    std::weak_ptr<RemindersScreen> weak = sharedAs<RemindersScreen>();
+    CommonAssets::animate(_calendarDisp, _restX, -_calendarDisp->height(), [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        MsgBox::show(SAVING, {}, false, MsgBox::MODE_BUTTONLESS);
+        self->_saveTimer =
+            std::make_unique<platform::Timer>(AppContext::current().platform().timers(), SAVE_DELAY_MS, 1);
+        self->_saveTimer->onTick = [weak] {
+            if (auto screen = weak.lock()) screen->save();
+        };
+        self->_saveTimer->start();
+    });
+}
+
+void RemindersScreen::save() {
+    MsgBox::removeBox();
+    const int selection = _calendarDisp->getSelection();
+    const int time = selection == UserPrefsInfo::REMINDERS_OFF ? -1 : _calendarDisp->getTime();
+    UserPrefsInfo::getInst().setReminders(selection, _calendarDisp->getDays(), time);
+    ScreenManager::showScreen(initial() ? ScreenManager::MAIN_SCREEN : ScreenManager::SETTINGS_SCREEN);
+}

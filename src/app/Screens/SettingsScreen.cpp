@@ -1,0 +1,216 @@
+#include "Screens/SettingsScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "AppContext.h"
+#include "GUI/CommonAssets.h"
+#include "GUI/ControlBar.h"
+#include "GUI/GUIButton.h"
+#include "GUI/LocaleTextField.h"
+#include "GUI/PictureCache.h"
+#include "GUI/SettingsButton.h"
+#include "GUI/SquareButton.h"
+#include "Preferences/UserPrefs.h"
+#include "Preferences/UserPrefsInfo.h"
+#include "Screens/RemindersScreen.h"
+#include "Screens/ScreenManager.h"
+#include "Tapdown.h"
+#include "Utils/Analyticer.h"
+#include "Utils/AuxiliaryFuncs.h"
+#include "Utils/Backer.h"
+#include "Utils/Localer.h"
+#include "Utils/Sounder.h"
+#include "Utils/Standards.h"
+#include "Utils/TextKeys.h"
+#include "engine/ListPicker.h"
+#include "engine/Quad.h"
+#include "engine/Stage.h"
+
+namespace {
+constexpr uint32_t OTHER_APPS_BG = 0xF4F6F7;
+}
+
+const std::vector<std::string>& SettingsScreen::restItems() {
+    static const std::vector<std::string> items = [] { // a constant table, not app state
+        std::vector<std::string> out;
+        for (int s = 5; s <= 90; s += 5)
+            out.push_back(std::to_string(s));
+        return out;
+    }();
+    return items;
+}
+
+SettingsScreen::SettingsScreen() {
+    const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
+    auto background = addChild(std::make_shared<engine::Quad>(w, h, 0xFFFFFF));
+    background->setName("settingsBackground");
+
+    const float top = SettingsButton::tilesTop();
+    const float tileH = SettingsButton::tileHeight();
+    auto make = [&](const char* icon, void (SettingsScreen::*action)(), bool grey, const char* name, int row) {
+        auto tile = std::make_shared<SettingsButton>(
+            PictureCache::get(icon), [this, action] { (this->*action)(); }, grey);
+        tile->setName(name);
+        tile->title()->setName(std::string(name) + "Title");
+        tile->value()->setName(std::string(name) + "Value");
+        tile->setPosition(0, std::round(top + float(row) * tileH));
+        addChild(tile);
+        return tile;
+    };
+    _btnReminders = make(ICON_REMINDERS, &SettingsScreen::handleReminders, true, "btnReminders", 0);
+    _btnLanguage = make(FLAGS[0], &SettingsScreen::handleLanguage, false, "btnLanguage", 1);
+    _btnRestTime = make(ICON_REST_TIME, &SettingsScreen::handleRestTime, true, "btnRestTime", 2);
+
+    _btnReminders->setTitles(TextKeys::REMINDERS, remindersSummary());
+    _btnLanguage->setTitles(TextKeys::LANGUAGE, TextKeys::LANGUAGE_NAME);
+    setLanguage();
+    _btnRestTime->setTitles(TextKeys::REST_TIME,
+                            UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_REST_TIME).value_or(""));
+
+    buildOtherApps();
+    Localer::getInstance().addEventListener(Localer::CHANGE, this,
+                                            [this](const EventSender::Event&) { setReminders(); });
+}
+
+SettingsScreen::~SettingsScreen() {
+    if (AppContext::hasCurrent() && AppContext::current().hasInstance<Localer>())
+        Localer::getInstance().removeEventListeners(this);
+}
+
+void SettingsScreen::buildOtherApps() {
+    const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT()), m = float(Standards::MARGIN());
+    const float top = SettingsButton::tilesTop();
+    const float panelW = w / 2, panelH = h - top;
+    _otherApps = addChild(std::make_shared<engine::Sprite>());
+    _otherApps->setName("otherApps");
+    _otherApps->setPosition(std::round(w / 2), top);
+    _otherApps->addChild(std::make_shared<engine::Quad>(panelW, panelH, OTHER_APPS_BG));
+
+    _otherAppsTitle = CommonAssets::getNewTextField(TextKeys::OTHER_APPS, Standards::FONT_SIZE_LARGE());
+    _otherAppsTitle->setName("txtOtherApps");
+    _otherAppsTitle->setColor(CommonAssets::TEXT_GREY_COLOR);
+    _otherAppsTitle->setWidth(panelW - 4 * m);
+    _otherAppsTitle->setHeight(std::round(panelH * 0.18f));
+    _otherAppsTitle->setPosition(2 * m, m);
+    _otherAppsTitle->setTouchable(false);
+    _otherApps->addChild(_otherAppsTitle);
+
+    // Two by two under the heading.
+    const float cellW = (panelW - 6 * m) / 2, gridTop = _otherAppsTitle->y() + _otherAppsTitle->height() + m;
+    const float cellH = (panelH - gridTop - 3 * m) / 2;
+    for (int i = 1; i <= CommonAssets::NUM_OTHER_APPS; ++i) {
+        auto button = CommonAssets::getOtherAppButton(i);
+        button->setName("btnOtherApp" + std::to_string(i));
+        const auto fit = AuxiliaryFuncs::getFitCustomSize(button->width(), button->height(), cellW, cellH);
+        AuxiliaryFuncs::setWidth(*button, fit.width);
+        const int col = (i - 1) % 2, row = (i - 1) / 2;
+        button->setPosition(std::round(2 * m + float(col) * (cellW + 2 * m) + (cellW - button->width()) / 2),
+                            std::round(gridTop + float(row) * (cellH + m) + (cellH - button->height()) / 2));
+        _otherApps->addChild(button);
+        _otherAppButtons.push_back(button);
+    }
+}
+
+void SettingsScreen::animateIn() {
+    std::weak_ptr<SettingsScreen> weak = sharedAs<SettingsScreen>();
+    auto back = [weak] {
+        if (auto self = weak.lock()) self->handleBack();
+    };
+    Backer::getInst().cb(back);
+    auto bar = ControlBar::getInst();
+    bar->init(TextKeys::SETTINGS, TextKeys::BACK);
+    bar->nextButton()->setName("btnNext");
+    bar->setNextFunction(back);
+    addChild(bar);
+    setReminders();
+}
+
+void SettingsScreen::animateOut() {
+    ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
+}
+
+void SettingsScreen::handleBack() {
+    // The back key may come while the picker is open: it leaves with the screen, choosing nothing.
+    if (auto picker = _picker.lock()) picker->removeFromParent();
+    animateOut();
+    AuxiliaryFuncs::ReportSettings();
+}
+
+std::string SettingsScreen::remindersSummary() {
+    const auto& info = UserPrefsInfo::getInst();
+    const auto& loc = Localer::getInstance();
+    const std::string time = AuxiliaryFuncs::getWorkoutTimeStr(info.getWorkoutReminderTime(), true);
+    switch (info.getReminderType()) {
+    case UserPrefsInfo::REMINDERS_EVERY: {
+        const int n = info.getReminderDay(0);
+        const std::string every =
+            n == 1 ? loc.getStr(TextKeys::EVERY_DAY) : loc.getStr(TextKeys::EVERY_X_DAYS, {std::to_string(n)});
+        return every + "\n" + time;
+    }
+    case UserPrefsInfo::REMINDERS_DAYS: {
+        std::string out;
+        int named = 0;
+        for (size_t i = 0; i < arrDays.size(); ++i) {
+            if (info.getReminderDay(i) != 1) continue;
+            out += loc.getStr(arrDays[i]);
+            ++named;
+            out += named % 2 == 1 ? ", " : "\n"; // two days a line
+        }
+        return out + time;
+    }
+    default:
+        return loc.getStr(TextKeys::DONT_REMIND);
+    }
+}
+
+void SettingsScreen::setReminders() {
+    _btnReminders->value()->setText(remindersSummary());
+}
+
+void SettingsScreen::setLanguage() {
+    const std::string& locale = Localer::getInstance().getLocale();
+    const auto at = std::find(Localer::arrLocales.begin(), Localer::arrLocales.end(), locale);
+    const size_t index = at == Localer::arrLocales.end() ? 0 : size_t(at - Localer::arrLocales.begin());
+    _btnLanguage->setTexture(PictureCache::get(FLAGS[index]));
+}
+
+void SettingsScreen::handleReminders() {
+    RemindersScreen::setInitial(false);
+    ScreenManager::showScreen(ScreenManager::REMINDER_SCREEN);
+    Analyticer::getInst().trackEvent("SETTINGS", "REMINDERS_CLICK");
+}
+
+void SettingsScreen::handleLanguage() {
+    Localer::getInstance().setNextLocale();
+    setLanguage();
+    Sounder::playLanguage();
+    Analyticer::getInst().trackEvent("SETTINGS", "LANGUAGE_CLICK");
+}
+
+void SettingsScreen::handleRestTime() {
+    Analyticer::getInst().trackEvent("SETTINGS", "REST_TIME");
+    if (_picker.lock()) return;
+    auto stage = Tapdown::stage();
+    if (!stage) return;
+    const auto stored = UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_REST_TIME).value_or("");
+    const auto& items = restItems();
+    const auto at = std::find(items.begin(), items.end(), stored);
+    const int selected = at == items.end() ? -1 : int(at - items.begin());
+    std::weak_ptr<SettingsScreen> weak = sharedAs<SettingsScreen>();
+    auto picker = std::make_shared<engine::ListPicker>(
+        float(Standards::WIDTH()), float(Standards::HEIGHT()), items, selected,
+        Localer::getInstance().getStr(TextKeys::OK),
+        [weak](int index) {
+            auto self = weak.lock();
+            if (!self || index < 0) return;
+            const std::string& entry = restItems()[size_t(index)];
+            UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_REST_TIME, entry);
+            self->_btnRestTime->value()->setText(entry);
+            Analyticer::getInst().trackEvent("SETTINGS", "REST_TIME_SET: " + entry);
+        },
+        Standards::TXT_FONT_FAMILY());
+    picker->setName("listPicker");
+    stage->addChild(picker);
+    _picker = picker;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Screens/Screen.h"
+
+namespace engine {
+class ListPicker;
+class Quad;
+class Sprite;
+} // namespace engine
+class GUIButton;
+class LocaleTextField;
+class SettingsButton;
+
+// The app's three settings as tiles on the left half: the reminders (a summary; opens the reminders
+// screen), the interface language (each touch the next one) and the rest time (a list of choices);
+// the maker's other apps on the right half. Everything is stored the moment it is chosen.
+class SettingsScreen : public Screen {
+public:
+    static constexpr std::array<const char*, 14> FLAGS = {
+        "assets/flagEng.png",       "assets/flagHeb.png", "assets/flagIta.png", "assets/flagZhong.png",
+        "assets/flagZhongTrad.png", "assets/flagEsp.png", "assets/flagFre.png", "assets/flagRus.png",
+        "assets/flagGer.png",       "assets/flagPor.png", "assets/flagJap.png", "assets/flagTur.png",
+        "assets/flagCze.png",       "assets/flagPol.png"};
+    static constexpr const char* ICON_REMINDERS = "assets/iconReminders.png";
+    static constexpr const char* ICON_REST_TIME = "assets/iconRestTime.png";
+    static constexpr std::array<const char*, 7> arrDays = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                                           "FRIDAY", "SATURDAY", "SUNDAY"};
+    // "5", "10" … "90".
+    static const std::vector<std::string>& restItems();
+
+    SettingsScreen();
+    ~SettingsScreen() override;
+
+    void animateIn() override;
+    void animateOut() override;
+    void handleBack();
+    void handleReminders();
+    void handleLanguage();
+    void handleRestTime();
+    void setReminders();
+    void setLanguage();
+
+    // The reminders summary for the settings model's current choice.
+    static std::string remindersSummary();
+
+    const std::shared_ptr<SettingsButton>& btnReminders() const { return _btnReminders; }
+    const std::shared_ptr<SettingsButton>& btnLanguage() const { return _btnLanguage; }
+    const std::shared_ptr<SettingsButton>& btnRestTime() const { return _btnRestTime; }
+    std::shared_ptr<engine::ListPicker> picker() const { return _picker.lock(); }
+
+private:
+    void buildOtherApps();
+
+    std::shared_ptr<SettingsButton> _btnReminders, _btnLanguage, _btnRestTime;
+    std::shared_ptr<engine::Sprite> _otherApps;
+    std::shared_ptr<LocaleTextField> _otherAppsTitle;
+    std::vector<std::shared_ptr<GUIButton>> _otherAppButtons;
+    std::weak_ptr<engine::ListPicker> _picker;
+};

@@ -1,0 +1,240 @@
+#include "ReminderAgent.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <gio/gio.h>
+#include <glib-unix.h>
+#include <libnotify/notify.h>
+#include <nlohmann/json.hpp>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/NotificationSchedule.h"
+
+namespace {
+
+using platform::debugLog;
+constexpr const char* STATE_FILE = "reminder-agent.state";
+constexpr const char* EXTRA_KEY = "tapdown-extra";
+constexpr std::array<const char*, 5> KNOWN_EXTRAS = {"regular", "1 week", "2 weeks", "3 weeks", "a month"};
+
+int64_t wallNow() {
+    return int64_t(std::time(nullptr));
+}
+
+bool hasFutureEntry(const std::vector<platform::ScheduledNotification>& schedule, int64_t after) {
+    return std::any_of(schedule.begin(), schedule.end(), [after](const auto& n) { return n.fireTime > after; });
+}
+
+} // namespace
+
+ReminderAgent::ReminderAgent(std::filesystem::path storageDir, std::filesystem::path appProgram,
+                             std::vector<std::string> appArgs)
+    : _storage(std::move(storageDir)), _appProgram(std::move(appProgram)), _appArgs(std::move(appArgs)) {}
+
+ReminderAgent::~ReminderAgent() {
+    for (auto* n : _shown)
+        g_object_unref(n);
+    if (_monitor) g_object_unref(_monitor);
+    if (_timerFd >= 0) close(_timerFd);
+    if (_loop) g_main_loop_unref(_loop);
+    if (notify_is_initted()) notify_uninit();
+}
+
+bool ReminderAgent::isKnownExtra(const std::string& extra) {
+    return std::find(KNOWN_EXTRAS.begin(), KNOWN_EXTRAS.end(), extra) != KNOWN_EXTRAS.end();
+}
+
+ReminderAgent::Due ReminderAgent::dueAt(const std::vector<platform::ScheduledNotification>& schedule,
+                                        int64_t deliveredUpTo, int64_t now) {
+    Due due;
+    due.deliveredUpTo = deliveredUpTo;
+    for (const auto& n : schedule) {
+        if (n.fireTime <= deliveredUpTo || n.fireTime > now) continue;
+        (now - n.fireTime > MAX_LATENESS_SECONDS ? due.dropped : due.show).push_back(n);
+        due.deliveredUpTo = std::max(due.deliveredUpTo, n.fireTime);
+    }
+    const auto byTime = [](const auto& a, const auto& b) { return a.fireTime < b.fireTime; };
+    std::stable_sort(due.show.begin(), due.show.end(), byTime);
+    return due;
+}
+
+int ReminderAgent::run() {
+    if (!notify_init("Tapdown")) {
+        debugLog("reminder agent: libnotify could not start; no reminders are shown");
+        return 1;
+    }
+    char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
+    if (!notify_get_server_info(&name, &vendor, &version, &protocol)) {
+        debugLog("reminder agent: no notification service on the session bus; no reminders are shown");
+        return 1;
+    }
+    debugLog(std::string("reminder agent: notifications by ") + (name ? name : "?"));
+    g_free(name), g_free(vendor), g_free(version), g_free(protocol);
+
+    _loop = g_main_loop_new(nullptr, false);
+    _timerFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (_timerFd < 0) {
+        debugLog("reminder agent: no timer available");
+        return 1;
+    }
+    g_unix_fd_add(
+        _timerFd, G_IO_IN,
+        [](gint, GIOCondition, gpointer self) -> gboolean {
+            static_cast<ReminderAgent*>(self)->onTimer();
+            return G_SOURCE_CONTINUE;
+        },
+        this);
+
+    // The app replaces the file by renaming a new one over it: watch the folder.
+    GFile* dir = g_file_new_for_path(_storage.c_str());
+    _monitor = g_file_monitor_directory(dir, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+    g_object_unref(dir);
+    if (_monitor)
+        g_signal_connect(_monitor, "changed",
+                         G_CALLBACK(+[](GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent, gpointer self) {
+                             const auto named = [](GFile* f) {
+                                 if (!f) return false;
+                                 char* base = g_file_get_basename(f);
+                                 const bool match =
+                                     base && std::string(base) == platform::NotificationSchedule::FILE_NAME;
+                                 g_free(base);
+                                 return match;
+                             };
+                             if (named(file) || named(other)) static_cast<ReminderAgent*>(self)->reload();
+                         }),
+                         this);
+    else
+        debugLog("reminder agent: cannot watch " + _storage.string() + "; changes are read at the next reminder");
+
+    loadState();
+    reload();
+    if (!_stopping) g_main_loop_run(_loop); // the first look may already have found nothing to do
+    return 0;
+}
+
+void ReminderAgent::reload() {
+    const auto file = _storage / platform::NotificationSchedule::FILE_NAME;
+    if (auto schedule = platform::NotificationSchedule::read(file))
+        _schedule = std::move(*schedule);
+    else
+        _schedule.clear();
+    deliverDue();
+}
+
+void ReminderAgent::onTimer() {
+    uint64_t expirations = 0;
+    // ECANCELED: the wall clock was set; the due times are looked at again either way.
+    if (read(_timerFd, &expirations, sizeof expirations) < 0 && errno != ECANCELED && errno != EAGAIN)
+        debugLog("reminder agent: timer read failed");
+    deliverDue();
+}
+
+void ReminderAgent::deliverDue() {
+    const auto due = dueAt(_schedule, _deliveredUpTo, wallNow());
+    for (const auto& n : due.dropped)
+        debugLog("reminder agent: dropped reminder " + std::to_string(n.id) + ", due " +
+                 std::to_string(wallNow() - n.fireTime) + " s ago");
+    for (const auto& n : due.show)
+        show(n);
+    if (due.deliveredUpTo != _deliveredUpTo) {
+        _deliveredUpTo = due.deliveredUpTo;
+        saveState();
+    }
+    armTimer();
+    quitIfIdle();
+}
+
+void ReminderAgent::armTimer() {
+    int64_t next = 0;
+    for (const auto& n : _schedule)
+        if (n.fireTime > _deliveredUpTo && (next == 0 || n.fireTime < next)) next = n.fireTime;
+    itimerspec when{};
+    when.it_value.tv_sec = time_t(next); // 0 disarms
+    if (timerfd_settime(_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0)
+        debugLog("reminder agent: could not set the timer");
+}
+
+void ReminderAgent::quitIfIdle() {
+    if (_loop && _shown.empty() && !hasFutureEntry(_schedule, _deliveredUpTo)) {
+        debugLog("reminder agent: nothing left to show; stopping");
+        _stopping = true;
+        g_main_loop_quit(_loop);
+    }
+}
+
+void ReminderAgent::show(const platform::ScheduledNotification& n) {
+    NotifyNotification* note = notify_notification_new(n.title.c_str(), n.body.c_str(), nullptr);
+    notify_notification_set_hint(note, "desktop-entry", g_variant_new_string("tapdown"));
+    if (!n.picture.empty()) notify_notification_set_hint(note, "image-path", g_variant_new_string(n.picture.c_str()));
+    if (!n.sound.empty()) notify_notification_set_hint(note, "sound-file", g_variant_new_string(n.sound.c_str()));
+    g_object_set_data_full(G_OBJECT(note), EXTRA_KEY, g_strdup(n.extra.c_str()), g_free);
+    const auto action = +[](NotifyNotification* note, char* key, gpointer self) {
+        static_cast<ReminderAgent*>(self)->onAction(note, key ? key : "");
+    };
+    // "default" is a click on the notification itself; the button carries the label.
+    notify_notification_add_action(note, "default", n.action.c_str(), action, this, nullptr);
+    notify_notification_add_action(note, "open", n.action.c_str(), action, this, nullptr);
+    g_signal_connect(note, "closed", G_CALLBACK(+[](NotifyNotification* note, gpointer self) {
+                         static_cast<ReminderAgent*>(self)->onClosed(note);
+                     }),
+                     this);
+    GError* error = nullptr;
+    if (!notify_notification_show(note, &error)) {
+        debugLog(std::string("reminder agent: showing reminder failed: ") + (error ? error->message : "?"));
+        if (error) g_error_free(error);
+        g_object_unref(note);
+        return;
+    }
+    debugLog("reminder agent: showed reminder " + std::to_string(n.id) + " (" + n.extra + ")");
+    _shown.insert(note);
+}
+
+void ReminderAgent::onAction(NotifyNotification* note, const std::string& action) {
+    const char* extra = static_cast<const char*>(g_object_get_data(G_OBJECT(note), EXTRA_KEY));
+    debugLog("reminder agent: action " + action);
+    launchApp(extra ? extra : "");
+    notify_notification_close(note, nullptr);
+}
+
+void ReminderAgent::onClosed(NotifyNotification* note) {
+    if (_shown.erase(note)) g_object_unref(note);
+    quitIfIdle();
+}
+
+void ReminderAgent::launchApp(const std::string& extra) {
+    if (!isKnownExtra(extra)) {
+        debugLog("reminder agent: a reminder with an unknown extra does not start the app");
+        return;
+    }
+    std::vector<std::string> args{_appProgram.string(), "--from-notification", extra};
+    args.insert(args.end(), _appArgs.begin(), _appArgs.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    GError* error = nullptr;
+    // An argument vector, no shell; GLib reaps the child.
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
+        debugLog(std::string("reminder agent: could not start the app: ") + (error ? error->message : "?"));
+        if (error) g_error_free(error);
+    }
+}
+
+void ReminderAgent::loadState() {
+    const auto text = platform::files::readText(_storage / STATE_FILE);
+    if (!text) return;
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_object() && doc.contains("deliveredUpTo") && doc["deliveredUpTo"].is_number_integer())
+        _deliveredUpTo = doc["deliveredUpTo"].get<int64_t>();
+    else
+        debugLog("reminder agent: " + std::string(STATE_FILE) + " is damaged; starting over");
+}
+
+void ReminderAgent::saveState() {
+    platform::files::writeAtomically(_storage / STATE_FILE, nlohmann::json{{"deliveredUpTo", _deliveredUpTo}}.dump());
+}

@@ -1,0 +1,155 @@
+#include "platform/NotificationDesktop.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <libnotify/notify.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/NotificationSchedule.h"
+#include "platform/Timer.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+constexpr const char* AUTOSTART_NAME = "tapdown-reminders.desktop";
+}
+
+NotificationDesktop::NotificationDesktop(TimerQueue& timers, Options options)
+    : _timers(timers), _options(std::move(options)) {}
+
+NotificationDesktop::~NotificationDesktop() = default;
+
+bool NotificationDesktop::isAvailable() const {
+    return !_options.storageDir.empty();
+}
+
+bool NotificationDesktop::isRegistered() const {
+    return notify_is_initted();
+}
+
+bool NotificationDesktop::registerApp() {
+    return notify_init("Tapdown");
+}
+
+void NotificationDesktop::cancelAll() {
+    _pending.clear();
+}
+
+void NotificationDesktop::schedule(const ScheduledNotification& notification) {
+    ScheduledNotification n = notification;
+    // The agent runs without the app's install folder in mind: hand it whole paths.
+    const auto asset = [this](const std::string& name) {
+        return name.empty() ? name : (_options.installDir / "assets" / name).string();
+    };
+    n.sound = asset(n.sound);
+    n.picture = asset(n.picture);
+    auto same = std::find_if(_pending.begin(), _pending.end(), [&](const auto& p) { return p.id == n.id; });
+    if (same != _pending.end())
+        *same = std::move(n);
+    else
+        _pending.push_back(std::move(n));
+}
+
+std::filesystem::path NotificationDesktop::scheduleFile() const {
+    return _options.storageDir / NotificationSchedule::FILE_NAME;
+}
+
+std::filesystem::path NotificationDesktop::autostartFile() const {
+    return _options.autostartDir.empty() ? std::filesystem::path{} : _options.autostartDir / AUTOSTART_NAME;
+}
+
+void NotificationDesktop::commit() {
+    if (!isAvailable()) return;
+    if (!NotificationSchedule::write(scheduleFile(), _pending)) {
+        debugLog("notifications: the reminder schedule could not be written");
+        return;
+    }
+    if (_options.agentProgram.empty()) return;
+    updateAutostart(!_pending.empty());
+    if (!_pending.empty()) startAgent();
+}
+
+std::string NotificationDesktop::quoteExecArg(const std::string& arg) {
+    std::string out = "\"";
+    for (char c : arg) {
+        if (c == '"' || c == '`' || c == '$') out += "\\\\"; // escaped for the quoting, then for the string value
+        if (c == '\\') out += "\\\\\\";
+        if (c == '%') out += '%';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string NotificationDesktop::autostartEntry() const {
+    std::string exec = quoteExecArg(_options.agentProgram.string());
+    for (const auto& a : _options.agentArgs)
+        exec += " " + quoteExecArg(a);
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Tapdown reminders\n"
+           "Comment=Shows the workout reminders of Tapdown\n"
+           "Exec=" +
+           exec +
+           "\n"
+           "Icon=tapdown\n"
+           "NoDisplay=true\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+void NotificationDesktop::updateAutostart(bool wanted) {
+    const auto file = autostartFile();
+    if (file.empty()) return;
+    if (!wanted) {
+        std::error_code ec;
+        if (std::filesystem::remove(file, ec)) debugLog("notifications: removed " + file.string());
+        return;
+    }
+    const std::string entry = autostartEntry();
+    if (files::readText(file) == entry) return;
+    if (!files::ensureDir(_options.autostartDir) || !files::writeAtomically(file, entry))
+        debugLog("notifications: could not write the login entry " + file.string());
+}
+
+void NotificationDesktop::startAgent() {
+    // The agent leaves at once to run in the background (and exits when another one runs already),
+    // so waiting for it here is short and leaves no zombie behind.
+    std::vector<std::string> args{_options.agentProgram.string(), "--background"};
+    args.insert(args.end(), _options.agentArgs.begin(), _options.agentArgs.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (const int err = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); err != 0) {
+        debugLog("notifications: could not start the reminder agent " + args[0]);
+        return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+void NotificationDesktop::setOpenedHandler(OpenedHandler handler) {
+    _handler = std::move(handler);
+    if (!_handler || _options.launchExtra.empty()) return;
+    // Handed over on the next frame, from the main loop, as a resume event would be.
+    _launchTimer = std::make_unique<Timer>(_timers, 0, 1);
+    _launchTimer->onTick = [this] {
+        const std::string extra = std::move(_options.launchExtra);
+        _options.launchExtra.clear();
+        if (_handler) _handler(extra);
+    };
+    _launchTimer->start();
+}
+
+std::filesystem::path NotificationDesktop::defaultAutostartDir() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
+        return std::filesystem::path(config) / "autostart";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config/autostart";
+    return {};
+}
+
+} // namespace platform
