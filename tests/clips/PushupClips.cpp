@@ -124,7 +124,7 @@ std::vector<Clip> standardClips() {
         {"mixed", 9, 6, 8,
          {top(1), pushups(4, 1.3), top(4, 0.6), hand(2, 3), pushups(2, 1.6), leave(5), top(1, 1.0), pushups(3, 1.0),
           top(1.5)}},
-        {"workout", 6, 5, 9, {top(2), pushups(3, 1.6), top(17), pushups(3, 1.6), top(6)}},
+        {"workout", 10, 5, 9, {top(1), pushups(10, 2.0), top(1)}},
     };
 }
 
