@@ -18,7 +18,8 @@ void analyseFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = w * 9 / 16;
     const auto& clip = pushupclips::clipNamed("steady");
     std::vector<std::shared_ptr<platform::CameraFrame>> frames;
-    for (int i = 0; i < pushupclips::frameCount(clip); i += 3) frames.push_back(pushupclips::frame(clip, i, w, h));
+    for (int i = 0; i < pushupclips::frameCount(clip); i += 3)
+        frames.push_back(pushupclips::frame(clip, i, w, h));
     PushupDetector detector;
     size_t i = 0;
     double t = 0;

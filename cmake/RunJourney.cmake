@@ -4,6 +4,8 @@
 #   # expect pref KEY is VALUE                 (a value of UserPrefs.json)
 # and give the app more arguments, separated by spaces (@BINARY_DIR@ stands for the build folder):
 #   # args --camera clip:@BINARY_DIR@/test-output/clips/workout
+# The "@BINARY_DIR@" below is a placeholder, not a variable to expand.
+cmake_policy(SET CMP0053 NEW)
 file(REMOVE_RECURSE "${STORAGE}")
 set(ENV{SDL_AUDIODRIVER} dummy)
 set(ENV{TAPDOWN_PACKAGE_DIR} "${PACKAGE}")

@@ -25,7 +25,9 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 CameraClip::CameraClip(std::filesystem::path folder, Clock& clock, bool virtualTime)
     : _folder(std::move(folder)), _clock(clock), _virtualTime(virtualTime) {}
 
-CameraClip::~CameraClip() { setRunning(false); }
+CameraClip::~CameraClip() {
+    setRunning(false);
+}
 
 bool CameraClip::open(const CameraRequest& request) {
     if (!_files.empty()) return true;
@@ -58,11 +60,12 @@ std::shared_ptr<CameraFrame> CameraClip::read(uint64_t index) const {
     const auto& file = _files[index % _files.size()];
     SurfacePtr loaded(IMG_Load(file.string().c_str()));
     SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
-    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormatFrom(f->rgba.data(), _width, _height, 32, f->pitch,
-                                                         SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr scaled(
+        SDL_CreateRGBSurfaceWithFormatFrom(f->rgba.data(), _width, _height, 32, f->pitch, SDL_PIXELFORMAT_RGBA32));
     if (!rgba || !scaled || SDL_SoftStretchLinear(rgba.get(), nullptr, scaled.get(), nullptr) != 0) {
         debugLog("camera: " + file.string() + " cannot be read: " + SDL_GetError());
-        for (size_t i = 3; i < f->rgba.size(); i += 4) f->rgba[i] = 255;
+        for (size_t i = 3; i < f->rgba.size(); i += 4)
+            f->rgba[i] = 255;
     }
     return f;
 }

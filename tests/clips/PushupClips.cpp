@@ -13,21 +13,31 @@ namespace {
 
 using Kind = Segment::Kind;
 
-Segment top(double s, double lightTo = -1) { return {Kind::Top, s, 1, lightTo}; }
-Segment pushups(int n, double each, double lightTo = -1) { return {Kind::Pushups, each, n, lightTo}; }
-Segment hand(int sweeps, double s) { return {Kind::Hand, s, sweeps, -1}; }
-Segment leave(double s) { return {Kind::Leave, s, 1, -1}; }
+Segment top(double s, double lightTo = -1) {
+    return {Kind::Top, s, 1, lightTo};
+}
+Segment pushups(int n, double each, double lightTo = -1) {
+    return {Kind::Pushups, each, n, lightTo};
+}
+Segment hand(int sweeps, double s) {
+    return {Kind::Hand, s, sweeps, -1};
+}
+Segment leave(double s) {
+    return {Kind::Leave, s, 1, -1};
+}
 
 // The scene at one moment.
 struct Scene {
-    double depth = 0;  // 0 the face at the top of a push-up, 1 at the bottom
-    double faceX = 0;  // horizontal offset of the face, in frame widths (leaving moves it out)
+    double depth = 0; // 0 the face at the top of a push-up, 1 at the bottom
+    double faceX = 0; // horizontal offset of the face, in frame widths (leaving moves it out)
     bool face = true;
     double handX = -1; // the hand's centre, in frame widths; outside 0..1 it is not seen
     double light = 1;
 };
 
-double segmentLength(const Segment& s) { return s.kind == Kind::Pushups ? s.seconds * s.reps : s.seconds; }
+double segmentLength(const Segment& s) {
+    return s.kind == Kind::Pushups ? s.seconds * s.reps : s.seconds;
+}
 
 Scene sceneAt(const Clip& clip, double t) {
     Scene sc;
@@ -89,7 +99,9 @@ double smoothstep(double e0, double e1, double x) {
 struct Rgb {
     double r, g, b;
 };
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 // The ceiling: warm white, lighter in the middle, a lamp, a beam, a fine rough texture.
 Rgb ceiling(double x, double y, double w, double h) {
@@ -106,11 +118,14 @@ Rgb ceiling(double x, double y, double w, double h) {
 
 double Clip::seconds() const {
     double s = 0;
-    for (const auto& seg : segments) s += segmentLength(seg);
+    for (const auto& seg : segments)
+        s += segmentLength(seg);
     return s;
 }
 
-int frameCount(const Clip& clip) { return int(std::floor(clip.seconds() * FPS + 1e-9)); }
+int frameCount(const Clip& clip) {
+    return int(std::floor(clip.seconds() * FPS + 1e-9));
+}
 
 std::vector<Clip> standardClips() {
     return {
@@ -121,7 +136,10 @@ std::vector<Clip> standardClips() {
         {"dimming-light", 0, 4, 5, {top(1), top(8, 0.45), top(8, 1.0), top(1)}},
         {"hand", 0, 4, 6, {top(1), hand(4, 6), top(1)}},
         {"leaving", 0, 4, 7, {top(1.5), leave(6), top(1.5)}},
-        {"mixed", 9, 6, 8,
+        {"mixed",
+         9,
+         6,
+         8,
          {top(1), pushups(4, 1.3), top(4, 0.6), hand(2, 3), pushups(2, 1.6), leave(5), top(1, 1.0), pushups(3, 1.0),
           top(1.5)}},
         {"workout", 10, 5, 9, {top(1), pushups(10, 2.0), top(1)}},
@@ -186,13 +204,11 @@ std::shared_ptr<platform::CameraFrame> frame(const Clip& clip, int index, int wi
                 }
                 c = mix(c, Rgb{150, 110, 90}, in);
             }
-            const double n =
-                clip.noise *
-                (double(hash(uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(index) * 83492791u ^
-                             clip.seed) %
-                        2001) /
-                     1000.0 -
-                 1);
+            const double n = clip.noise * (double(hash(uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^
+                                                       uint32_t(index) * 83492791u ^ clip.seed) %
+                                                  2001) /
+                                               1000.0 -
+                                           1);
             uint8_t* p = row + size_t(x) * 4;
             p[0] = uint8_t(std::clamp(c.r * sc.light + n, 0.0, 255.0));
             p[1] = uint8_t(std::clamp(c.g * sc.light + n, 0.0, 255.0));
@@ -209,8 +225,8 @@ bool writePng(const Clip& clip, const std::filesystem::path& folder, int width, 
     const int n = frameCount(clip);
     for (int i = 0; i < n; ++i) {
         auto f = frame(clip, i, width, height);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(f->rgba.data(), width, height, 32, f->pitch,
-                                                            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(f->rgba.data(), width, height, 32, f->pitch, SDL_PIXELFORMAT_RGBA32);
         char name[32];
         std::snprintf(name, sizeof name, "%04d.png", i);
         const bool ok = s && IMG_SavePNG(s, (folder / name).string().c_str()) == 0;

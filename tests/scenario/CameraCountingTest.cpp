@@ -21,11 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The "steady" clip (five push-ups, 1.5 s each) as PNG pictures, drawn once for the whole suite.
+// The "steady" clip (five push-ups, 1.5 s each) as PNG pictures, drawn once for the test program
+// (tests may run in programs of their own at the same time: each has its own folder).
 const fs::path& steadyClip() {
+    static const TempDir dir;
     static const fs::path folder = [] {
-        const fs::path f = fs::path(TAPDOWN_TEST_OUTPUT_DIR) / "camera-counting" / "steady";
-        fs::remove_all(f);
+        const fs::path f = dir.path() / "steady";
         EXPECT_TRUE(pushupclips::writePng(pushupclips::clipNamed("steady"), f, 320, 180));
         return f;
     }();
@@ -107,9 +108,7 @@ TEST(CameraCountingTest, TheTrainerScreenOffersItOnceAndTheToggleStoresTheChoice
             EXPECT_EQ(app.h->pref("offeredCameraCounting"), "") << c.what;
             continue;
         }
-        EXPECT_TRUE(app.h->showsText(
-            Localer::getInstance().getStr(TextKeys::CAMERA_COUNTING_OFFER)))
-            << c.what;
+        EXPECT_TRUE(app.h->showsText(Localer::getInstance().getStr(TextKeys::CAMERA_COUNTING_OFFER))) << c.what;
         const auto yes = MsgBox::getInst().btnYes()->getBounds(nullptr);
         app.h->touch(yes.x + yes.width / 2, yes.y + yes.height / 2);
         app.h->advance(0.5);

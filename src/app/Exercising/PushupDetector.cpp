@@ -8,10 +8,14 @@ float median(std::vector<float> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 // Detail in proportion to brightness, so that a dimmer light does not look like a blur.
-float relativeDetail(float detail, float mean) { return detail / (mean + 8); }
+float relativeDetail(float detail, float mean) {
+    return detail / (mean + 8);
+}
 } // namespace
 
-void PushupDetector::reset() { *this = PushupDetector(); }
+void PushupDetector::reset() {
+    *this = PushupDetector();
+}
 
 float PushupDetector::measure(const platform::FrameCells& cells) const {
     int covered = 0;
@@ -75,8 +79,7 @@ bool PushupDetector::addFrame(const platform::FrameCells& cells, double time) {
     _state = State::Far;
     // Frame times come in tenths of a second: a hair short of a limit is on it.
     constexpr double slack = 1e-6;
-    const bool counts =
-        time - _lastCount >= MIN_REP_SECONDS - slack && time - _dipStart >= MIN_DIP_SECONDS - slack;
+    const bool counts = time - _lastCount >= MIN_REP_SECONDS - slack && time - _dipStart >= MIN_DIP_SECONDS - slack;
     _dipStart = time;
     if (!counts) return false;
     _lastCount = time;

@@ -59,11 +59,11 @@ private:
     int _cols = 0, _rows = 0;
     float _closeness = 0;
     float _near = DEFAULT_NEAR, _far = DEFAULT_FAR;
-    double _dipStart = 0;   // last time the closeness was below the far threshold
+    double _dipStart = 0; // last time the closeness was below the far threshold
     double _nearSince = 0;
     double _lastCount = -1e9;
-    float _peak = 0;        // highest closeness of this dip
-    float _floor = 1;       // lowest closeness since the last push-up
+    float _peak = 0;  // highest closeness of this dip
+    float _floor = 1; // lowest closeness since the last push-up
     std::vector<float> _peaks, _floors;
     int _count = 0;
 };

@@ -38,4 +38,6 @@ void CameraIndicator::show(PushupDetector::State state, float closeness) {
     _fill->setScaleX(std::clamp(closeness, 0.02f, 1.0f));
 }
 
-float CameraIndicator::fillWidth() const { return _fill->width(); }
+float CameraIndicator::fillWidth() const {
+    return _fill->width();
+}

@@ -53,13 +53,21 @@ CameraCounter::~CameraCounter() {
     }
 }
 
-CameraCounter& CameraCounter::getInst() { return AppContext::current().instance<CameraCounter>(); }
+CameraCounter& CameraCounter::getInst() {
+    return AppContext::current().instance<CameraCounter>();
+}
 
-bool CameraCounter::hasCamera() { return SelfieCam::isAvailable(); }
+bool CameraCounter::hasCamera() {
+    return SelfieCam::isAvailable();
+}
 
-bool CameraCounter::isOn() { return hasCamera() && UserPrefs::isProperty(PROPERTY_CAMERA_COUNTING); }
+bool CameraCounter::isOn() {
+    return hasCamera() && UserPrefs::isProperty(PROPERTY_CAMERA_COUNTING);
+}
 
-void CameraCounter::setOn(bool on) { UserPrefs::getInst().setProperty(PROPERTY_CAMERA_COUNTING, on ? "1" : "0"); }
+void CameraCounter::setOn(bool on) {
+    UserPrefs::getInst().setProperty(PROPERTY_CAMERA_COUNTING, on ? "1" : "0");
+}
 
 void CameraCounter::offerOnce(std::function<void(bool)> answered) {
     if (!hasCamera() || UserPrefs::isProperty(PROPERTY_OFFERED)) return;

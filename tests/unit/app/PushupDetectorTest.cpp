@@ -103,10 +103,13 @@ TEST(PushupDetector, TimingRules) {
             counted += d.addFrame(uniform(mean, detail), t) ? 1 : 0;
             t += 0.1;
         };
-        for (int i = 0; i < 5; ++i) feed(200, 10);
+        for (int i = 0; i < 5; ++i)
+            feed(200, 10);
         for (int k = 0; k < c.dips; ++k) {
-            for (int i = 0; i < c.nearFrames; ++i) feed(60, 1);
-            for (int i = 0; i < c.gapFrames; ++i) feed(200, 10);
+            for (int i = 0; i < c.nearFrames; ++i)
+                feed(60, 1);
+            for (int i = 0; i < c.gapFrames; ++i)
+                feed(200, 10);
         }
         EXPECT_EQ(counted, c.expected) << c.what;
     }
