@@ -3,10 +3,22 @@
 #   # expect history line N matches REGEX      (line N of WorkoutHistory.his, from 1)
 #   # expect pref KEY is VALUE                 (a value of UserPrefs.json)
 #   # expect log contains TEXT                 (a line of the run's debug.log holds TEXT)
+# and give the app more arguments, separated by spaces (@BINARY_DIR@ stands for the build folder):
+#   # args --camera clip:@BINARY_DIR@/test-output/clips/workout
+# The "@BINARY_DIR@" below is a placeholder, not a variable to expand.
+cmake_policy(SET CMP0053 NEW)
 file(REMOVE_RECURSE "${STORAGE}")
 set(ENV{SDL_AUDIODRIVER} dummy)
 set(ENV{TAPDOWN_PACKAGE_DIR} "${PACKAGE}")
-execute_process(COMMAND "${APP}" --headless --storage "${STORAGE}" --script "${SCRIPT}" RESULT_VARIABLE rc)
+set(extra "")
+file(STRINGS "${SCRIPT}" argLines REGEX "^# args ")
+foreach(line IN LISTS argLines)
+    string(REGEX REPLACE "^# args " "" line "${line}")
+    string(REPLACE "@BINARY_DIR@" "${BINARY_DIR}" line "${line}")
+    separate_arguments(words UNIX_COMMAND "${line}")
+    list(APPEND extra ${words})
+endforeach()
+execute_process(COMMAND "${APP}" --headless --storage "${STORAGE}" ${extra} --script "${SCRIPT}" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "journey ${SCRIPT} ended with ${rc}")
 endif()

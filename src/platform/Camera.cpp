@@ -1,5 +1,6 @@
 #include "platform/Camera.h"
 
+#include "platform/CameraClip.h"
 #include "platform/CameraGStreamer.h"
 #include "platform/CameraSynthetic.h"
 #include "platform/RuntimeOptions.h"
@@ -19,12 +20,25 @@ public:
 
 } // namespace
 
+void Camera::setFrameTap(FrameTap tap) {
+    std::lock_guard lock(_tapMutex);
+    _tap = std::move(tap);
+}
+
+void Camera::tapFrame(const std::shared_ptr<const CameraFrame>& frame) {
+    std::lock_guard lock(_tapMutex);
+    if (_tap && frame) _tap(frame);
+}
+
 std::unique_ptr<Camera> Camera::none() {
     return std::make_unique<NoCamera>();
 }
 
 std::unique_ptr<Camera> Camera::fromOptions(const RuntimeOptions& options, Clock& clock, bool virtualTime) {
     if (options.camera == "none") return none();
+    if (options.camera.rfind(CameraClip::PREFIX, 0) == 0)
+        return std::make_unique<CameraClip>(options.camera.substr(std::string(CameraClip::PREFIX).size()), clock,
+                                            virtualTime);
     if (options.camera == "test") {
         if (virtualTime) return std::make_unique<CameraSynthetic>(clock);
         return std::make_unique<CameraGStreamer>(CameraGStreamer::Source::Test);

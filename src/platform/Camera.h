@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,12 +45,28 @@ public:
     virtual std::shared_ptr<const CameraFrame> takeFrame() = 0;
     virtual std::string name() const = 0;
 
+    // Every frame the camera delivers is also handed to the tap, whether or not anyone takes it, on
+    // the thread that delivers it: the camera's own, or the main thread inside `pollFrames` for
+    // cameras on virtual time. An empty tap removes it; once this returns the old one is not called.
+    using FrameTap = std::function<void(const std::shared_ptr<const CameraFrame>&)>;
+    void setFrameTap(FrameTap tap);
+    // Main thread, once a frame: a camera without a thread of its own delivers its due frame here.
+    virtual void pollFrames() {}
+
     // A camera that is never there.
     static std::unique_ptr<Camera> none();
     // The camera the command line asks for: "none"; "test" (a generated moving picture; on virtual
     // time the synthetic camera, so replays are identical); "" the device's own, except on virtual
     // time, where a real device would make replays differ, so there is none.
+    // "clip:DIR" plays the numbered PNG pictures of DIR (see CameraClip).
     static std::unique_ptr<Camera> fromOptions(const RuntimeOptions& options, Clock& clock, bool virtualTime);
+
+protected:
+    void tapFrame(const std::shared_ptr<const CameraFrame>& frame);
+
+private:
+    std::mutex _tapMutex;
+    FrameTap _tap;
 };
 
 } // namespace platform

@@ -302,6 +302,7 @@ int CameraGStreamer::onSample(GstAppSink* sink, void* self) {
         if (map.size >= bytes) frame->rgba.assign(map.data, map.data + bytes);
         gst_buffer_unmap(buffer, &map);
         frame->number = ++cam->_received;
+        cam->tapFrame(frame);
         cam->_buffer.put(std::move(frame));
     }
     gst_sample_unref(sample);

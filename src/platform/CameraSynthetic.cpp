@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -42,22 +43,30 @@ bool CameraSynthetic::open(const CameraRequest& request) {
 void CameraSynthetic::setRunning(bool running) {
     if (!_open || running == _running) return;
     _running = running;
+    _pending.reset();
     if (running) {
         _startedAt = _clock.now();
         _lastSlot = 0;
     }
 }
 
-std::shared_ptr<const CameraFrame> CameraSynthetic::takeFrame() {
-    if (!_running) return nullptr;
+void CameraSynthetic::pollFrames() {
+    if (!_running) return;
     const double fps = _request.fps > 0 ? _request.fps : 10;
     // Frame k is due k / fps seconds after the start; a frame is delivered when its slot is new.
     const auto slot = uint64_t(std::floor((_clock.now() - _startedAt) * fps + 1e-9)) + 1;
-    if (slot <= _lastSlot) return nullptr;
+    if (slot <= _lastSlot) return;
     _lastSlot = slot;
     auto frame = draw(_options.width, _options.height, ++_delivered);
     if (_broken) frame->rgba.resize(frame->rgba.size() / 2);
-    return frame;
+    _pending = frame;
+    tapFrame(_pending);
+}
+
+std::shared_ptr<const CameraFrame> CameraSynthetic::takeFrame() {
+    if (!_running) return nullptr;
+    pollFrames();
+    return std::exchange(_pending, nullptr);
 }
 
 std::shared_ptr<CameraFrame> CameraSynthetic::draw(int width, int height, uint64_t number) {

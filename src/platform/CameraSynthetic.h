@@ -28,6 +28,7 @@ public:
     void setRunning(bool running) override;
     bool isRunning() const override { return _running; }
     std::shared_ptr<const CameraFrame> takeFrame() override;
+    void pollFrames() override;
     std::string name() const override { return "synthetic"; }
 
     // While broken, frames have rows that do not fit their bytes.
@@ -48,6 +49,7 @@ private:
     double _startedAt = 0;
     uint64_t _lastSlot = 0;
     uint64_t _delivered = 0;
+    std::shared_ptr<const CameraFrame> _pending; // delivered, not taken yet
 };
 
 } // namespace platform

@@ -53,7 +53,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value("--analytics-log")) o.analyticsLog = *v;
         } else if (a.rfind("--camera", 0) == 0) {
             if (auto v = value("--camera")) {
-                if (*v != "auto" && *v != "test" && *v != "none") out.error = "--camera takes auto, test or none";
+                const bool clip = v->rfind("clip:", 0) == 0 && v->size() > 5;
+                if (*v != "auto" && *v != "test" && *v != "none" && !clip)
+                    out.error = "--camera takes auto, test, none or clip:DIR";
                 else o.camera = *v == "auto" ? "" : *v;
             }
         } else out.error = "unknown option: " + a;
@@ -70,7 +72,8 @@ std::string usageText() {
            "  --headless            no window: software rendering on a virtual clock (1280x720 stage)\n"
            "  --script FILE         replay FILE step by step, then exit (in a window: in real time)\n"
            "  --analytics-log FILE  write usage reports to FILE, one JSON object per line\n"
-           "  --camera auto|test|none  the selfie camera (test: a generated picture)\n"
+           "  --camera auto|test|none|clip:DIR  the camera (test: a generated picture; clip:DIR: the\n"
+           "                        numbered PNG pictures of DIR at 10 per second, looping)\n"
            "  --verbose-assets      log every atlas load and release with its bytes and the texture total\n"
            "  --list-reminders      print the reminder schedule, one JSON object a line, and exit\n"
            "  --reminder-agent      run the reminder agent that shows due reminders (started at login)\n"

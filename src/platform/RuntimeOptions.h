@@ -13,7 +13,7 @@ struct RuntimeOptions {
     std::filesystem::path storage;  // empty: the user's private storage
     std::filesystem::path script;   // headless replay
     std::filesystem::path analyticsLog;
-    std::string camera; // "" auto, "test", "none"
+    std::string camera; // "" auto, "test", "none", "clip:DIR"
     bool verboseAssets = false;
     std::string fromNotification; // the extra text of the notification that opened the app
 };

@@ -21,6 +21,7 @@
 #include "Utils/AssetHandler.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Backer.h"
+#include "Utils/CameraCounter.h"
 #include "Utils/Localer.h"
 #include "Utils/Sounder.h"
 #include "Utils/Standards.h"
@@ -321,6 +322,7 @@ void HowToPushScreen::loadPushupScene() {
     // The counter's digits are larger than its box: shrink them to fit rather than cut them off.
     _pushupCounter->textField()->setAutoScale(true);
     _pushupCounter->setPosition((W() - _pushupCounter->width()) / 2, H() - 1.5f * _pushupCounter->height());
+    startCameraCounting();
 }
 
 void HowToPushScreen::resetRepTime() {
@@ -339,9 +341,23 @@ void HowToPushScreen::onNoseTouch(engine::Event& event) {
 }
 
 void HowToPushScreen::onKey(int keyCode) {
-    // A pedal or key press is a touch on the pad's centre, which only a message box could cover.
-    if (!platform::keys::isPushKey(keyCode) || !_nosePad || !_nosePad->stage() || MsgBox::visible()) return;
+    if (platform::keys::isPushKey(keyCode)) pushWithoutTouch();
+}
+
+void HowToPushScreen::pushWithoutTouch() {
+    // A touch on the pad's centre, which only a message box could cover.
+    if (!_nosePad || !_nosePad->stage() || MsgBox::visible()) return;
     countNoseTouch();
+}
+
+void HowToPushScreen::startCameraCounting() {
+    auto start = guarded([this](bool) {
+        if (!_nosePad) return;
+        CameraCounter::getInst().start(guarded([this] { pushWithoutTouch(); }));
+    });
+    if (CameraCounter::hasCamera() && !UserPrefs::isProperty(CameraCounter::PROPERTY_OFFERED))
+        CameraCounter::offerOnce(start);
+    else start(true);
 }
 
 void HowToPushScreen::countNoseTouch() {
@@ -370,6 +386,7 @@ void HowToPushScreen::enterResultPhase() {
     WorkoutManager::getInst().recalculateFutureWorkouts();
     if (_pushupCounter) _pushupCounter->removeFromParent(true);
     if (_nosePad) _nosePad->removeFromParent(true);
+    CameraCounter::getInst().stop();
     _pushupCounter.reset();
     _nosePad.reset();
     AssetHandler::getInst().loadTrainerAtlas(TRAINER, "Thumbs", guarded([this] { onThumbsLoaded(); }));

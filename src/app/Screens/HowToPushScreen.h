@@ -64,6 +64,10 @@ private:
     void onThumbsLoaded();
     void onNoseTouch(engine::Event& event);
     void onKey(int keyCode);
+    // A push-up without a touch (a key, the camera): a touch on the pad's centre.
+    void pushWithoutTouch();
+    // Counts with the camera too when that is on (offering it first, once, where a camera is).
+    void startCameraCounting();
     void countNoseTouch();
     void shrinkThumbs(double seconds);
     void releaseIllustrations();

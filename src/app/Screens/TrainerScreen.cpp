@@ -7,8 +7,10 @@
 #include "GUI/CommonAssets.h"
 #include "GUI/ControlBar.h"
 #include "GUI/GUIButton.h"
+#include "GUI/GUIToggleButton.h"
 #include "GUI/LocaleTextField.h"
 #include "GUI/MsgBox.h"
+#include "GUI/SquareButton.h"
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/ScreenManager.h"
@@ -17,6 +19,7 @@
 #include "Utils/AssetHandler.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Backer.h"
+#include "Utils/CameraCounter.h"
 #include "Utils/Sounder.h"
 #include "Utils/Standards.h"
 #include "Utils/TextKeys.h"
@@ -30,6 +33,7 @@
 
 namespace {
 constexpr const char* ARROW_LEFT = "assets/iconArrowLeft.png";
+constexpr const char* CAMERA_COUNTING_ICON = "assets/iconCameraCount.png";
 constexpr const char* ARROW_RIGHT = "assets/iconArrowRight.png";
 constexpr const char* TRAINER_SELECT_CATEGORY = "TrainerSelect";
 size_t indexOf(const std::string& trainer) {
@@ -65,6 +69,16 @@ TrainerScreen::TrainerScreen() {
     _btnArrowRight = makeArrow(ARROW_RIGHT, "btnArrowRight", &TrainerScreen::onArrowRight);
     _btnArrowLeft->setPosition(m, std::round((h - _btnArrowLeft->height()) / 2));
     _btnArrowRight->setPosition(w - m - _btnArrowRight->width(), std::round((h - _btnArrowRight->height()) / 2));
+
+    _tglCamera = std::make_shared<GUIToggleButton>(CAMERA_COUNTING_ICON);
+    _tglCamera->setName("tglCameraCounting");
+    _tglCamera->addEventListener(
+        GUIToggleButton::TOGGLE_CHANGE, [this](engine::Event&) { CameraCounter::setOn(_tglCamera->toggle()); }, this);
+    // Left of GO, as tall as it.
+    const auto& go = ControlBar::getInst()->nextButton();
+    AuxiliaryFuncs::setWidth(*_tglCamera, go->height());
+    _tglCamera->setPosition(go->x() - m - _tglCamera->width(), go->y());
+    _sprGUI->addChild(_tglCamera);
 
     // Off screen nothing plays, and a load or clip still on its way brings nothing back.
     addEventListener(
@@ -110,7 +124,17 @@ void TrainerScreen::animateIn() {
         if (auto self = weak.lock()) self->handleOK();
     });
 
+    showCameraToggle();
     Sounder::playChooseTrainer();
+}
+
+void TrainerScreen::showCameraToggle() {
+    _tglCamera->setVisible(CameraCounter::hasCamera());
+    _tglCamera->setToggle(CameraCounter::isOn());
+    std::weak_ptr<GUIToggleButton> weak = _tglCamera;
+    CameraCounter::offerOnce([weak](bool yes) {
+        if (auto t = weak.lock()) t->setToggle(yes);
+    });
 }
 
 std::string TrainerScreen::nextTrainer() {

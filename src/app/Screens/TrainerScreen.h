@@ -13,6 +13,7 @@ class Quad;
 class Sprite;
 } // namespace engine
 class GUIButton;
+class GUIToggleButton;
 class LocaleTextField;
 
 // The choice of trainer before every workout: one trainer at a time breathing in its idle loop, two
@@ -51,9 +52,12 @@ public:
     const std::shared_ptr<GUIButton>& btnArrowLeft() const { return _btnArrowLeft; }
     const std::shared_ptr<GUIButton>& btnArrowRight() const { return _btnArrowRight; }
     const std::shared_ptr<engine::Quad>& backdrop() const { return _backdrop; }
+    // Camera counting on or off, beside GO; shown only where a camera is.
+    const std::shared_ptr<GUIToggleButton>& tglCameraCounting() const { return _tglCamera; }
 
 private:
     std::shared_ptr<GUIButton> makeArrow(const char* picture, const char* name, void (TrainerScreen::*handler)());
+    void showCameraToggle();
     void onArrowLeft();
     void onArrowRight();
     void startMorph(unsigned step, const std::string& morphTrainer, bool backwards);
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<engine::Sprite> _sprGUI;
     std::shared_ptr<LocaleTextField> _txtTrainerName;
     std::shared_ptr<GUIButton> _btnArrowLeft, _btnArrowRight;
+    std::shared_ptr<GUIToggleButton> _tglCamera;
     std::shared_ptr<engine::MovieClip> _trainerClip, _morphClip;
     // Keeps the backdrop in the colour of the morph frame on show.
     // The bar title's colour, following the backdrop's lightness.

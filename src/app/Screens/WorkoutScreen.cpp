@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "Exercising/WorkoutConsts.h"
 #include "Exercising/WorkoutManager.h"
+#include "GUI/CameraIndicator.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/Loader.h"
@@ -24,6 +25,7 @@
 #include "Utils/AssetHandler.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Backer.h"
+#include "Utils/CameraCounter.h"
 #include "Utils/SelfieCam.h"
 #include "Utils/Sounder.h"
 #include "Utils/Standards.h"
@@ -195,7 +197,28 @@ void WorkoutScreen::startWorkout() {
     }
     _selfieCam.setEnabled(true);
     _selfieCam.reset();
+    startCameraCounting();
     if (!helpShown) Sounder::playStartExer();
+}
+
+void WorkoutScreen::startCameraCounting() {
+    std::weak_ptr<WorkoutScreen> weak = sharedAs<WorkoutScreen>();
+    const bool on = CameraCounter::getInst().start(
+        [weak] {
+            if (auto self = weak.lock()) self->pushWithoutTouch();
+        },
+        [weak](PushupDetector::State state, float closeness) {
+            if (auto self = weak.lock(); self && self->_cameraIndicator) self->_cameraIndicator->show(state, closeness);
+        });
+    if (!on) {
+        if (_cameraIndicator) _cameraIndicator->removeFromParent();
+        return;
+    }
+    if (!_cameraIndicator) _cameraIndicator = std::make_shared<CameraIndicator>();
+    _cameraIndicator->show(PushupDetector::State::None, 0);
+    _cameraIndicator->setPosition(float(Standards::MARGIN()),
+                                  float(Standards::HEIGHT() - Standards::MARGIN()) - _cameraIndicator->height());
+    addChildAt(_cameraIndicator, getChildIndex(_pushupCounter.get()) + 1);
 }
 
 void WorkoutScreen::onLoadingFinished() {
@@ -204,7 +227,11 @@ void WorkoutScreen::onLoadingFinished() {
 }
 
 void WorkoutScreen::onKey(int keyCode) {
-    if (!platform::keys::isPushKey(keyCode) || !stage() || _finishing) return;
+    if (platform::keys::isPushKey(keyCode)) pushWithoutTouch();
+}
+
+void WorkoutScreen::pushWithoutTouch() {
+    if (!stage() || _finishing) return;
     // A key is a touch on the pad's centre: whatever lies over the pad there takes it instead.
     if (Loader::getInst()->stage() || MsgBox::visible() || _overlay->isPauseShown()) return;
     if (_help && _help->parent()) {
@@ -459,6 +486,8 @@ void WorkoutScreen::onFinished() {
 
 void WorkoutScreen::animateOut() {
     _finishing = true;
+    CameraCounter::getInst().stop();
+    if (_cameraIndicator) _cameraIndicator->removeFromParent();
     _selfieCam.setEnabled(false);
     RestTrainer::getInst()->stop();
     if (_whatClip) {

@@ -12,6 +12,7 @@ class MovieClip;
 class Quad;
 class Sprite;
 } // namespace engine
+class CameraIndicator;
 class PushupCounter;
 class SelfieCam;
 class TrainerClip;
@@ -22,7 +23,8 @@ class WorkoutOverlayPanel;
 // nose touch at the bottom of a push-up. It turns them into push-ups on the workout engine, keeps the
 // trainer in step, speaks the numbers and cues, and hosts the overlay with its rests.
 // Sets mode: a touch counts only once the trainer is back up ("repCompleted"). Freestyle: every touch
-// counts and the trainer follows the user's pace.
+// counts and the trainer follows the user's pace. With camera counting on, a push-up the camera sees
+// is a key press like the others.
 class WorkoutScreen : public Screen {
 public:
     static constexpr double WHAT_FROM_SECONDS = 5.0;
@@ -58,12 +60,17 @@ public:
     const std::shared_ptr<PushupCounter>& pushupCounter() const { return _pushupCounter; }
     const std::shared_ptr<engine::MovieClip>& whatClip() const { return _whatClip; }
     const std::shared_ptr<engine::Sprite>& helpLayer() const { return _help; }
+    // Shown while the camera counts push-ups.
+    const std::shared_ptr<CameraIndicator>& cameraIndicator() const { return _cameraIndicator; }
 
 private:
     double now() const;
     void onAdded();
     void onRemoved();
     void onKey(int keyCode);
+    // A push-up without a touch (a key, the camera): a touch on the pad's centre.
+    void pushWithoutTouch();
+    void startCameraCounting();
     void countTouch();
     void speakFreestyle(int count);
     void onTick();
@@ -85,6 +92,7 @@ private:
     std::shared_ptr<PushupCounter> _pushupCounter;
     std::shared_ptr<engine::MovieClip> _whatClip;
     std::shared_ptr<engine::Sprite> _help;
+    std::shared_ptr<CameraIndicator> _cameraIndicator;
     std::shared_ptr<WorkoutOverlayPanel> _overlay;
     SelfieCam& _selfieCam;
 

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <fstream>
 #include <vector>
 
+#include "platform/CameraClip.h"
 #include "platform/CameraFrameBuffer.h"
 #include "platform/CameraGStreamer.h"
 #include "platform/CameraSynthetic.h"
 #include "platform/Clock.h"
 #include "platform/RuntimeOptions.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 
@@ -175,6 +182,7 @@ TEST(CameraOptionsTest, TheCommandLineChoosesTheCamera) {
     const Case cases[] = {
         {"none", false, "none"},     {"none", true, "none"},   {"test", false, "gstreamer"},
         {"test", true, "synthetic"}, {"", false, "gstreamer"}, {"", true, "none"},
+        {"clip:/tmp/frames", true, "clip /tmp/frames"}, {"clip:/tmp/frames", false, "clip /tmp/frames"},
     };
     VirtualClock clock;
     for (const auto& c : cases) {
@@ -186,5 +194,58 @@ TEST(CameraOptionsTest, TheCommandLineChoosesTheCamera) {
                                  : dynamic_cast<CameraSynthetic*>(cam.get()) ? "synthetic"
                                                                              : cam->name();
         EXPECT_EQ(kind, c.kind) << "'" << c.camera << "' virtual " << c.virtualTime;
+    }
+}
+
+namespace {
+// A picture of one colour, written as PNG.
+void writeColour(const std::filesystem::path& file, int w, int h, uint32_t rgb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255));
+    IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+}
+} // namespace
+
+// The pictures play sorted by name, 10 a second from the switch-on, each scaled to the one mode,
+// starting over after the last; every frame also goes to the tap.
+TEST(CameraClipTest, PlaysThePicturesInNameOrderAtTenASecondLooping) {
+    TempDir dir;
+    writeColour(dir.path() / "b.png", 100, 50, 0x00FF00);
+    writeColour(dir.path() / "a.png", 33, 77, 0xFF0000);
+    writeColour(dir.path() / "c.PNG", 640, 480, 0x0000FF);
+    std::ofstream(dir.path() / "notes.txt") << "not a picture";
+    VirtualClock clock;
+    CameraClip cam(dir.path(), clock, true);
+    ASSERT_TRUE(cam.open({2560, 1440, 10}));
+    EXPECT_EQ(cam.pictures(), 3u);
+    std::vector<uint64_t> tapped;
+    cam.setFrameTap([&](const std::shared_ptr<const CameraFrame>& f) { tapped.push_back(f->number); });
+    clock.advanceBy(5); // nothing plays before the switch-on
+    cam.setRunning(true);
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < 60; ++i) {
+        cam.pollFrames();
+        if (auto f = cam.takeFrame()) {
+            EXPECT_EQ(f->width, CameraClip::MODE_WIDTH);
+            EXPECT_EQ(f->height, CameraClip::MODE_WIDTH * 1440 / 2560);
+            colours.push_back(rgbAt(*f, f->width / 2, f->height / 2));
+        }
+        clock.advanceBy(1.0 / 60);
+    }
+    EXPECT_EQ(colours, (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF0000,
+                                              0x00FF00, 0x0000FF, 0xFF0000}));
+    EXPECT_EQ(tapped, (std::vector<uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    cam.setRunning(false);
+    EXPECT_EQ(cam.takeFrame(), nullptr);
+}
+
+TEST(CameraClipTest, AFolderWithoutPicturesIsNoCamera) {
+    TempDir dir;
+    VirtualClock clock;
+    for (const auto& folder : {dir.path(), dir.path() / "missing"}) {
+        CameraClip cam(folder, clock, true);
+        EXPECT_FALSE(cam.open({1280, 720, 10})) << folder;
+        EXPECT_FALSE(cam.isOpen());
     }
 }

@@ -24,6 +24,8 @@ TEST(CommandLineTest, OptionsAndErrors) {
         {{"--storage"}, false},
         {{"--camera", "test"}, true},
         {{"--camera", "front"}, false},
+        {{"--camera", "clip:/tmp/frames"}, true},
+        {{"--camera=clip:"}, false},
         {{"--frobnicate"}, false},
         {{"--from-notification", "2 weeks"}, true},
         {{"--from-notification"}, false},

@@ -37,6 +37,22 @@ void drawSpinnerSegment(Canvas& c) {
     c.stroke(Palette::mainBlue, s * 0.11);
 }
 
+// Camera counting: a camera looking up at a face, with three count ticks above it.
+void drawCameraCount(Canvas& c) {
+    Faces::disc(c, Palette::mainBlue);
+    const double s = c.width();
+    c.roundedRect(s * 0.24, s * 0.44, s * 0.52, s * 0.32, s * 0.06);
+    c.fill(Palette::white);
+    c.roundedRect(s * 0.40, s * 0.38, s * 0.20, s * 0.08, s * 0.03);
+    c.fill(Palette::white);
+    c.circle(s * 0.5, s * 0.60, s * 0.105);
+    c.fill(Palette::mainBlue);
+    c.circle(s * 0.5, s * 0.60, s * 0.055);
+    c.fill(Palette::white);
+    for (int i = -1; i <= 1; ++i)
+        c.polyline({{s * (0.5 + 0.12 * i), s * 0.20}, {s * (0.5 + 0.12 * i), s * 0.30}}, s * 0.045, Palette::white);
+}
+
 } // namespace
 
 void IconPictures::addTo(std::vector<PictureSpec>& out) {
@@ -70,5 +86,6 @@ void IconPictures::addTo(std::vector<PictureSpec>& out) {
                    }});
     out.push_back({"spinnerRing.png", 256, 256, drawSpinnerRing});
     out.push_back({"spinnerSegment.png", 256, 256, drawSpinnerSegment});
+    out.push_back({"iconCameraCount.png", s, s, drawCameraCount});
     out.push_back({"iconShare.png", 160, 160, [](Canvas& c) { Glyphs::share(c, 80, 80, 150, Palette::white); }});
 }

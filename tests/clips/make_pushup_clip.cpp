@@ -1,0 +1,27 @@
+// Writes one synthetic camera clip as numbered PNG pictures: make_pushup_clip NAME FOLDER [WxH].
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "PushupClips.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: make_pushup_clip NAME FOLDER [WIDTHxHEIGHT]\n");
+        return 2;
+    }
+    int w = 640, h = 360;
+    if (argc > 3 && std::sscanf(argv[3], "%dx%d", &w, &h) != 2) return 2;
+    try {
+        const auto& clip = pushupclips::clipNamed(argv[1]);
+        if (!pushupclips::writePng(clip, argv[2], w, h)) {
+            std::fprintf(stderr, "make_pushup_clip: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("%s: %d frames, %d push-ups\n", argv[1], pushupclips::frameCount(clip), clip.pushups);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_pushup_clip: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}
