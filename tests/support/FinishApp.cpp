@@ -6,6 +6,8 @@
 
 #include "Exercising/WorkoutManager.h"
 #include "Exercising/WorkoutRecord.h"
+#include "GUI/MsgBox.h"
+#include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/WorkoutFinishScreen.h"
@@ -52,6 +54,10 @@ FinishApp::FinishApp(Setup setup) {
     booted = h->boot();
     ScreenManager::registerScreen(ScreenManager::REMINDER_SCREEN,
                                   [this] { return std::make_shared<StandInScreen>(remindersShown); });
+    // A later run never offered the reminders is sent to them at start, which marks them offered:
+    // the state under test is put back.
+    if (MsgBox::visible()) MsgBox::removeBox();
+    UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_OFFERED_REMINDERS, setup.offeredReminders ? "1" : "0");
     h->advance(1);
 }
 

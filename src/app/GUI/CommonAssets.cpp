@@ -112,3 +112,12 @@ void CommonAssets::playWoosh() {
 void CommonAssets::playEffect(const char* path) {
     AuxiliaryFuncs::PlaySound(path, platform::SoundOptions{}, {}, false); // an effect: never cuts the voice
 }
+
+engine::ListPickerStyle CommonAssets::pickerStyle() {
+    engine::ListPickerStyle style;
+    style.fontName = Standards::TXT_FONT_FAMILY();
+    style.textColor = TEXT_GREY_COLOR;
+    style.selectedColor = MAIN_BLUE;
+    style.buttonColor = MAIN_BLUE;
+    return style;
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ListPicker.h"
+
 namespace engine {
 class DisplayObject;
 class MovieClip;
@@ -68,6 +70,8 @@ public:
     // The button of the maker's other app `index` (1 to NUM_OTHER_APPS): opens its store page.
     static std::shared_ptr<GUIButton> getOtherAppButton(int index);
     static std::string getOtherAppPicture(int index);
+    // The list pickers in the app's palette and the interface font.
+    static engine::ListPickerStyle pickerStyle();
 
     // Moves `obj` to (xx, yy) with "easeInOutBack" over `time`, then calls `finishedFunc`. One tween
     // serves the whole app: a new call stops the previous motion where it is and drops its callback.

@@ -175,7 +175,7 @@ void GUICalendarDisplay::openPicker(std::vector<std::string> entries, int select
         [weak, chosen](int index) {
             if (weak.lock() && index >= 0) chosen(index);
         },
-        Standards::TXT_FONT_FAMILY());
+        CommonAssets::pickerStyle());
     picker->setName("listPicker");
     stage->addChild(picker);
     _picker = picker;

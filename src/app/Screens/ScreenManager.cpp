@@ -9,7 +9,10 @@
 ScreenManager::State& ScreenManager::state() { return AppContext::current().instance<State>(); }
 
 void ScreenManager::registerScreen(const std::string& name, Factory factory) {
-    state().factories[name] = std::move(factory);
+    auto& s = state();
+    s.factories[name] = std::move(factory);
+    // The next showing comes from the new factory; one on stage now stays until it is hidden.
+    s.screens.erase(name);
 }
 
 std::shared_ptr<Screen> ScreenManager::getScreen(const std::string& screenName) {

@@ -209,7 +209,7 @@ void SettingsScreen::handleRestTime() {
             self->_btnRestTime->value()->setText(entry);
             Analyticer::getInst().trackEvent("SETTINGS", "REST_TIME_SET: " + entry);
         },
-        Standards::TXT_FONT_FAMILY());
+        CommonAssets::pickerStyle());
     picker->setName("listPicker");
     stage->addChild(picker);
     _picker = picker;
