@@ -180,7 +180,7 @@ TEST(RemindersScreenTest, WhatThePanelShowsIsWhatIsSaved) {
              a.pick(0);
          },
          {"-3", "1,,,,,,", "990"},
-         "1 Days",
+         "1 Day",
          "16:30"},
         {"off keeps the stored time",
          every3at715,

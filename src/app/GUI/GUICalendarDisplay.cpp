@@ -151,7 +151,7 @@ void GUICalendarDisplay::loadStored() {
 }
 
 void GUICalendarDisplay::showDays() {
-    daysEveryXday->setText(std::to_string(_selectedDayIdx + 1) + " " + Localer::getInstance().getStr(TextKeys::DAYS));
+    daysEveryXday->setText(Localer::getInstance().getCountStr(TextKeys::DAYS, _selectedDayIdx + 1));
 }
 
 std::vector<std::string> GUICalendarDisplay::getDays() const {

@@ -114,7 +114,7 @@ void HistoryScreen::animateIn() {
     pushupsTotal->setText(TextKeys::PUSHUPS, int(history.getPushupsSum()));
 
     // One text, so the heading follows a language change as a whole.
-    txt30Days->setText("30 " + Localer::getInstance().getStr(TextKeys::DAYS));
+    txt30Days->setText(Localer::getInstance().getCountStr(TextKeys::DAYS, 30));
     txtTotal->setText(TextKeys::TOTAL);
 
     auto bar = ControlBar::getInst();

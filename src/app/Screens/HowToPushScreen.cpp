@@ -380,7 +380,7 @@ void HowToPushScreen::enterMaxPhase() {
 }
 
 void HowToPushScreen::enterResultPhase() {
-    _ctrlBar->setTitle(Localer::getInstance().getStr(TextKeys::YOU_DID_X_PUSHUPS, {_repsCounter}));
+    _ctrlBar->setTitle(Localer::getInstance().getCountStr(TextKeys::YOU_DID_X_PUSHUPS, _repsCounter));
     _ctrlBar->setBtnVisible(true);
     UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS, std::to_string(_repsCounter));
     WorkoutManager::getInst().recalculateFutureWorkouts();

@@ -145,7 +145,7 @@ std::string SettingsScreen::remindersSummary() {
     case UserPrefsInfo::REMINDERS_EVERY: {
         const int n = info.getReminderDay(0);
         const std::string every =
-            n == 1 ? loc.getStr(TextKeys::EVERY_DAY) : loc.getStr(TextKeys::EVERY_X_DAYS, {std::to_string(n)});
+            n == 1 ? loc.getStr(TextKeys::EVERY_DAY) : loc.getCountStr(TextKeys::EVERY_X_DAYS, n);
         return every + "\n" + time;
     }
     case UserPrefsInfo::REMINDERS_DAYS: {
