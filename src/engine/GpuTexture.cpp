@@ -97,6 +97,8 @@ std::shared_ptr<GpuTexture> GpuTexture::createEmpty(SDL_Renderer* renderer, int 
 bool GpuTexture::acquire(SDL_Renderer* renderer, bool fromPool) {
     _renderer = renderer;
     _rowsUploaded = 0;
+    _texture = nullptr;
+    _pooled = false;
     if (fromPool && poolable(width(), height())) {
         auto& spares = pool().spares;
         const auto it =
@@ -105,14 +107,16 @@ bool GpuTexture::acquire(SDL_Renderer* renderer, bool fromPool) {
             _texture = it->texture;
             spares.erase(it);
             TextureMemory::_pooled -= kPoolBytes;
-        } else {
+            _pooled = true;
+        } else if (s_poolGrowth) {
             _texture = newTexture(renderer, POOL_SIDE, POOL_SIDE);
+            _pooled = true;
         }
-        _pooled = true;
+    }
+    if (_pooled) {
         setStorageSize(POOL_SIDE, POOL_SIDE);
     } else {
         _texture = newTexture(renderer, width(), height());
-        _pooled = false;
         setStorageSize(width(), height());
     }
     if (!_texture) platform::debugLog(std::string("GpuTexture: no texture: ") + SDL_GetError());
@@ -209,6 +213,8 @@ void GpuTexture::releaseAllOn(SDL_Renderer* renderer) {
         it = spares.erase(it);
     }
 }
+
+void GpuTexture::setPoolGrowth(bool on) { s_poolGrowth = on; }
 
 void GpuTexture::setPoolCapacity(size_t count) {
     auto& p = pool();
