@@ -254,7 +254,7 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     scene.stage->renderTo(rec);
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
-    std::vector<double> engineUs, minimalUs, advanceUs;
+    std::vector<double> engineUs, minimalUs, advanceUs, beginUs, walkUs, endUs;
     int frames = 0;
     const auto afterFrame = [&] {
         if (++frames % presentEvery == 0) r.present(); // rasterising (queued renderers) and swap: not timed
@@ -263,8 +263,16 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
         const auto t0 = Clock::now();
         scene.juggler.advanceTime(1.0 / 60);
         const auto tA = Clock::now();
-        r.renderStage(*scene.stage);
+        r.beginFrame(scene.stage->color());
+        const auto tB = Clock::now();
+        scene.stage->renderTo(r);
+        const auto tW = Clock::now();
+        r.endFrame();
+        scene.stage->markDrawn();
         const auto t1 = Clock::now();
+        beginUs.push_back(std::chrono::duration<double, std::micro>(tB - tA).count());
+        walkUs.push_back(std::chrono::duration<double, std::micro>(tW - tB).count());
+        endUs.push_back(std::chrono::duration<double, std::micro>(t1 - tW).count());
         advanceUs.push_back(std::chrono::duration<double, std::micro>(tA - t0).count()); // the update part
         afterFrame();
         const auto t2 = Clock::now();
@@ -282,6 +290,9 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     state.counters["engineMedianUs"] = median(engineUs);
     state.counters["minimalMedianUs"] = median(minimalUs);
     state.counters["advanceUs"] = median(advanceUs);
+    state.counters["beginUs"] = median(beginUs);
+    state.counters["walkUs"] = median(walkUs);
+    state.counters["endUs"] = median(endUs);
     state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
     state.counters["drawCalls"] = r.lastFrame().drawCalls;
     state.counters["textureRuns"] = runs;

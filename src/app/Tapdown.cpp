@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include "AppContext.h"
 #include "AppDisplayRoot.h"
 #include "GUI/CommonAssets.h"
@@ -46,6 +49,7 @@ Tapdown::~Tapdown() {
         shared().renderer == _renderer.get())
         shared().renderer = nullptr;
     if (_stage) _stage->removeChildren(0, -1, true);
+    engine::GpuTexture::setPoolGrowth(true);
     // The runtime's renderer outlives us; our textures (and the pooled pages) must not outlive it.
     if (_runtime && _runtime->renderer()) engine::GpuTexture::releaseAllOn(_runtime->renderer());
 }
@@ -57,7 +61,10 @@ bool Tapdown::hasSplash() { return shared().splash != nullptr || *shared().splas
 bool Tapdown::isRendering() { return shared().rendering; }
 engine::Renderer* Tapdown::currentRenderer() { return shared().renderer; }
 bool Tapdown::isStarted() { return shared().started; }
-void Tapdown::markStarted() { shared().started = true; }
+void Tapdown::markStarted() {
+    shared().started = true;
+    engine::GpuTexture::setPoolGrowth(true); // idle frames fill the pool from now on
+}
 
 void Tapdown::installActivationHandlers() {
     auto& s = shared();
@@ -140,6 +147,9 @@ void Tapdown::resize(int width, int height) {
         platform::debugLog(std::string("renderer profile: ") +
                            (Standards::WIDTH() >= 2048 ? "extended baseline (large textures)" : "baseline"));
         _renderer = std::make_unique<engine::Renderer>(_runtime->renderer(), false);
+        // The first screen's pages get textures of their own size: a pool-sized one is 16 MiB the
+        // driver zeroes before anything shows.
+        engine::GpuTexture::setPoolGrowth(false);
         AssetHandler::getInst().manager().setRenderer(_runtime->renderer());
         AssetHandler::getInst().manager().setVerbose(_runtime->options().verboseAssets);
         s.rendererCreated = true;
@@ -207,7 +217,13 @@ void Tapdown::render(SDL_Renderer*) {
     _renderer->renderStage(*_stage);
     if (shared().started && !_firstScreenLogged) {
         _firstScreenLogged = true;
-        platform::debugLog("first screen drawn " + std::to_string(SDL_GetTicks64()) + " ms after the display opened, frame " +
+        // The monotonic time lets a tool outside time the start-up from the moment it started us.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        char monotonic[32];
+        std::snprintf(monotonic, sizeof monotonic, "%.3f", double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6);
+        platform::debugLog("first screen drawn " + std::to_string(SDL_GetTicks64()) +
+                           " ms after the display opened (monotonic " + monotonic + " ms), frame " +
                            std::to_string(_runtime->frameCount()));
     }
 }

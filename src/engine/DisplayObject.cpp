@@ -1,4 +1,5 @@
 #include "engine/DisplayObject.h"
+#include "engine/FramePath.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ inline bool assign(float& field, float value) {
 }
 } // namespace
 
-void DisplayObject::setRequiresRedraw() const {
+ENGINE_FRAME_PATH void DisplayObject::setRequiresRedraw() const {
     const DisplayObject* o = this;
     while (o->_parent)
         o = o->_parent;
@@ -51,7 +52,7 @@ void DisplayObject::setRotation(float radians) {
     if (assign(_rotation, radians)) _matrixDirty = true, setRequiresRedraw();
 }
 
-void DisplayObject::setAlpha(float value) {
+ENGINE_FRAME_PATH void DisplayObject::setAlpha(float value) {
     if (assign(_alpha, value < 0 ? 0 : (value > 1 ? 1 : value))) setRequiresRedraw();
 }
 
@@ -76,7 +77,7 @@ void DisplayObject::setHeight(float value) {
     if (actual != 0) setScaleY(_scaleY * value / actual);
 }
 
-void DisplayObject::rebuildMatrix() const {
+ENGINE_FRAME_PATH void DisplayObject::rebuildMatrix() const {
     const float cs = std::cos(_rotation), sn = std::sin(_rotation);
     _matrix.a = cs * _scaleX;
     _matrix.b = sn * _scaleX;
@@ -160,7 +161,7 @@ std::shared_ptr<DisplayObject> DisplayObject::sharedFromThis() {
 
 void DisplayObject::render(RenderSupport&, const Matrix&, float) {}
 
-void DisplayObject::renderTo(RenderSupport& support) {
+ENGINE_FRAME_PATH void DisplayObject::renderTo(RenderSupport& support) {
     if (_visible && _alpha > 0) render(support, Matrix{}, 1.0f);
 }
 

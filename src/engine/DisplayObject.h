@@ -115,13 +115,14 @@ private:
     friend class DisplayObjectContainer;
     void rebuildMatrix() const;
 
+    // What the render walk reads comes first and together, the name last.
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
     bool _visible = true, _touchable = true;
-    BlendMode _blendMode = BlendMode::Normal;
-    std::string _name;
-    DisplayObjectContainer* _parent = nullptr;
-    mutable Matrix _matrix;
     mutable bool _matrixDirty = false;
+    BlendMode _blendMode = BlendMode::Normal;
+    mutable Matrix _matrix;
+    DisplayObjectContainer* _parent = nullptr;
+    std::string _name;
 };
 
 } // namespace engine

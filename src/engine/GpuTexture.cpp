@@ -1,4 +1,5 @@
 #include "engine/GpuTexture.h"
+#include "engine/FramePath.h"
 
 #include <SDL.h>
 
@@ -96,6 +97,8 @@ std::shared_ptr<GpuTexture> GpuTexture::createEmpty(SDL_Renderer* renderer, int 
 bool GpuTexture::acquire(SDL_Renderer* renderer, bool fromPool) {
     _renderer = renderer;
     _rowsUploaded = 0;
+    _texture = nullptr;
+    _pooled = false;
     if (fromPool && poolable(width(), height())) {
         auto& spares = pool().spares;
         const auto it =
@@ -104,14 +107,16 @@ bool GpuTexture::acquire(SDL_Renderer* renderer, bool fromPool) {
             _texture = it->texture;
             spares.erase(it);
             TextureMemory::_pooled -= kPoolBytes;
-        } else {
+            _pooled = true;
+        } else if (s_poolGrowth) {
             _texture = newTexture(renderer, POOL_SIDE, POOL_SIDE);
+            _pooled = true;
         }
-        _pooled = true;
+    }
+    if (_pooled) {
         setStorageSize(POOL_SIDE, POOL_SIDE);
     } else {
         _texture = newTexture(renderer, width(), height());
-        _pooled = false;
         setStorageSize(width(), height());
     }
     if (!_texture) platform::debugLog(std::string("GpuTexture: no texture: ") + SDL_GetError());
@@ -171,7 +176,7 @@ void GpuTexture::dropTexture() {
     _rowsUploaded = 0;
 }
 
-SDL_Texture* GpuTexture::sdlTexture(SDL_Renderer* renderer) {
+ENGINE_FRAME_PATH SDL_Texture* GpuTexture::sdlTexture(SDL_Renderer* renderer) {
     if (_released || _failed || !renderer) return nullptr;
     if (_texture && _renderer == renderer) return complete() ? _texture : nullptr;
     if (_pixels.empty()) return nullptr; // lives on another renderer, or being filled, with no copy to move over
@@ -208,6 +213,8 @@ void GpuTexture::releaseAllOn(SDL_Renderer* renderer) {
         it = spares.erase(it);
     }
 }
+
+void GpuTexture::setPoolGrowth(bool on) { s_poolGrowth = on; }
 
 void GpuTexture::setPoolCapacity(size_t count) {
     auto& p = pool();

@@ -80,6 +80,9 @@ public:
     static void releaseAllOn(SDL_Renderer* renderer);
     // Spare page-sized textures kept per process (default 3); 0 turns the pool off and empties it.
     static void setPoolCapacity(size_t count);
+    // Off: a page that finds no spare gets a texture of its own size, not a pool-sized one (start-up,
+    // where each pool-sized texture costs the driver 16 MiB of zeroing before the first screen).
+    static void setPoolGrowth(bool on);
     static size_t pooledCount();
     // Fills the pool on `renderer` up to `count` textures (at most the capacity); for a loading screen
     // or start-up, where a frame may take long.
@@ -93,6 +96,7 @@ private:
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
+    static inline bool s_poolGrowth = true;
     bool _pooled = false; // the texture is a pool-sized one and goes back there
     int _rowsUploaded = 0;
     std::vector<uint8_t> _pixels;

@@ -1,4 +1,5 @@
 #include "engine/Image.h"
+#include "engine/FramePath.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ Rect Image::boundsUnder(const Matrix& toTarget) const {
     return toTarget.transformRect({0, 0, _localWidth, _localHeight});
 }
 
-void Image::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
+ENGINE_FRAME_PATH void Image::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
     if (!_texture || _texture->width() <= 0 || _texture->height() <= 0) return;
     // A trimmed texture covers only part of the untrimmed picture: place the quad on that part.
     const float sx = _localWidth / _texture->width(), sy = _localHeight / _texture->height();

@@ -1,4 +1,5 @@
 #include "engine/Juggler.h"
+#include "engine/FramePath.h"
 
 #include <algorithm>
 
@@ -6,22 +7,37 @@
 
 namespace engine {
 
-void Juggler::advanceTime(double seconds) {
+ENGINE_FRAME_PATH void Juggler::advanceTime(double seconds) {
     _elapsedTime += seconds;
     ++_iterating;
     const size_t count = _objects.size(); // objects added meanwhile start next time
+    // Objects removed meanwhile wait in _dropped until the pass ends, so a plain pointer is enough
+    // here: no reference count to touch per object and frame.
+    for (const auto& o : _objects) // their misses overlap rather than come one after another
+        __builtin_prefetch(o.get());
     for (size_t i = 0; i < count && i < _objects.size(); ++i) {
-        std::shared_ptr<Animatable> object = _objects[i]; // alive even if its callback removes it
+        Animatable* object = _objects[i].get();
         if (!object) continue;
         object->advanceTime(seconds);
-        if (object->isFinished() && i < _objects.size() && _objects[i] == object) _objects[i].reset();
+        if (object->isFinished() && i < _objects.size() && _objects[i].get() == object) drop(_objects[i]);
     }
     --_iterating;
     compact();
 }
 
-void Juggler::compact() {
-    if (_iterating == 0) std::erase(_objects, nullptr);
+void Juggler::drop(std::shared_ptr<Animatable>& slot) {
+    if (!slot) return;
+    if (_iterating > 0) _dropped.push_back(std::move(slot));
+    slot.reset();
+}
+
+ENGINE_FRAME_PATH void Juggler::compact() {
+    if (_iterating != 0) return;
+    std::erase(_objects, nullptr);
+    if (_dropped.empty()) return;
+    // Their destructors may come back to this juggler.
+    const auto dropped = std::move(_dropped);
+    _dropped.clear();
 }
 
 void Juggler::add(std::shared_ptr<Animatable> object) {
@@ -33,7 +49,7 @@ bool Juggler::remove(const Animatable* object) {
     if (!object) return false;
     for (auto& o : _objects) {
         if (o.get() == object) {
-            o.reset();
+            drop(o);
             compact();
             return true;
         }
@@ -50,7 +66,7 @@ void Juggler::removeTweens(const EventDispatcher* target) {
     if (!target) return;
     for (auto& o : _objects) {
         const auto* tween = dynamic_cast<const Tween*>(o.get());
-        if (tween && tween->hasTarget(target)) o.reset();
+        if (tween && tween->hasTarget(target)) drop(o);
     }
     compact();
 }
@@ -65,7 +81,7 @@ bool Juggler::containsTweens(const EventDispatcher* target) const {
 
 void Juggler::purge() {
     for (auto& o : _objects)
-        o.reset();
+        drop(o);
     compact();
 }
 

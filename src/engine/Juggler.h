@@ -46,8 +46,11 @@ public:
 
 private:
     void compact();
+    // Empties a slot; during a pass the object lives on until the pass ends.
+    void drop(std::shared_ptr<Animatable>& slot);
 
     std::vector<std::shared_ptr<Animatable>> _objects; // null slots wait for compaction
+    std::vector<std::shared_ptr<Animatable>> _dropped;
     double _elapsedTime = 0;
     int _iterating = 0;
 };

@@ -1,4 +1,5 @@
 #include "engine/MovieClip.h"
+#include "engine/FramePath.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ double MovieClip::totalTime() const {
     return _frames.empty() ? 0 : _frames.back().start + _frames.back().duration;
 }
 
-void MovieClip::showCurrentFrame() {
+ENGINE_FRAME_PATH void MovieClip::showCurrentFrame() {
     if (_frames.empty()) return;
     const auto& tex = _frames[size_t(_currentFrame)].texture;
     if (tex && tex != texture()) setTexture(tex);
@@ -152,7 +153,7 @@ bool MovieClip::isComplete() const {
     return !_loop && !_frames.empty() && _currentTime >= totalTime() - kTimeEpsilon;
 }
 
-void MovieClip::advanceTime(double seconds) {
+ENGINE_FRAME_PATH void MovieClip::advanceTime(double seconds) {
     if (!_playing || !(seconds > 0) || _frames.empty()) return;
     const double total = totalTime();
     if (total <= 0) return;

@@ -1,4 +1,5 @@
 #include "engine/Renderer.h"
+#include "engine/FramePath.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -35,7 +36,7 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 
 namespace {
 // True when the quad's edges run along the axes (the layout SDL's software renderer draws as a rectangle).
-bool axisAligned(const Vertex (&v)[4]) {
+ENGINE_FRAME_PATH bool axisAligned(const Vertex (&v)[4]) {
     return (v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x) ||
            (v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y);
 }
@@ -99,7 +100,7 @@ Renderer::~Renderer() {
     if (_owns) SDL_DestroyRenderer(_sdl);
 }
 
-void Renderer::outputSize(int& width, int& height) const {
+ENGINE_FRAME_PATH void Renderer::outputSize(int& width, int& height) const {
     width = height = 0;
     if (!_sdl) return;
     // A logical size (a stage shown scaled in a window) is what drawing coordinates span.
@@ -107,21 +108,20 @@ void Renderer::outputSize(int& width, int& height) const {
     if (width <= 0 || height <= 0) SDL_GetRendererOutputSize(_sdl, &width, &height);
 }
 
-void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha) {
+ENGINE_FRAME_PATH void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha) {
     _frame = {};
     _clips.clear();
     _vertices.clear();
     outputSize(_targetW, _targetH);
     updateClipBounds();
     if (!_sdl) return;
-    SDL_RenderSetClipRect(_sdl, nullptr);
+    if (SDL_RenderIsClipEnabled(_sdl)) SDL_RenderSetClipRect(_sdl, nullptr);
     const Rgba c = Rgba::fromRgb(clearRgb, clearAlpha);
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_sdl);
 }
 
-void Renderer::endFrame() {
+ENGINE_FRAME_PATH void Renderer::endFrame() {
     flush();
     if (_sdl && !_clips.empty()) SDL_RenderSetClipRect(_sdl, nullptr);
     _clips.clear();
@@ -129,13 +129,13 @@ void Renderer::endFrame() {
     _lastFrame = _frame;
 }
 
-void Renderer::renderFrame(DisplayObject& root, uint32_t clearRgb, float clearAlpha) {
+ENGINE_FRAME_PATH void Renderer::renderFrame(DisplayObject& root, uint32_t clearRgb, float clearAlpha) {
     beginFrame(clearRgb, clearAlpha);
     root.renderTo(*this);
     endFrame();
 }
 
-void Renderer::renderStage(Stage& stage) {
+ENGINE_FRAME_PATH void Renderer::renderStage(Stage& stage) {
     if (_lastStageRaw != &stage || _lastStage.expired()) {
         _lastStage = stage.sharedAs<Stage>();
         _lastStageRaw = &stage;
@@ -148,7 +148,7 @@ void Renderer::present() {
     if (_sdl) SDL_RenderPresent(_sdl);
 }
 
-bool Renderer::outsideClip(const Vertex (&v)[4]) const {
+ENGINE_FRAME_PATH bool Renderer::outsideClip(const Vertex (&v)[4]) const {
     float l = v[0].x, r = v[0].x, t = v[0].y, b = v[0].y;
     for (const auto& p : v) {
         l = std::min(l, p.x), r = std::max(r, p.x), t = std::min(t, p.y), b = std::max(b, p.y);
@@ -156,7 +156,7 @@ bool Renderer::outsideClip(const Vertex (&v)[4]) const {
     return _clipEmpty || r <= _clipL || b <= _clipT || l >= _clipR || t >= _clipB;
 }
 
-void Renderer::updateClipBounds() {
+ENGINE_FRAME_PATH void Renderer::updateClipBounds() {
     if (_clips.empty()) {
         _clipEmpty = false;
         _clipL = _clipT = 0;
@@ -172,7 +172,7 @@ void Renderer::updateClipBounds() {
     _clipB = float(c.y + c.h);
 }
 
-void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
+ENGINE_FRAME_PATH void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
     if (corners[0].color.a == 0 && corners[1].color.a == 0 && corners[2].color.a == 0 && corners[3].color.a == 0 &&
         blend != BlendMode::None)
         return;
@@ -203,7 +203,7 @@ void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, 
 }
 
 
-void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH) {
+ENGINE_FRAME_PATH void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH) {
     // SDL's software triangle filler works in 32-bit fixed point: a triangle's area times its texture
     // coordinates overflows from about 2.7e5 square pixels with a 1024-pixel texture, which draws streaks
     // or reads outside the texture and crashes. Rotated and skewed quads go to it as tiles small enough
@@ -264,7 +264,7 @@ void Renderer::submitTiles(const Vertex (&c)[4], SDL_Texture* texture, BlendMode
     }
 }
 
-void Renderer::submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
+ENGINE_FRAME_PATH void Renderer::submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
     if (!_vertices.empty() && (texture != _runTexture || blend != _runBlend)) flush();
     _runBaseKnown = false;
     _runTexture = texture;
@@ -273,7 +273,7 @@ void Renderer::submitOne(const Vertex (&corners)[4], SDL_Texture* texture, Blend
     ++_frame.quads;
 }
 
-void Renderer::flush() {
+ENGINE_FRAME_PATH void Renderer::flush() {
     if (_vertices.empty() || !_sdl) {
         _vertices.clear();
         return;
@@ -300,7 +300,7 @@ void Renderer::flush() {
     _runBaseKnown = false;
 }
 
-void Renderer::applyClip() {
+ENGINE_FRAME_PATH void Renderer::applyClip() {
     updateClipBounds();
     if (!_sdl) return;
     if (_clips.empty()) {
@@ -312,7 +312,7 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(_sdl, &r);
 }
 
-void Renderer::pushClip(const Rect& stageRect) {
+ENGINE_FRAME_PATH void Renderer::pushClip(const Rect& stageRect) {
     flush();
     const int l = int(std::lround(stageRect.x)), t = int(std::lround(stageRect.y));
     Clip c{l, t, int(std::lround(stageRect.right())) - l, int(std::lround(stageRect.bottom())) - t};
@@ -328,7 +328,7 @@ void Renderer::pushClip(const Rect& stageRect) {
     applyClip();
 }
 
-void Renderer::popClip() {
+ENGINE_FRAME_PATH void Renderer::popClip() {
     if (_clips.empty()) return;
     flush();
     _clips.pop_back();

@@ -1,4 +1,5 @@
 #include "engine/Sprite.h"
+#include "engine/FramePath.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ std::shared_ptr<DisplayObject> Sprite::hitTest(Point localPoint) {
     return DisplayObjectContainer::hitTest(localPoint);
 }
 
-void Sprite::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
+ENGINE_FRAME_PATH void Sprite::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
     const Matrix toStage = parentToStage * transformationMatrix();
     if (!_clipRect) {
         renderChildren(support, toStage, parentAlpha * alpha());

@@ -1,4 +1,5 @@
 #include "engine/Stage.h"
+#include "engine/FramePath.h"
 
 #include "engine/GpuTexture.h"
 
@@ -20,11 +21,11 @@ void Stage::setColor(uint32_t rgb) {
     if (rgb != _color) _color = rgb, _redraw = true;
 }
 
-bool Stage::requiresRedraw() const {
+ENGINE_FRAME_PATH bool Stage::requiresRedraw() const {
     return _redraw || _drawnTextures != TextureMemory::generation();
 }
 
-void Stage::markDrawn() {
+ENGINE_FRAME_PATH void Stage::markDrawn() {
     _redraw = false;
     _drawnTextures = TextureMemory::generation();
 }

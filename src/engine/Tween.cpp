@@ -1,4 +1,5 @@
 #include "engine/Tween.h"
+#include "engine/FramePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +153,7 @@ uint32_t mixChannel(uint32_t from, uint32_t to, int shift, float p) {
 }
 } // namespace
 
-void Tween::apply(float progress) {
+ENGINE_FRAME_PATH void Tween::apply(float progress) {
     for (auto& p : _properties) {
         if (p.setColor) {
             if (!p.hasStart) {
@@ -172,7 +173,7 @@ void Tween::apply(float progress) {
     }
 }
 
-void Tween::advanceTime(double seconds) {
+ENGINE_FRAME_PATH void Tween::advanceTime(double seconds) {
     if (_complete || !(seconds > 0)) return;
     if (targetGone()) {
         _complete = true; // the target died: end quietly

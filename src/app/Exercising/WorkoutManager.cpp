@@ -31,7 +31,7 @@ std::vector<int> WorkoutManager::splitSets(int total) {
 }
 
 std::optional<std::vector<int>> WorkoutManager::startNewWorkout() {
-    UserPrefsInfo& info = UserPrefsInfo::getInst();
+    UserPrefsInfo& info = _context.instance<UserPrefsInfo>();
     _restStartTime = -1;
     _tmrWorkout->reset();
     // A limit of 0 (a damaged stored length) means no limit.
@@ -77,7 +77,7 @@ void WorkoutManager::didPushup() {
 }
 
 void WorkoutManager::startRest() {
-    _restTimeSelected = UserPrefsInfo::getInst().getRestTime();
+    _restTimeSelected = _context.instance<UserPrefsInfo>().getRestTime();
     _restStartTime = getTickCount();
     dispatchEvent(WORKOUT_REST_EVENT);
 }
@@ -129,10 +129,10 @@ void WorkoutManager::endWorkout() {
     _tmrWorkout->reset();
     _restStartTime = -1;
     const int64_t now = _context.platform().clock().epochMillis();
-    WorkoutHistory::getInst().registerWorkout(_isDynamic ? WorkoutRecord::DYNAMIC_FLAG : _workoutID, _workoutPushups,
+    _context.instance<WorkoutHistory>().registerWorkout(_isDynamic ? WorkoutRecord::DYNAMIC_FLAG : _workoutID, _workoutPushups,
                                               now);
     if (!_isDynamic) {
-        UserPrefs& prefs = UserPrefs::getInst();
+        UserPrefs& prefs = _context.instance<UserPrefs>();
         prefs.setInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID, prefs.getInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID) + 1LL);
         const long long done = prefs.getInt(UserPrefs::PROPERTY_WORKOUTS_SINCE_LAST_RECALC) + 1LL;
         if (done % 3 == 0) {
@@ -148,8 +148,8 @@ void WorkoutManager::endWorkout() {
 }
 
 void WorkoutManager::recalculateFutureWorkouts() {
-    const int m = std::max(UserPrefs::getInst().getInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS), 8);
-    WorkoutHistory& history = WorkoutHistory::getInst();
+    const int m = std::max(_context.instance<UserPrefs>().getInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS), 8);
+    WorkoutHistory& history = _context.instance<WorkoutHistory>();
     history.deleteFutureWorkouts();
     const long long first = history.getNewWorkoutID();
     const long long offsets[7] = {1, 0, 1, 2, 1, 2, 3};
