@@ -18,6 +18,8 @@ void SelfieCamPreview::showFrame(std::shared_ptr<const platform::CameraFrame> fr
     if (!frame || !frame->drawable()) return;
     _current = std::move(frame);
     _pending = true;
+    // A window draws only frames in which something changed: a new picture is such a change.
+    setRequiresRedraw();
 }
 
 engine::Rect SelfieCamPreview::boundsUnder(const engine::Matrix& toTarget) const {

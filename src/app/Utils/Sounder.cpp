@@ -49,7 +49,7 @@ void Sounder::playVoice(const std::string& relativeToVoiceFolder, std::function<
 void Sounder::playTake(const std::string& kind, std::function<void()> callback) {
     const std::string folder = getVoiceFolder() + kind + "/";
     const auto listed = platform::files::listDir(AppContext::current().platform().paths().installDir / folder);
-    if (!listed) platform::debugLog("file not found");
+    if (!listed) platform::debugLog("file not found: " + folder);
     std::vector<std::string> takes;
     for (const auto& name : listed.value_or(std::vector<std::string>{}))
         if (name.ends_with("mp3")) takes.push_back(name);

@@ -5,6 +5,7 @@
 #include "Utils/SelfieCamPicture.h"
 #include "Utils/SelfieCamPreview.h"
 #include "engine/Renderer.h"
+#include "engine/Stage.h"
 #include "platform/CameraSynthetic.h"
 
 namespace {
@@ -99,4 +100,23 @@ TEST(SelfieCamPreviewTest, UploadsAtMostOneFrameADrawAndShowsItMirrored) {
     preview->showFrame(platform::CameraSynthetic::draw(640, 360, 5));
     draw();
     EXPECT_EQ(preview->uploads(), 2u);
+}
+
+// A window draws only when the stage asks for it: every new camera frame must, or the preview
+// stands still between the countdown's seconds.
+TEST(SelfieCamPreviewTest, EveryNewFrameOnStageAsksForADrawAndABrokenOneDoesNot) {
+    auto stage = std::make_shared<engine::Stage>(320, 180);
+    auto preview = stage->addChild(std::make_shared<SelfieCamPreview>(320.f, 180.f));
+    for (uint64_t n = 1; n <= 3; ++n) {
+        stage->markDrawn();
+        preview->showFrame(platform::CameraSynthetic::draw(640, 360, n));
+        EXPECT_TRUE(stage->requiresRedraw()) << "frame " << n;
+    }
+    stage->markDrawn();
+    auto broken = platform::CameraSynthetic::draw(640, 360, 4);
+    broken->rgba.clear();
+    preview->showFrame(broken);
+    EXPECT_FALSE(stage->requiresRedraw());
+    preview->showFrame(nullptr);
+    EXPECT_FALSE(stage->requiresRedraw());
 }
