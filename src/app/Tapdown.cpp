@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <deque>
 
 #include "AppContext.h"
 #include "AppDisplayRoot.h"
@@ -37,6 +38,8 @@ struct Tapdown::Shared {
     bool rendering = false;
     bool handlersInstalled = false;
     bool started = false;
+    bool firstScreenShown = false; // the frame that showed the first screen has passed
+    std::deque<std::function<void()>> afterFirstScreen;
     ~Shared() { *splashWanted = false; }
 };
 
@@ -64,6 +67,35 @@ bool Tapdown::isStarted() { return shared().started; }
 void Tapdown::markStarted() {
     shared().started = true;
     engine::GpuTexture::setPoolGrowth(true); // idle frames fill the pool from now on
+}
+
+bool Tapdown::firstScreenPending() {
+    const auto& s = shared();
+    return !s.firstScreenShown && !s.stage.expired();
+}
+
+void Tapdown::afterFirstScreen(std::function<void()> work) {
+    if (!firstScreenPending()) {
+        work();
+        return;
+    }
+    shared().afterFirstScreen.push_back(std::move(work));
+}
+
+void Tapdown::runAfterFirstScreen() {
+    auto& s = shared();
+    if (!s.started) return;
+    if (!s.firstScreenShown) {
+        // Start-up may finish in this frame's tasks or advance; this frame then draws the first screen.
+        const auto frame = int64_t(_runtime->frameCount());
+        if (_startedFrame < 0) _startedFrame = frame;
+        if (frame == _startedFrame) return;
+        s.firstScreenShown = true;
+    }
+    if (s.afterFirstScreen.empty()) return;
+    auto work = std::move(s.afterFirstScreen.front());
+    s.afterFirstScreen.pop_front();
+    work();
 }
 
 void Tapdown::installActivationHandlers() {
@@ -205,6 +237,7 @@ void Tapdown::deactivate() {
 
 void Tapdown::advance(double seconds) {
     juggler().advanceTime(seconds);
+    runAfterFirstScreen();
     // In a window, idle frames after start-up fill the pool of page textures one at a time, so that a
     // trainer's pages later load without paying texture creation (over 10 ms each) in a busy frame.
     if (_renderer && shared().started && !_runtime->headless() && !_stage->requiresRedraw() &&
