@@ -265,6 +265,10 @@ bool Tapdown::needsRender() const {
     return _renderer && _stage && shared().rendering && _stage->requiresRedraw();
 }
 
+bool Tapdown::readyToShow() const {
+    return !_stage || shared().started || shared().splash != nullptr;
+}
+
 bool Tapdown::saveScreenshot(const std::filesystem::path& file) {
     if (!_renderer || !_stage) return false;
     const bool ok = _renderer->saveStagePng(*_stage, file);

@@ -44,6 +44,8 @@ public:
     void advance(double seconds) override;
     void render(SDL_Renderer* renderer) override;
     bool needsRender() const override;
+    // Once the first screen or the splash is on the stage: an empty stage is not worth a present.
+    bool readyToShow() const override;
     bool saveScreenshot(const std::filesystem::path& file) override;
 
     // Class-wide access for the app (the state lives in the app context).

@@ -29,6 +29,9 @@ public:
     virtual void render(SDL_Renderer* renderer) = 0;
     // False when nothing drawn changed since the last render: the runtime then neither draws nor presents.
     virtual bool needsRender() const { return true; }
+    // False while start-up has nothing worth a first picture yet: the window waits for it (a while
+    // at most) instead of presenting an empty stage.
+    virtual bool readyToShow() const { return true; }
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
 };
 
