@@ -248,7 +248,12 @@ void Tapdown::advance(double seconds) {
 void Tapdown::render(SDL_Renderer*) {
     if (!_renderer || !_stage || !shared().rendering) return;
     _renderer->renderStage(*_stage);
-    if (shared().started && !_firstScreenLogged) {
+    _drewStarted = shared().started;
+}
+
+void Tapdown::presented() {
+    // Logged once the first screen is on the screen, as a trivial program's first present is timed.
+    if (_drewStarted && !_firstScreenLogged) {
         _firstScreenLogged = true;
         // The monotonic time lets a tool outside time the start-up from the moment it started us.
         timespec now{};
@@ -265,8 +270,8 @@ bool Tapdown::needsRender() const {
     return _renderer && _stage && shared().rendering && _stage->requiresRedraw();
 }
 
-bool Tapdown::readyToShow() const {
-    return !_stage || shared().started || shared().splash != nullptr;
+bool Tapdown::isStartingUp() const {
+    return _stage && !shared().started;
 }
 
 bool Tapdown::saveScreenshot(const std::filesystem::path& file) {

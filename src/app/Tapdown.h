@@ -43,9 +43,10 @@ public:
     void deactivate() override;
     void advance(double seconds) override;
     void render(SDL_Renderer* renderer) override;
+    void presented() override;
     bool needsRender() const override;
-    // Once the first screen or the splash is on the stage: an empty stage is not worth a present.
-    bool readyToShow() const override;
+    // Until the first screen is up.
+    bool isStartingUp() const override;
     bool saveScreenshot(const std::filesystem::path& file) override;
 
     // Class-wide access for the app (the state lives in the app context).
@@ -87,5 +88,6 @@ private:
     std::unique_ptr<engine::Renderer> _renderer;
     std::unique_ptr<engine::TouchProcessor> _touches;
     bool _firstScreenLogged = false;
+    bool _drewStarted = false; // the last render drew a started app
     int64_t _startedFrame = -1;
 };

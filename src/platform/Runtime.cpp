@@ -62,7 +62,7 @@ bool Runtime::openWindow(std::string& error) {
         error = std::string("no renderer could be created: ") + SDL_GetError();
         return false;
     }
-    // Until the first picture, finished start-up work wakes the loop instead of waiting for a frame.
+    // While the client starts up, finished background work wakes the loop instead of waiting for a frame.
     _wakeEvent = SDL_RegisterEvents(1);
     if (_wakeEvent == uint32_t(-1)) {
         _wakeEvent = 0;
@@ -153,18 +153,11 @@ void Runtime::waitUntil(double deadline) {
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, std::max(1, int(left * 1000)))) continue;
         if (_wakeEvent && e.type == _wakeEvent) {
-            if (_presents == 0) return; // start-up work is ready: take it now
+            if (_client && _client->isStartingUp()) return; // start-up work is ready: take it now
             continue;
         }
         handle(e);
     }
-}
-
-bool Runtime::mayPresent() {
-    if (_presents > 0 || !_window) return true;
-    const double now = _platform.clock().now();
-    if (_firstFrameAt < 0) _firstFrameAt = now;
-    return _client->readyToShow() || now - _firstFrameAt >= FIRST_PICTURE_WAIT;
 }
 
 void Runtime::frame(double seconds, bool draw) {
@@ -175,15 +168,22 @@ void Runtime::frame(double seconds, bool draw) {
     } else {
         tasks.pump();
     }
+    if (_wakeEvent && _client && !_client->isStartingUp()) {
+        _platform.tasks().setOnReady({}); // started: frames come at their pace again
+        _wakeEvent = 0;
+    }
     _platform.timers().deliverDue();
     _platform.audio().update();
     if (_client) _client->advance(seconds);
     ++_frames;
-    if (draw && _client && _renderer && (_redraw || _client->needsRender()) && mayPresent()) {
+    if (draw && _client && _renderer && (_redraw || _client->needsRender())) {
         _client->render(_renderer);
-        if (_window) SDL_RenderPresent(_renderer);
+        if (_window) {
+            SDL_RenderPresent(_renderer);
+            _client->presented();
+        }
         _redraw = false;
-        if (++_presents == 1 && _wakeEvent) _platform.tasks().setOnReady({});
+        ++_presents;
     }
 }
 

@@ -22,8 +22,6 @@ namespace platform {
 class Runtime {
 public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
-    // The longest a window waits for the client's first picture before it shows what there is.
-    static constexpr double FIRST_PICTURE_WAIT = 0.5;
     static constexpr int MAX_HEADLESS_SIZE = 4096;
 
     Runtime(RuntimeOptions options, Platform& platform);
@@ -66,7 +64,6 @@ private:
     void loop(double seconds);
     // Handles input until `deadline` on the clock, without spinning.
     void waitUntil(double deadline);
-    bool mayPresent();
     void setActive(bool active);
     void updateOutputSize();
     void toggleFullscreen();
@@ -87,8 +84,7 @@ private:
     bool _quit = false;
     uint64_t _frames = 0;
     uint64_t _presents = 0;
-    double _firstFrameAt = -1;
-    uint32_t _wakeEvent = 0; // pushed by finished background work while nothing has been shown
+    uint32_t _wakeEvent = 0; // pushed by finished background work while the client starts up
     bool _redraw = true; // the window lost its picture (exposed, resized): draw even if nothing changed
     std::map<SDL_FingerID, int> _fingers;
     int _nextTouchId = 1;
