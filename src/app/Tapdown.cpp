@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
+#include "platform/TaskQueue.h"
 
 struct Tapdown::Shared {
     std::weak_ptr<engine::Stage> stage;
@@ -144,22 +145,25 @@ void Tapdown::loadSplash(const std::filesystem::path& file) {
     auto decoded = std::make_shared<Decoded>();
     std::weak_ptr<bool> wanted = s.splashWanted;
     Shared* state = &s;
-    _runtime->platform().tasks().post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
-                                      [decoded, wanted, state] {
-                                          const auto still = wanted.lock();
-                                          if (!still || !*still) return; // start-up already done
-                                          if (!decoded->rgba) {
-                                              platform::debugLog("splash picture missing: " + decoded->error);
-                                              return;
-                                          }
-                                          auto image = std::make_shared<engine::Image>(
-                                              engine::ImageFile::toTexture(*decoded->rgba, "splash"));
-                                          image->setName("splash");
-                                          image->setTouchable(false);
-                                          state->splash = image;
-                                          if (auto layer = state->nativeLayer.lock()) layer->addChild(image);
-                                          layoutSplash();
-                                      });
+    auto show = [decoded, wanted, state] {
+        const auto still = wanted.lock();
+        if (!still || !*still) return; // start-up already done
+        if (!decoded->rgba) {
+            platform::debugLog("splash picture missing: " + decoded->error);
+            return;
+        }
+        auto image = std::make_shared<engine::Image>(engine::ImageFile::toTexture(*decoded->rgba, "splash"));
+        image->setName("splash");
+        image->setTouchable(false);
+        state->splash = image;
+        if (auto layer = state->nativeLayer.lock()) layer->addChild(image);
+        layoutSplash();
+    };
+    // The texture is made at the next hand-over, after the start-up work that finished with the
+    // picture: when that work ends start-up, no splash texture is made only to be dropped unseen.
+    platform::TaskQueue* tasks = &_runtime->platform().tasks();
+    tasks->post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
+                [tasks, show] { tasks->postToMain(show); });
 }
 
 void Tapdown::resize(int width, int height) {
