@@ -47,7 +47,9 @@ void AppDisplayRoot::continueAfterAssets() {
     } else {
         ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
     }
-    Notificationer::setNotifications();
+    // Registering with the notification service and rebuilding the schedule (a durable write) wait
+    // until the first screen is up.
+    Tapdown::afterFirstScreen([] { Notificationer::setNotifications(); });
     Tapdown::removeSplash();
     Tapdown::markStarted();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <deque>
 
 #include "AppContext.h"
 #include "AppDisplayRoot.h"
@@ -23,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
+#include "platform/TaskQueue.h"
 
 struct Tapdown::Shared {
     std::weak_ptr<engine::Stage> stage;
@@ -37,6 +39,8 @@ struct Tapdown::Shared {
     bool rendering = false;
     bool handlersInstalled = false;
     bool started = false;
+    bool firstScreenShown = false; // the frame that showed the first screen has passed
+    std::deque<std::function<void()>> afterFirstScreen;
     ~Shared() { *splashWanted = false; }
 };
 
@@ -64,6 +68,35 @@ bool Tapdown::isStarted() { return shared().started; }
 void Tapdown::markStarted() {
     shared().started = true;
     engine::GpuTexture::setPoolGrowth(true); // idle frames fill the pool from now on
+}
+
+bool Tapdown::firstScreenPending() {
+    const auto& s = shared();
+    return !s.firstScreenShown && !s.stage.expired();
+}
+
+void Tapdown::afterFirstScreen(std::function<void()> work) {
+    if (!firstScreenPending()) {
+        work();
+        return;
+    }
+    shared().afterFirstScreen.push_back(std::move(work));
+}
+
+void Tapdown::runAfterFirstScreen() {
+    auto& s = shared();
+    if (!s.started) return;
+    if (!s.firstScreenShown) {
+        // Start-up may finish in this frame's tasks or advance; this frame then draws the first screen.
+        const auto frame = int64_t(_runtime->frameCount());
+        if (_startedFrame < 0) _startedFrame = frame;
+        if (frame == _startedFrame) return;
+        s.firstScreenShown = true;
+    }
+    if (s.afterFirstScreen.empty()) return;
+    auto work = std::move(s.afterFirstScreen.front());
+    s.afterFirstScreen.pop_front();
+    work();
 }
 
 void Tapdown::installActivationHandlers() {
@@ -112,22 +145,25 @@ void Tapdown::loadSplash(const std::filesystem::path& file) {
     auto decoded = std::make_shared<Decoded>();
     std::weak_ptr<bool> wanted = s.splashWanted;
     Shared* state = &s;
-    _runtime->platform().tasks().post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
-                                      [decoded, wanted, state] {
-                                          const auto still = wanted.lock();
-                                          if (!still || !*still) return; // start-up already done
-                                          if (!decoded->rgba) {
-                                              platform::debugLog("splash picture missing: " + decoded->error);
-                                              return;
-                                          }
-                                          auto image = std::make_shared<engine::Image>(
-                                              engine::ImageFile::toTexture(*decoded->rgba, "splash"));
-                                          image->setName("splash");
-                                          image->setTouchable(false);
-                                          state->splash = image;
-                                          if (auto layer = state->nativeLayer.lock()) layer->addChild(image);
-                                          layoutSplash();
-                                      });
+    auto show = [decoded, wanted, state] {
+        const auto still = wanted.lock();
+        if (!still || !*still) return; // start-up already done
+        if (!decoded->rgba) {
+            platform::debugLog("splash picture missing: " + decoded->error);
+            return;
+        }
+        auto image = std::make_shared<engine::Image>(engine::ImageFile::toTexture(*decoded->rgba, "splash"));
+        image->setName("splash");
+        image->setTouchable(false);
+        state->splash = image;
+        if (auto layer = state->nativeLayer.lock()) layer->addChild(image);
+        layoutSplash();
+    };
+    // The texture is made at the next hand-over, after the start-up work that finished with the
+    // picture: when that work ends start-up, no splash texture is made only to be dropped unseen.
+    platform::TaskQueue* tasks = &_runtime->platform().tasks();
+    tasks->post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
+                [tasks, show] { tasks->postToMain(show); });
 }
 
 void Tapdown::resize(int width, int height) {
@@ -205,6 +241,7 @@ void Tapdown::deactivate() {
 
 void Tapdown::advance(double seconds) {
     juggler().advanceTime(seconds);
+    runAfterFirstScreen();
     // In a window, idle frames after start-up fill the pool of page textures one at a time, so that a
     // trainer's pages later load without paying texture creation (over 10 ms each) in a busy frame.
     if (_renderer && shared().started && !_runtime->headless() && !_stage->requiresRedraw() &&
@@ -215,7 +252,12 @@ void Tapdown::advance(double seconds) {
 void Tapdown::render(SDL_Renderer*) {
     if (!_renderer || !_stage || !shared().rendering) return;
     _renderer->renderStage(*_stage);
-    if (shared().started && !_firstScreenLogged) {
+    _drewStarted = shared().started;
+}
+
+void Tapdown::presented() {
+    // Logged once the first screen is on the screen, as a trivial program's first present is timed.
+    if (_drewStarted && !_firstScreenLogged) {
         _firstScreenLogged = true;
         // The monotonic time lets a tool outside time the start-up from the moment it started us.
         timespec now{};
@@ -230,6 +272,10 @@ void Tapdown::render(SDL_Renderer*) {
 
 bool Tapdown::needsRender() const {
     return _renderer && _stage && shared().rendering && _stage->requiresRedraw();
+}
+
+bool Tapdown::isStartingUp() const {
+    return _stage && !shared().started;
 }
 
 bool Tapdown::saveScreenshot(const std::filesystem::path& file) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/EventDispatcher.h"
@@ -41,7 +43,10 @@ public:
     void deactivate() override;
     void advance(double seconds) override;
     void render(SDL_Renderer* renderer) override;
+    void presented() override;
     bool needsRender() const override;
+    // Until the first screen is up.
+    bool isStartingUp() const override;
     bool saveScreenshot(const std::filesystem::path& file) override;
 
     // Class-wide access for the app (the state lives in the app context).
@@ -59,6 +64,11 @@ public:
     // True once start-up has shown the first screen.
     static bool isStarted();
     static void markStarted();
+    // Start-up work the first screen does not need (the camera, the reminders): held until the frame
+    // after the one that showed the first screen, then run one a frame. Without an app on a stage
+    // (parts built on their own) or once that frame has passed, it runs at once.
+    static void afterFirstScreen(std::function<void()> work);
+    static bool firstScreenPending();
 
     std::shared_ptr<AppDisplayRoot> root() const { return _root; }
     engine::Renderer* renderer() const { return _renderer.get(); }
@@ -68,6 +78,7 @@ private:
     static Shared& shared();
     static void layoutSplash();
     void loadSplash(const std::filesystem::path& file);
+    void runAfterFirstScreen();
 
     AppContext& _context;
     platform::Runtime* _runtime = nullptr;
@@ -77,4 +88,6 @@ private:
     std::unique_ptr<engine::Renderer> _renderer;
     std::unique_ptr<engine::TouchProcessor> _touches;
     bool _firstScreenLogged = false;
+    bool _drewStarted = false; // the last render drew a started app
+    int64_t _startedFrame = -1;
 };

@@ -45,14 +45,20 @@ private:
     struct Unref {
         void operator()(GstElement* element) const;
     };
+    // A pipeline is taken back to NULL (device closed, streaming thread stopped) before it goes.
+    struct StopAndUnref {
+        void operator()(GstElement* pipeline) const;
+    };
     using ElementPtr = std::unique_ptr<GstElement, Unref>;
+    using PipelinePtr = std::unique_ptr<GstElement, StopAndUnref>;
 
+    static ElementPtr make(const char* factory);
     bool build(ElementPtr source, GstCaps* offered, const std::string& name, const CameraRequest& request);
     void checkBus();
     static int onSample(GstAppSink* sink, void* self);
 
     Source _source;
-    ElementPtr _pipeline;
+    PipelinePtr _pipeline;
     std::string _name;
     bool _running = false;
     CameraFrameBuffer _buffer;

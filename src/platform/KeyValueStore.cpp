@@ -49,8 +49,24 @@ std::optional<std::string> KeyValueStore::get(const std::string& key) const {
 }
 
 bool KeyValueStore::set(const std::string& key, const std::string& value) {
-    _values[key] = value;
+    auto [it, added] = _values.try_emplace(key, value);
+    if (!added) {
+        if (it->second == value && !_unsaved) return true; // a durable write of what is there already
+        it->second = value;
+    }
     return flush();
+}
+
+bool KeyValueStore::setMany(const std::vector<std::pair<std::string, std::string>>& entries) {
+    bool changed = false;
+    for (const auto& [key, value] : entries) {
+        auto [it, added] = _values.try_emplace(key, value);
+        if (added || it->second != value) {
+            it->second = value;
+            changed = true;
+        }
+    }
+    return changed || _unsaved ? flush() : true;
 }
 
 bool KeyValueStore::flush() {
@@ -59,7 +75,8 @@ bool KeyValueStore::flush() {
     for (const auto& [k, v] : _values) doc[k] = v;
     // Invalid UTF-8 in a value must not throw: replace it in the file.
     const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    return files::writeAtomically(_file, text, beforeRenameHook);
+    _unsaved = !files::writeAtomically(_file, text, beforeRenameHook);
+    return !_unsaved;
 }
 
 } // namespace platform

@@ -4,11 +4,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 // The platform's local key-value store: texts under text keys, one JSON object in one file.
-// Every set is flushed durably before it returns. With an empty path the store lives in memory
+// Every change is flushed durably before it returns; setting a value it already holds writes nothing
+// (unless an earlier flush failed). With an empty path the store lives in memory
 // (no private storage could be had). A read-only store (its folder is read-only, or its file exists
 // but cannot be read) reads what it can and then changes only in memory: a file it cannot read is
 // never replaced.
@@ -20,6 +23,8 @@ public:
     // Stores and flushes; false when the flush failed (the value stays set in memory). A read-only
     // store only keeps the value in memory and returns true: that was said once when it opened.
     bool set(const std::string& key, const std::string& value);
+    // Several at once, in one flush (a first run's defaults).
+    bool setMany(const std::vector<std::pair<std::string, std::string>>& entries);
     const std::map<std::string, std::string>& all() const { return _values; }
     const std::filesystem::path& file() const { return _file; }
     bool readOnly() const { return _readOnly; }
@@ -34,6 +39,7 @@ private:
     std::filesystem::path _file;
     bool _readOnly;
     std::map<std::string, std::string> _values;
+    bool _unsaved = false; // the last flush failed: the file lags behind the values
 };
 
 } // namespace platform

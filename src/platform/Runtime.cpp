@@ -12,6 +12,7 @@ namespace platform {
 Runtime::Runtime(RuntimeOptions options, Platform& platform) : _options(std::move(options)), _platform(platform) {}
 
 Runtime::~Runtime() {
+    if (_wakeEvent) _platform.tasks().setOnReady({});
     _rendererOwner.reset();
     _headless = {};
     _windowOwner.reset();
@@ -60,6 +61,18 @@ bool Runtime::openWindow(std::string& error) {
     if (!_renderer) {
         error = std::string("no renderer could be created: ") + SDL_GetError();
         return false;
+    }
+    // While the client starts up, finished background work wakes the loop instead of waiting for a frame.
+    _wakeEvent = SDL_RegisterEvents(1);
+    if (_wakeEvent == uint32_t(-1)) {
+        _wakeEvent = 0;
+    } else {
+        const uint32_t type = _wakeEvent;
+        _platform.tasks().setOnReady([type] {
+            SDL_Event wake{};
+            wake.type = type;
+            SDL_PushEvent(&wake);
+        });
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0)
@@ -138,7 +151,12 @@ void Runtime::waitUntil(double deadline) {
         const double left = deadline - clock.now();
         if (left < 0.001 || _quit) return;
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(1, int(left * 1000)))) handle(e);
+        if (!SDL_WaitEventTimeout(&e, std::max(1, int(left * 1000)))) continue;
+        if (_wakeEvent && e.type == _wakeEvent) {
+            if (_client && _client->isStartingUp()) return; // start-up work is ready: take it now
+            continue;
+        }
+        handle(e);
     }
 }
 
@@ -150,13 +168,20 @@ void Runtime::frame(double seconds, bool draw) {
     } else {
         tasks.pump();
     }
+    if (_wakeEvent && _client && !_client->isStartingUp()) {
+        _platform.tasks().setOnReady({}); // started: frames come at their pace again
+        _wakeEvent = 0;
+    }
     _platform.timers().deliverDue();
     _platform.audio().update();
     if (_client) _client->advance(seconds);
     ++_frames;
     if (draw && _client && _renderer && (_redraw || _client->needsRender())) {
         _client->render(_renderer);
-        if (_window) SDL_RenderPresent(_renderer);
+        if (_window) {
+            SDL_RenderPresent(_renderer);
+            _client->presented();
+        }
         _redraw = false;
         ++_presents;
     }

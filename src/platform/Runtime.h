@@ -84,6 +84,7 @@ private:
     bool _quit = false;
     uint64_t _frames = 0;
     uint64_t _presents = 0;
+    uint32_t _wakeEvent = 0; // pushed by finished background work while the client starts up
     bool _redraw = true; // the window lost its picture (exposed, resized): draw even if nothing changed
     std::map<SDL_FingerID, int> _fingers;
     int _nextTouchId = 1;

@@ -27,8 +27,13 @@ public:
     virtual void deactivate() = 0;
     virtual void advance(double seconds) = 0;
     virtual void render(SDL_Renderer* renderer) = 0;
+    // The rendered frame is on the screen (windows only).
+    virtual void presented() {}
     // False when nothing drawn changed since the last render: the runtime then neither draws nor presents.
     virtual bool needsRender() const { return true; }
+    // True while start-up is underway: a window then takes finished background work as it comes
+    // rather than at the next frame, so the first screen waits for no frame tick.
+    virtual bool isStartingUp() const { return false; }
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
 };
 

@@ -45,8 +45,7 @@ SdlAudioPlayer::~SdlAudioPlayer() {
     if (_open) {
         Mix_ChannelFinished(nullptr); // takes the audio lock: no report runs after this
         Mix_HaltChannel(-1);
-        for (auto& [path, chunk] : _chunks)
-            Mix_FreeChunk(chunk);
+        _chunks.clear(); // while the mixer is still open
         Mix_CloseAudio();
     }
     SdlAudioPlayer* self = this;
@@ -141,19 +140,18 @@ Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
     const std::filesystem::path given(path);
     const std::filesystem::path file = given.is_absolute() ? given : _installDir / given;
     const std::string key = file.lexically_normal().string();
-    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second;
+    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second.get();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         debugLog("caught error " + path + ": no such sound file");
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    ChunkPtr chunk(Mix_LoadWAV(file.c_str()));
     if (!chunk) {
         debugLog("caught error " + path + ": " + Mix_GetError());
         return nullptr;
     }
-    _chunks.emplace(key, chunk);
-    return chunk;
+    return _chunks.emplace(key, std::move(chunk)).first->second.get();
 }
 
 // A channel is reused only after its end was collected, so every report belongs to the play whose

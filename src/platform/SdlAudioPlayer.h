@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/AudioPlayer.h"
-
-struct Mix_Chunk;
+#include "platform/SdlHandles.h"
 
 namespace platform {
 
@@ -70,7 +69,7 @@ private:
     // What the audio thread reads to tag a report; written before the channel starts.
     std::array<std::atomic<uint64_t>, CHANNELS> _channelGeneration{};
     SoundHandle _voice;
-    std::map<std::string, Mix_Chunk*> _chunks;
+    std::map<std::string, ChunkPtr> _chunks;
     std::mutex _finishedMutex;
     std::vector<Finished> _finished;
     std::vector<std::function<void()>> _due; // completions for the next update

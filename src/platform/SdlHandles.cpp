@@ -1,8 +1,14 @@
 #include "platform/SdlHandles.h"
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
 
 namespace platform {
+
+void SdlFree::operator()(Mix_Chunk* c) const {
+    Mix_FreeChunk(c);
+}
 
 SoftwareTarget createSoftwareTarget(int width, int height) {
     SoftwareTarget t;

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+struct Mix_Chunk;
+
 namespace platform {
 
 // Owners of SDL's C handles: each frees its handle exactly once, on every path, and cannot be copied.
@@ -11,11 +13,13 @@ struct SdlFree {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(Mix_Chunk* c) const; // out of line: only the audio code includes SDL_mixer
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlFree>;
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlFree>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, SdlFree>;
 using WindowPtr = std::unique_ptr<SDL_Window, SdlFree>;
+using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlFree>;
 
 // A software renderer drawing into its own ARGB8888 surface of width × height: the one set-up the
 // headless runtime and off-screen engine renderers share. Destroy the renderer before the surface.

@@ -27,8 +27,25 @@ void TaskQueue::post(std::function<void()> work, std::function<void()> done) {
 }
 
 void TaskQueue::postToMain(std::function<void()> fn) {
+    {
+        std::lock_guard lock(_mutex);
+        _mainCalls.push_back(std::move(fn));
+    }
+    notifyReady();
+}
+
+void TaskQueue::setOnReady(std::function<void()> fn) {
     std::lock_guard lock(_mutex);
-    _mainCalls.push_back(std::move(fn));
+    _onReady = fn ? std::make_shared<const std::function<void()>>(std::move(fn)) : nullptr;
+}
+
+void TaskQueue::notifyReady() {
+    std::shared_ptr<const std::function<void()>> onReady;
+    {
+        std::lock_guard lock(_mutex);
+        onReady = _onReady;
+    }
+    if (onReady) (*onReady)(); // outside the lock: it may take locks of its own
 }
 
 void TaskQueue::workerLoop() {
@@ -47,6 +64,7 @@ void TaskQueue::workerLoop() {
             job->finished = true;
         }
         _finished.notify_all();
+        notifyReady();
     }
 }
 

@@ -27,6 +27,9 @@ public:
     void pump();
     void drain();
     size_t pending() const;
+    // Thread-safe: `fn` runs on the thread that made a completion ready (a worker, or a postToMain
+    // caller), so a waiting main loop can wake for it; empty stops the calls.
+    void setOnReady(std::function<void()> fn);
 
 private:
     struct Job {
@@ -37,6 +40,7 @@ private:
     };
     void workerLoop();
     bool takeReady(std::vector<std::function<void()>>& out);
+    void notifyReady();
 
     mutable std::mutex _mutex;
     std::condition_variable _wake;
@@ -47,6 +51,7 @@ private:
     std::vector<std::thread> _workers;
     uint64_t _nextId = 0;
     bool _stopping = false;
+    std::shared_ptr<const std::function<void()>> _onReady;
 };
 
 } // namespace platform

@@ -6,9 +6,13 @@
 #include "Screens/ScreenManager.h"
 #include "Tapdown.h"
 #include "Utils/Localer.h"
+#include "Utils/SelfieCam.h"
 #include "Utils/Standards.h"
 #include "engine/Stage.h"
+#include "platform/CameraSynthetic.h"
 #include "platform/FakeAudioPlayer.h"
+#include "platform/NotificationRecorder.h"
+#include "platform/Platform.h"
 #include "platform/Runtime.h"
 #include "platform/ScriptRunner.h"
 #include "support/AppHarness.h"
@@ -107,4 +111,37 @@ TEST(StartupTest, AReplayWhoseScreenshotCannotBeSavedFails) {
     EXPECT_EQ(runner.runText("wait 0.1\nscreenshot " + (out.path() / "a.png").string() + "\n"), 0);
     EXPECT_TRUE(std::filesystem::exists(out.path() / "a.png"));
     EXPECT_EQ(runner.runText("screenshot /dev/full\nwait 1\n"), 1);
+}
+
+// The camera and the reminders are set up in the frames after the one that shows the first screen,
+// one a frame, so that screen waits for neither.
+TEST(StartupTest, TheCameraAndTheRemindersWaitUntilTheFirstScreenIsShown) {
+    AppHarness::Options options;
+    options.camera = [](platform::Clock& clock) { return std::make_unique<platform::CameraSynthetic>(clock); };
+    AppHarness app(options);
+    auto& platform = app.test().platform();
+    auto owned = std::make_unique<platform::NotificationRecorder>(true);
+    auto* reminders = owned.get();
+    platform.setNotifications(std::move(owned));
+    ASSERT_TRUE(app.boot());
+    EXPECT_FALSE(platform.camera().isOpen());
+    EXPECT_EQ(reminders->registrations, 0);
+    app.runtime().step();
+    EXPECT_TRUE(platform.camera().isOpen());
+    EXPECT_EQ(reminders->registrations, 0);
+    app.runtime().step();
+    EXPECT_EQ(reminders->registrations, 1);
+    EXPECT_FALSE(reminders->scheduled().empty()) << "the re-engagement reminders";
+    EXPECT_TRUE(SelfieCam::isAvailable());
+}
+
+// Asked for before its turn (a screen that needs it at once), the camera opens then.
+TEST(StartupTest, TheCameraOpensWhenAskedForBeforeItsTurn) {
+    AppHarness::Options options;
+    options.camera = [](platform::Clock& clock) { return std::make_unique<platform::CameraSynthetic>(clock); };
+    AppHarness app(options);
+    ASSERT_TRUE(app.boot());
+    ASSERT_FALSE(app.test().platform().camera().isOpen());
+    EXPECT_TRUE(SelfieCam::isAvailable());
+    EXPECT_TRUE(app.test().platform().camera().isOpen());
 }

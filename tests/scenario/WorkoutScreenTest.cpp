@@ -197,8 +197,7 @@ TEST(WorkoutScreenTest, SkippingARestStartsTheSetAndSaysTheSkipLineLast) {
     app.push();
     ASSERT_TRUE(app.engine().isResting());
     int exerNext = 0;
-    app.engine().addEventListener(WorkoutManager::WORKOUT_NEXT_EXERCISE_EVENT, &exerNext,
-                                  [&](const auto&) { ++exerNext; });
+    app.engine().addEventListener(WorkoutManager::WORKOUT_NEXT_EXERCISE_EVENT, [&](auto&) { ++exerNext; }, &exerNext);
     const size_t from = app.mark();
     ASSERT_TRUE(app.h->touchNamed("btnPause"));
     EXPECT_FALSE(app.engine().isResting());
@@ -208,7 +207,7 @@ TEST(WorkoutScreenTest, SkippingARestStartsTheSetAndSaysTheSkipLineLast) {
     EXPECT_TRUE(app.screen()->nosePad()->touchable());
     app.h->advance(20);
     EXPECT_EQ(exerNext, 0) << "no rest runs out after a skip";
-    app.engine().removeEventListeners(&exerNext);
+    app.engine().removeEventListenersOf(&exerNext);
 }
 
 TEST(WorkoutScreenTest, PauseStopsTheClockAndResumeGoesOn) {
@@ -273,8 +272,7 @@ TEST(WorkoutScreenTest, TheLastPushupOfTheLastSetRecordsTheWorkoutAndAsksForTheF
     ASSERT_TRUE(app.booted);
     ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 2));
     bool finished = false;
-    app.engine().addEventListener(WorkoutManager::WORKOUT_FINISHED_EVENT, &finished,
-                                  [&](const auto&) { finished = true; });
+    app.engine().addEventListener(WorkoutManager::WORKOUT_FINISHED_EVENT, [&](auto&) { finished = true; }, &finished);
     int touches = 0;
     while (!finished && touches < 30) {
         if (app.screen()->nosePad()->touchable()) {
@@ -295,7 +293,7 @@ TEST(WorkoutScreenTest, TheLastPushupOfTheLastSetRecordsTheWorkoutAndAsksForTheF
     EXPECT_EQ(records.front().pushups, 9);
     EXPECT_EQ(RestTrainer::getInst()->parent(), nullptr) << "no rest after the fifth set";
     EXPECT_EQ(ScreenManager::currScreenName(), ScreenManager::WORKOUT_FINISHED_SCREEN) << "the finish screen is shown";
-    app.engine().removeEventListeners(&finished);
+    app.engine().removeEventListenersOf(&finished);
 }
 
 TEST(WorkoutScreenTest, FreestyleHelpComesOnceEverAndItsTouchDoesNotCount) {

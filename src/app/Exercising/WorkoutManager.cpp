@@ -79,7 +79,7 @@ void WorkoutManager::didPushup() {
 void WorkoutManager::startRest() {
     _restTimeSelected = _context.instance<UserPrefsInfo>().getRestTime();
     _restStartTime = getTickCount();
-    dispatchEvent(WORKOUT_REST_EVENT);
+    dispatchEventWith(WORKOUT_REST_EVENT);
 }
 
 void WorkoutManager::onTick() {
@@ -90,14 +90,14 @@ void WorkoutManager::onTick() {
         const long long elapsed = count - _restStartTime, rest = _restTimeSelected;
         if (elapsed >= rest) {
             startNewExercise();
-            dispatchEvent(WORKOUT_NEXT_EXERCISE_EVENT, true);
+            dispatchEventWith(WORKOUT_NEXT_EXERCISE_EVENT, false, true);
         } else if (elapsed == rest / 2) {
-            dispatchEvent(WORKOUT_HALF_REST_EVENT, true);
+            dispatchEventWith(WORKOUT_HALF_REST_EVENT, false, true);
         } else if (elapsed == rest - 1) {
-            dispatchEvent(WORKOUT_1_SEC_REST_EVENT, true);
+            dispatchEventWith(WORKOUT_1_SEC_REST_EVENT, false, true);
         }
     }
-    if (generation == _generation) dispatchEvent(WORKOUT_TIMER_TICK_EVENT, count);
+    if (generation == _generation) dispatchEventWith(WORKOUT_TIMER_TICK_EVENT, false, count);
 }
 
 int WorkoutManager::getPushups() const {
@@ -144,7 +144,7 @@ void WorkoutManager::endWorkout() {
             prefs.setInt(UserPrefs::PROPERTY_WORKOUTS_SINCE_LAST_RECALC, done);
         }
     }
-    dispatchEvent(WORKOUT_FINISHED_EVENT);
+    dispatchEventWith(WORKOUT_FINISHED_EVENT);
 }
 
 void WorkoutManager::recalculateFutureWorkouts() {

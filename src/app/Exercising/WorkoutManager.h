@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "Utils/EventSender.h"
+#include "engine/EventDispatcher.h"
 
 class AppContext;
 namespace platform {
@@ -14,7 +14,7 @@ class Timer;
 // push-ups, starts and ends rests on a one-second tick, records the workout and advances the plan.
 // Events go out synchronously; the tick event carries the tick count (int), the half-rest, one-second
 // and next-set events carry true (bool), the others nothing.
-class WorkoutManager : public EventSender {
+class WorkoutManager : public engine::EventDispatcher {
 public:
     static constexpr const char* WORKOUT_TIMER_TICK_EVENT = "workoutTimerEvent";
     static constexpr const char* WORKOUT_REST_EVENT = "resting";

@@ -26,8 +26,7 @@ LocaleTextField::LocaleTextField(float width, float height, const std::string& t
                                  int fontSize, uint32_t color, bool bold)
     : SpecialTextField(width, height, text, fontName, fontSize, color, bold), _context(&AppContext::current()) {
     setText(text);
-    Localer::getInstance().addEventListener(Localer::CHANGE, this,
-                                            [this](const EventSender::Event&) { onLocaleChange(); });
+    Localer::getInstance().addEventListener(Localer::CHANGE, [this](engine::Event&) { onLocaleChange(); }, this);
 }
 
 LocaleTextField::~LocaleTextField() {
@@ -66,6 +65,6 @@ void LocaleTextField::onLocaleChange() {
 void LocaleTextField::stopListening() {
     // The context (and the Localer in it) may already be gone when the last owner lets go of a field.
     if (!_context || !AppContext::hasCurrent() || &AppContext::current() != _context) return;
-    if (_context->hasInstance<Localer>()) Localer::getInstance().removeEventListeners(this);
+    if (_context->hasInstance<Localer>()) Localer::getInstance().removeEventListenersOf(this);
     _context = nullptr;
 }

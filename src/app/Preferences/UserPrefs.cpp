@@ -33,8 +33,11 @@ const UserPrefs::Default UserPrefs::DEFAULTS[19] = {
 };
 
 UserPrefs::UserPrefs(AppContext& context) : _store(context.platform().store("UserPrefs")) {
+    // A first run stores all defaults in one durable write, not one each.
+    std::vector<std::pair<std::string, std::string>> missing;
     for (const auto& d : DEFAULTS)
-        if (!_store.get(d.key)) setProperty(d.key, d.value);
+        if (!_store.get(d.key)) missing.emplace_back(d.key, d.value);
+    if (!missing.empty() && !_store.setMany(missing)) platform::debugLog("UserPrefs: could not save the defaults");
 }
 
 UserPrefs& UserPrefs::getInst() { return AppContext::current().instance<UserPrefs>(); }

@@ -69,13 +69,12 @@ SettingsScreen::SettingsScreen() {
                             UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_REST_TIME).value_or(""));
 
     buildOtherApps();
-    Localer::getInstance().addEventListener(Localer::CHANGE, this,
-                                            [this](const EventSender::Event&) { setReminders(); });
+    Localer::getInstance().addEventListener(Localer::CHANGE, [this](engine::Event&) { setReminders(); }, this);
 }
 
 SettingsScreen::~SettingsScreen() {
     if (AppContext::hasCurrent() && AppContext::current().hasInstance<Localer>())
-        Localer::getInstance().removeEventListeners(this);
+        Localer::getInstance().removeEventListenersOf(this);
 }
 
 void SettingsScreen::buildOtherApps() {

@@ -88,7 +88,7 @@ WorkoutScreen::~WorkoutScreen() {
     Tapdown::appEvents().removeEventListener(_keyToken);
     Tapdown::appEvents().removeEventListener(_deactivateToken);
     Tapdown::appEvents().removeEventListener(_activateToken);
-    if (AppContext::current().hasInstance<WorkoutManager>()) engineInst().removeEventListeners(this);
+    if (AppContext::current().hasInstance<WorkoutManager>()) engineInst().removeEventListenersOf(this);
     if (_whatClip && AppContext::current().hasInstance<engine::Juggler>()) DisplayHub::juggler().remove(_whatClip);
 }
 
@@ -107,15 +107,16 @@ void WorkoutScreen::onAdded() {
     Loader::getInst()->start();
 
     auto& wm = engineInst();
-    wm.addEventListener(WorkoutManager::WORKOUT_TIMER_TICK_EVENT, this, [this](const auto&) { onTick(); });
-    wm.addEventListener(WorkoutManager::WORKOUT_NEXT_EXERCISE_EVENT, this,
-                        [this](const auto&) { handleWorkoutExerciseDoneEvent(); });
-    wm.addEventListener(WorkoutManager::WORKOUT_REST_EVENT, this, [this](const auto&) { onResting(); });
-    wm.addEventListener(WorkoutManager::WORKOUT_FINISHED_EVENT, this, [this](const auto&) { onFinished(); });
-    wm.addEventListener(WorkoutManager::WORKOUT_1_SEC_REST_EVENT, this,
-                        [this](const auto&) { _overlay->oneSecRestEnd(); });
-    wm.addEventListener(WorkoutManager::WORKOUT_HALF_REST_EVENT, this,
-                        [this](const auto&) { _overlay->handleMidRest(); });
+    wm.addEventListener(WorkoutManager::WORKOUT_TIMER_TICK_EVENT, [this](engine::Event&) { onTick(); }, this);
+    wm.addEventListener(
+        WorkoutManager::WORKOUT_NEXT_EXERCISE_EVENT, [this](engine::Event&) { handleWorkoutExerciseDoneEvent(); },
+        this);
+    wm.addEventListener(WorkoutManager::WORKOUT_REST_EVENT, [this](engine::Event&) { onResting(); }, this);
+    wm.addEventListener(WorkoutManager::WORKOUT_FINISHED_EVENT, [this](engine::Event&) { onFinished(); }, this);
+    wm.addEventListener(
+        WorkoutManager::WORKOUT_1_SEC_REST_EVENT, [this](engine::Event&) { _overlay->oneSecRestEnd(); }, this);
+    wm.addEventListener(
+        WorkoutManager::WORKOUT_HALF_REST_EVENT, [this](engine::Event&) { _overlay->handleMidRest(); }, this);
 
     std::weak_ptr<WorkoutScreen> weak = sharedAs<WorkoutScreen>();
     auto op = [weak](void (WorkoutScreen::*fn)()) {

@@ -49,7 +49,7 @@ void Localer::setLocale(const std::string& code) {
         else Standards::setEngFont();
         // Kanji-only texts and the message box's texts then take the Japanese faces, not the Chinese one.
         engine::FontLibrary::shared().setPrefersJapanese(code == "ja_JP");
-        dispatchEvent(CHANGE);
+        dispatchEventWith(CHANGE);
     } catch (const std::exception&) {
         platform::debugLog("Faild to setLocale");
     }

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "Utils/EventSender.h"
 #include "Utils/LocaleManager.h"
+#include "engine/EventDispatcher.h"
 
 class AppContext;
 
 // The app-wide face of the locale bundles: the current locale (kept in the preference "Language"),
 // the font family that goes with it, the reversal of Hebrew texts for display and the "change" event
 // on which every localised text re-reads itself.
-class Localer : public EventSender {
+class Localer : public engine::EventDispatcher {
 public:
     static constexpr const char* CHANGE = "change";
     static constexpr const char* BUNDLE_NAME = "LocalizedStrings";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppContext.h"
+#include "Tapdown.h"
 #include "GUI/DisplayHub.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/SelfieCamPicture.h"
@@ -69,6 +70,8 @@ SelfieCam::Shared& SelfieCam::shared() {
 }
 
 bool SelfieCam::isAvailable() {
+    // Asked before its turn after the first screen: the camera is opened now.
+    if (AppContext::current().hasInstance<SelfieCam>()) getInst().openCamera();
     return shared().isAvailable;
 }
 
@@ -80,6 +83,21 @@ void SelfieCam::setUp() {
         return;
     }
     IMG_Init(IMG_INIT_JPG);
+    _cameraPending = true;
+    // Finding and opening the device takes milliseconds that the first screen need not wait for.
+    if (!Tapdown::firstScreenPending()) {
+        openCamera();
+        return;
+    }
+    Tapdown::afterFirstScreen([] {
+        if (AppContext::hasCurrent() && AppContext::current().hasInstance<SelfieCam>())
+            SelfieCam::getInst().openCamera();
+    });
+}
+
+void SelfieCam::openCamera() {
+    if (!_cameraPending) return;
+    _cameraPending = false;
     if (!_camera.open({2 * _width, 2 * _height, CAMERA_FPS})) return; // the camera logged why
     _preview = std::make_shared<SelfieCamPreview>(float(_width), float(_height));
     shared().isAvailable = true;

@@ -81,6 +81,7 @@ private:
     static Shared& shared();
 
     void setUp();
+    void openCamera();
     void onFrameTime();
     void keep(const std::shared_ptr<const platform::CameraFrame>& frame);
     void countdownTick();
@@ -91,6 +92,7 @@ private:
     platform::Camera& _camera;
     int _width = 0, _height = 0;
     bool _enabled = false;
+    bool _cameraPending = false; // set up, the device not opened yet
     bool _snap = false;
     std::shared_ptr<Ticker> _ticker;
     std::unique_ptr<platform::Timer> _timer;

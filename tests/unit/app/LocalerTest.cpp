@@ -20,7 +20,7 @@ struct LocalerTest : ::testing::Test {
         auto d = std::make_unique<FakeDevice>();
         device = d.get();
         test.platform().setDevice(std::move(d));
-        Localer::getInstance().addEventListener(Localer::CHANGE, this, [this](const EventSender::Event&) { ++changes; });
+        Localer::getInstance().addEventListener(Localer::CHANGE, [this](engine::Event&) { ++changes; }, this);
     }
     Localer& loc() { return Localer::getInstance(); }
     void init() {

@@ -18,9 +18,10 @@ struct WorkoutManagerTest : ::testing::Test, AppFixtureBase {
     WorkoutManagerTest() {
         for (const char* type : {"workoutTimerEvent", "resting", "workoutHalfRestEvent", "oneSecRestEvent", "exerNext",
                                  "workoutFinished"})
-            wm.addEventListener(type, this, [this](const EventSender::Event& e) {
-                events.push_back(std::to_string(wm.getTickCount()) + ":" + e.type);
-            });
+            wm.addEventListener(
+                type,
+                [this](engine::Event& e) { events.push_back(std::to_string(wm.getTickCount()) + ":" + e.type()); },
+                this);
     }
     std::string pref(const char* key) { return UserPrefs::getInst().getProperty(key).value_or("(absent)"); }
     std::string historyFile() {
@@ -100,7 +101,7 @@ TEST_F(WorkoutManagerTest, TheFinishIsRecordedBeforeItsEventIsHandled) {
     calibrate(0);
     startPlanned();
     std::string seen;
-    wm.addEventListener("workoutFinished", &seen, [&](const EventSender::Event&) { seen = historyFile(); });
+    wm.addEventListener("workoutFinished", [&](engine::Event&) { seen = historyFile(); }, &seen);
     wm.endWorkout();
     EXPECT_EQ(seen.substr(0, seen.find('\n')), "0%1767268800000%0");
 }
@@ -123,9 +124,9 @@ TEST_F(WorkoutManagerTest, RestEventsComeOnTheirTicksBeforeTheTickEvent) {
         WorkoutManager& m = WorkoutManager::getInst();
         std::vector<std::string> seen;
         for (const char* type : {"workoutTimerEvent", "resting", "workoutHalfRestEvent", "oneSecRestEvent", "exerNext"})
-            m.addEventListener(type, &seen, [&](const EventSender::Event& e) {
-                seen.push_back(std::to_string(m.getTickCount()) + ":" + e.type);
-            });
+            m.addEventListener(
+                type, [&](engine::Event& e) { seen.push_back(std::to_string(m.getTickCount()) + ":" + e.type()); },
+                &seen);
         UserPrefsInfo::getInst().setMode(1);
         UserPrefsInfo::getInst().setRestTime(c.rest);
         UserPrefsInfo::getInst().setCurrWorkout(*WorkoutHistory::getInst().getWorkoutById(0));
@@ -253,9 +254,12 @@ TEST_F(WorkoutManagerTest, ReachingTheLongestWorkoutTimeEndsTheWorkout) {
     WorkoutManager& m = WorkoutManager::getInst();
     std::vector<std::string> seen;
     for (const char* type : {"workoutTimerEvent", "workoutFinished"})
-        m.addEventListener(type, &seen, [&](const EventSender::Event& e) {
-            seen.push_back(e.type + (e.data.has_value() ? std::to_string(std::any_cast<int>(e.data)) : ""));
-        });
+        m.addEventListener(
+            type,
+            [&](engine::Event& e) {
+                seen.push_back(e.type() + (e.data().has_value() ? std::to_string(std::any_cast<int>(e.data())) : ""));
+            },
+            &seen);
     UserPrefsInfo::getInst().setMode(1);
     UserPrefsInfo::getInst().setCurrWorkout(*WorkoutHistory::getInst().getWorkoutById(0));
     m.startNewWorkout();

@@ -57,6 +57,45 @@ TEST(EventDispatcher, RemovalAndAdditionDuringDispatch) {
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "added"}));
 }
 
+// Keyed by owner, as the app's services are listened to.
+TEST(EventDispatcher, SameOwnerTwiceSubscribesOnceAndRemovalByTypeAndOwnerIsExact) {
+    EventDispatcher d;
+    std::vector<std::string> heard;
+    int a = 0, b = 0;
+    d.addEventListener("x", [&](Event&) { heard.push_back("a"); }, &a);
+    d.addEventListener("x", [&](Event&) { heard.push_back("a again"); }, &a);
+    d.addEventListener("x", [&](Event& e) { heard.push_back("b" + std::to_string(std::any_cast<int>(e.data()))); }, &b);
+    d.dispatchEventWith("x", false, 7);
+    d.dispatchEventWith("y", false, 7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b7"}));
+
+    heard.clear();
+    d.removeEventListener("x", &a);
+    d.dispatchEventWith("x", false, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"b1"}));
+    d.removeEventListenersOf(&b);
+    EXPECT_FALSE(d.hasEventListener("x"));
+}
+
+TEST(EventDispatcher, OwnersChangedDuringADispatchTakeEffectAtOnceForRemovalAndNextTimeForAddition) {
+    EventDispatcher d;
+    std::vector<std::string> heard;
+    int first = 0, second = 0, late = 0;
+    d.addEventListener(
+        "x",
+        [&](Event&) {
+            heard.push_back("first");
+            d.removeEventListener("x", &second);
+            d.addEventListener("x", [&](Event&) { heard.push_back("late"); }, &late);
+        },
+        &first);
+    d.addEventListener("x", [&](Event&) { heard.push_back("second"); }, &second);
+    d.dispatchEventWith("x");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+    d.dispatchEventWith("x");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "late"}));
+}
+
 TEST(EventDispatcher, DataAndBubblingWithStops) {
     auto stage = std::make_shared<Stage>(10, 10);
     auto parent = stage->addChild(std::make_shared<Sprite>());

@@ -62,3 +62,33 @@ TEST(KeyValueStoreTest, InMemoryStoreWithoutFile) {
     EXPECT_TRUE(store.set("a", "b"));
     EXPECT_EQ(store.get("a"), "b");
 }
+
+TEST(KeyValueStoreTest, OnlyChangesAreWrittenOnceEachAndAFailedWriteIsRetried) {
+    TempDir dir;
+    const fs::path file = dir.path() / "UserPrefs.json";
+    int writes = 0;
+    bool crash = false;
+    {
+        KeyValueStore store(file);
+        store.beforeRenameHook = [&] {
+            ++writes;
+            return !crash;
+        };
+        EXPECT_TRUE(store.setMany({{"RunCount", "1"}, {"Language", "en_US"}}));
+        EXPECT_EQ(writes, 1) << "defaults go in one write";
+        EXPECT_TRUE(store.set("RunCount", "1"));
+        EXPECT_TRUE(store.setMany({{"Language", "en_US"}}));
+        EXPECT_EQ(writes, 1) << "nothing changed, nothing written";
+        EXPECT_TRUE(store.set("RunCount", "2"));
+        EXPECT_EQ(writes, 2);
+
+        crash = true;
+        EXPECT_FALSE(store.set("Language", "he_IL"));
+        crash = false;
+        EXPECT_TRUE(store.set("Language", "he_IL")) << "the value is held already, but the file lags";
+        EXPECT_EQ(writes, 4);
+    }
+    KeyValueStore after(file);
+    EXPECT_EQ(after.get("RunCount"), "2");
+    EXPECT_EQ(after.get("Language"), "he_IL");
+}
