@@ -1,12 +1,10 @@
 // The workout history file as the app reads it at start: any bytes must load without a crash or a
 // hang, keep every line that parses, and write back a file that reads as the same records.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "AppContext.h"
 #include "Exercising/WorkoutHistory.h"
@@ -14,31 +12,17 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
+#include "FuzzSupport.h"
+
 namespace fs = std::filesystem;
+
+using fuzzing::require;
 
 namespace {
 
-void require(bool ok) {
-    if (!ok) std::abort();
-}
-
-// A storage folder in memory where there is one, removed when the run ends.
-struct Storage {
-    std::string dir;
-    Storage() {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        dir = (base / "tapdown-fuzz-XXXXXX").string();
-        require(::mkdtemp(dir.data()) != nullptr);
-    }
-    ~Storage() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
 // One platform for the whole run (it owns worker threads); a fresh app context per input.
 platform::Platform& harness() {
-    static Storage storage;
+    static const fuzzing::Storage storage("tapdown-fuzz");
     static std::unique_ptr<platform::Platform> device = [] {
         platform::setLogEcho(false);
         return std::make_unique<platform::Platform>(std::make_unique<platform::VirtualClock>(),

@@ -8,13 +8,13 @@
 
 #include "Utils/LocaleManager.h"
 
+#include "FuzzSupport.h"
+
+using fuzzing::require;
+
 namespace {
 
 bool validUtf8(const std::string& s) { return LocaleManager::toUtf8(LocaleManager::toUtf16(s)) == s; }
-
-void require(bool ok) {
-    if (!ok) std::abort();
-}
 
 } // namespace
 

@@ -2,13 +2,11 @@
 // hang, every text value must survive, every key must read as a number without overflow, and a file
 // the store could not take whole must be kept beside it before the first rewrite.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
@@ -16,32 +14,15 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
+#include "FuzzSupport.h"
+
 namespace fs = std::filesystem;
 
-namespace {
-
-void require(bool ok) {
-    if (!ok) std::abort();
-}
-
-struct Storage {
-    std::string dir;
-    Storage() {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        dir = (base / "tapdown-prefs-fuzz-XXXXXX").string();
-        require(::mkdtemp(dir.data()) != nullptr);
-        platform::setLogEcho(false);
-    }
-    ~Storage() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-} // namespace
+using fuzzing::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Storage storage;
+    static const fuzzing::Storage storage("tapdown-prefs-fuzz");
+    platform::setLogEcho(false);
     const std::string text(reinterpret_cast<const char*>(data), size);
     const fs::path dir = storage.dir;
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());

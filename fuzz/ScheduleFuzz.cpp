@@ -7,11 +7,11 @@
 #include "platform/Log.h"
 #include "platform/NotificationSchedule.h"
 
-namespace {
+#include "FuzzSupport.h"
 
-void require(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzing::require;
+
+namespace {
 
 bool same(const platform::ScheduledNotification& a, const platform::ScheduledNotification& b) {
     return a.id == b.id && a.fireTime == b.fireTime && a.title == b.title && a.body == b.body &&
