@@ -93,13 +93,6 @@ std::vector<std::string> app(const fs::path& storage, std::vector<std::string> m
     return a;
 }
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) out[e.path().filename().string()] = slurp(e.path());
-    return out;
-}
-
 std::optional<std::string> strace() {
     for (const char* p : {"/usr/bin/strace", "/bin/strace"})
         if (::access(p, X_OK) == 0) return std::string(p);
@@ -112,7 +105,7 @@ void expectCleanRestart(const fs::path& storage, const std::string& when) {
     EXPECT_EQ(again.code, 0) << when << "\n" << again.err;
     for (const char* sign : {"damaged", "could not be parsed", "cannot read", "left untouched"})
         EXPECT_EQ(again.err.find(sign), std::string::npos) << when << ": " << sign << "\n" << again.err;
-    for (const auto& [name, content] : snapshot(storage))
+    for (const auto& [name, content] : folderSnapshot(storage))
         EXPECT_EQ(name.find(".damaged-"), std::string::npos) << when << ": " << name;
 }
 
@@ -143,11 +136,11 @@ TEST(DrillTest, ASecondInstanceOnTheSameStorageSaysSoAndLeaves) {
     write(storage.path() / "UserPrefs.json", R"({"setupDone": "1", "RunCount": "3"})");
     const int fd = ::open((storage.path() / "tapdown.lock").c_str(), O_RDWR | O_CREAT, 0644);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0); // the first instance
-    const auto before = snapshot(storage.path());
+    const auto before = folderSnapshot(storage.path());
     const Outcome o = run({app(storage.path()), storage.path()});
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("already running"), std::string::npos) << o.err;
-    EXPECT_EQ(snapshot(storage.path()), before);
+    EXPECT_EQ(folderSnapshot(storage.path()), before);
     ::close(fd);
     EXPECT_EQ(run({app(storage.path()), storage.path()}).code, 0);
 }
@@ -194,7 +187,7 @@ TEST(DrillTest, StorageThisUserCannotWriteOrReadIsLeftExactlyAsItIs) {
         write(storage / "WorkoutHistory.his", "0%1767100000000%9\n1%0%8\n2%0%9\n");
         ::chmod((storage / "UserPrefs.json").c_str(), c.prefs);
         ::chmod(storage.c_str(), c.folder);
-        const auto before = snapshot(storage);
+        const auto before = folderSnapshot(storage);
         Launch l{app(storage, {"--script", (kJourneys / "first-run.txt").string()}), dir.path()};
         l.user = nobody;
         fs::create_directory(dir.path() / "journeys-out");
@@ -202,7 +195,7 @@ TEST(DrillTest, StorageThisUserCannotWriteOrReadIsLeftExactlyAsItIs) {
         const Outcome o = run(l);
         EXPECT_EQ(o.code, 0) << o.err;
         EXPECT_NE(o.err.find(c.calibrates ? "cannot read" : "is read-only"), std::string::npos) << o.err;
-        auto after = snapshot(storage);
+        auto after = folderSnapshot(storage);
         after.erase("debug.log");
         after.erase("tapdown.lock");
         auto expected = before;
@@ -261,7 +254,7 @@ TEST(DrillTest, AKillAtEveryDurableWriteLeavesTheOldOrTheNewFiles) {
             const std::string inject = k.afterRename ? "inject=fsync:signal=KILL:when=" + std::to_string(2 * k.write)
                                                      : "inject=rename:signal=KILL:when=" + std::to_string(k.write);
             k.outcome = traced(storage, {"-e", "trace=rename,fsync", "-e", inject});
-            k.files = snapshot(storage);
+            k.files = folderSnapshot(storage);
             expectCleanRestart(storage, storage.filename().string());
         };
         for (size_t i = 0; i < kills.size(); i += 6) {

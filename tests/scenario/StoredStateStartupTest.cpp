@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out[e.path().filename().string()] = platform::files::readFile(e.path(), 1 << 24).text;
-    return out;
-}
-
 bool shown(AppHarness& app, const std::string& screen) {
     const auto screens = app.analytics().screens();
     return std::find(screens.begin(), screens.end(), screen) != screens.end();
@@ -45,7 +38,7 @@ TEST(StoredStateStartupTest, AReadOnlyStorageIsTheUsersDataAndStaysUnchanged) {
     write(storage.path() / "UserPrefs.json",
           R"({"setupDone": "1", "RunCount": "4", "maxPushups": "8", "PROPERTY_CURR_WORKOUT": "1"})");
     write(storage.path() / "WorkoutHistory.his", kHistory);
-    const auto before = snapshot(storage.path());
+    const auto before = folderSnapshot(storage.path());
     AppHarness::Options options;
     options.storage = storage.path();
     options.storageReadOnly = true;
@@ -55,7 +48,7 @@ TEST(StoredStateStartupTest, AReadOnlyStorageIsTheUsersDataAndStaysUnchanged) {
     EXPECT_FALSE(ScreenManager::isCreated("howTo"));
     EXPECT_EQ(app.pref("RunCount"), "5"); // this run counts, in memory
     app.advance(2);
-    EXPECT_EQ(snapshot(storage.path()), before);
+    EXPECT_EQ(folderSnapshot(storage.path()), before);
 }
 
 TEST(StoredStateStartupTest, PreferencesThatCannotBeReadAreNeverReplacedByDefaults) {

@@ -24,17 +24,6 @@ namespace {
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const auto st = fs::symlink_status(e.path());
-        out[e.path().filename().string()] = fs::is_directory(st) ? "(folder)"
-                                            : fs::is_fifo(st)    ? "(fifo)"
-                                                                 : platform::files::readFile(e.path(), 1 << 24).text;
-    }
-    return out;
-}
-
 std::string historyOf(const fs::path& dir) {
     return platform::files::readText(dir / WorkoutHistory::FILE_NAME).value_or("(no file)");
 }
@@ -163,7 +152,7 @@ TEST(StoredStateTest, AHistoryThatCannotBeReadIsLeftAloneAndTheRunKeepsItsOwnInM
         SCOPED_TRACE(c.what);
         TempDir dir;
         c.make(dir.path() / WorkoutHistory::FILE_NAME);
-        const auto before = snapshot(dir.path());
+        const auto before = folderSnapshot(dir.path());
         TestPlatform test(dir.path());
         AppContext context(test.platform());
         platform::LogCapture log;
@@ -173,7 +162,7 @@ TEST(StoredStateTest, AHistoryThatCannotBeReadIsLeftAloneAndTheRunKeepsItsOwnInM
         h.registerWorkout(0, 9, 1000);
         EXPECT_EQ(h.readHistory().size(), 1u);
         EXPECT_EQ(h.getWorkoutsSum(), 1);
-        auto after = snapshot(dir.path());
+        auto after = folderSnapshot(dir.path());
         after.erase("UserPrefs.json");
         EXPECT_EQ(after, before);
     }
@@ -181,7 +170,7 @@ TEST(StoredStateTest, AHistoryThatCannotBeReadIsLeftAloneAndTheRunKeepsItsOwnInM
 
 TEST(StoredStateTest, AReadOnlyStorageIsReadAndUsedButNeverWritten) {
     StoredRun run("0%100%9\n1%0%8\ngarbage\n", {{"setupDone", "1"}, {"PROPERTY_CURR_WORKOUT", "0"}}, true);
-    const auto before = snapshot(run.dir.path());
+    const auto before = folderSnapshot(run.dir.path());
     WorkoutHistory& h = WorkoutHistory::getInst();
     EXPECT_EQ(UserPrefs::getInst().getProperty("setupDone"), "1");
     EXPECT_EQ(UserPrefs::getInst().getProperty("PROPERTY_CURR_WORKOUT"), "1"); // reconciled in memory
@@ -190,7 +179,7 @@ TEST(StoredStateTest, AReadOnlyStorageIsReadAndUsedButNeverWritten) {
     UserPrefs::getInst().setProperty("RunCount", "7");
     EXPECT_EQ(h.readHistory().size(), 2u);
     EXPECT_EQ(h.getWorkoutsSum(), 2);
-    EXPECT_EQ(snapshot(run.dir.path()), before);
+    EXPECT_EQ(folderSnapshot(run.dir.path()), before);
 }
 
 TEST(StoredStateTest, AbsurdStoredNumbersAreUsedWithoutOverflow) {

@@ -18,19 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-// Every entry of a folder with its content ("(folder)", "(fifo)", ...), to show nothing changed.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const auto st = fs::symlink_status(e.path());
-        std::string content = fs::is_symlink(st)     ? "(link " + fs::read_symlink(e.path()).string() + ")"
-                              : fs::is_directory(st) ? "(folder)"
-                              : fs::is_fifo(st)      ? "(fifo)"
-                                                     : files::readFile(e.path(), 1 << 24).text;
-        out[e.path().filename().string()] = content;
-    }
-    return out;
-}
 } // namespace
 
 TEST(KeyValueStoreSafetyTest, AFileThatCannotBeReadIsLeftAloneAndTheStoreWorksInMemory) {
@@ -55,14 +42,14 @@ TEST(KeyValueStoreSafetyTest, AFileThatCannotBeReadIsLeftAloneAndTheStoreWorksIn
         TempDir dir;
         const fs::path file = dir.path() / "UserPrefs.json";
         c.make(file);
-        const auto before = snapshot(dir.path());
+        const auto before = folderSnapshot(dir.path());
         LogCapture log;
         KeyValueStore store(file);
         EXPECT_TRUE(store.readOnly());
         EXPECT_TRUE(log.contains("cannot read"));
         EXPECT_TRUE(store.set("setupDone", "0"));
         EXPECT_EQ(store.get("setupDone"), "0");
-        EXPECT_EQ(snapshot(dir.path()), before);
+        EXPECT_EQ(folderSnapshot(dir.path()), before);
         EXPECT_EQ(log.lines().size(), 1u);
     }
 }
@@ -76,7 +63,7 @@ TEST(KeyValueStoreSafetyTest, AReadOnlyStoreReadsItsFileAndNeverChangesIt) {
         store.set("RunCount", "2");
         EXPECT_EQ(store.get("RunCount"), "2");
         EXPECT_EQ(store.get("setupDone"), text.find("trunc") != std::string::npos ? std::nullopt : std::optional<std::string>("1"));
-        EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"UserPrefs.json", text}}));
+        EXPECT_EQ(folderSnapshot(dir.path()), (std::map<std::string, std::string>{{"UserPrefs.json", text}}));
     }
 }
 
@@ -91,7 +78,7 @@ TEST(KeyValueStoreSafetyTest, ValuesThatAreNotTextsAreKeptInACopyBeforeTheFirstR
         EXPECT_TRUE(store.set("RunCount", "1"));
     }
     int copies = 0;
-    for (const auto& [name, content] : snapshot(dir.path()))
+    for (const auto& [name, content] : folderSnapshot(dir.path()))
         if (name.starts_with("UserPrefs.json.damaged-")) {
             ++copies;
             EXPECT_EQ(content, original);
