@@ -188,7 +188,8 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     scene.stage->renderTo(rec);
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
-    std::vector<double> engineUs, minimalUs, advanceUs, beginUs, walkUs, endUs;
+    std::vector<double> engineUs, minimalUs, advanceUs, drawUs;
+    int replayed = 0;
     int frames = 0;
     const auto afterFrame = [&] {
         if (++frames % presentEvery == 0) r.present(); // rasterising (queued renderers) and swap: not timed
@@ -197,16 +198,10 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
         const auto t0 = Clock::now();
         scene.juggler.advanceTime(1.0 / 60);
         const auto tA = Clock::now();
-        r.beginFrame(scene.stage->color());
-        const auto tB = Clock::now();
-        scene.stage->renderTo(r);
-        const auto tW = Clock::now();
-        r.endFrame();
-        scene.stage->markDrawn();
+        r.renderStage(*scene.stage); // as the app draws: the kept frame patched when only leaves changed
         const auto t1 = Clock::now();
-        beginUs.push_back(std::chrono::duration<double, std::micro>(tB - tA).count());
-        walkUs.push_back(std::chrono::duration<double, std::micro>(tW - tB).count());
-        endUs.push_back(std::chrono::duration<double, std::micro>(t1 - tW).count());
+        replayed += r.lastFrame().replayed;
+        drawUs.push_back(std::chrono::duration<double, std::micro>(t1 - tA).count());
         advanceUs.push_back(std::chrono::duration<double, std::micro>(tA - t0).count()); // the update part
         afterFrame();
         const auto t2 = Clock::now();
@@ -224,9 +219,8 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     state.counters["engineMedianUs"] = median(engineUs);
     state.counters["minimalMedianUs"] = median(minimalUs);
     state.counters["advanceUs"] = median(advanceUs);
-    state.counters["beginUs"] = median(beginUs);
-    state.counters["walkUs"] = median(walkUs);
-    state.counters["endUs"] = median(endUs);
+    state.counters["drawUs"] = median(drawUs);
+    state.counters["replayedShare"] = double(replayed) / std::max(frames / 2, 1);
     state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
     state.counters["drawCalls"] = r.lastFrame().drawCalls;
     state.counters["textureRuns"] = runs;
