@@ -6,6 +6,8 @@
 // window with SDL's command batching on, so the timed part is the submission alone (rasterising
 // happens in the untimed present); "gpu" is the accelerated renderer of a hidden window (under Xvfb:
 // Mesa's llvmpipe OpenGL), only when one can be created. Only the submission is timed.
+// The engine draws as the app does (renderStage): a frame in which only leaves changed (the clip's
+// frame, the fading segment) replays the kept one with those leaves' vertices rewritten.
 // The "/trainer" runs draw Ezo's real push-up page, loaded by the asset manager from the package,
 // in place of the synthetic one (skipped when the package's trainers are not built).
 // Run: engine_frame (headless), or under `xvfb-run -a -s "-screen 0 1920x1080x24"` for the gpu target.
