@@ -6,6 +6,8 @@
 // window with SDL's command batching on, so the timed part is the submission alone (rasterising
 // happens in the untimed present); "gpu" is the accelerated renderer of a hidden window (under Xvfb:
 // Mesa's llvmpipe OpenGL), only when one can be created. Only the submission is timed.
+// The engine draws as the app does (renderStage): a frame in which only leaves changed (the clip's
+// frame, the fading segment) replays the kept one with those leaves' vertices rewritten.
 // The "/trainer" runs draw Ezo's real push-up page, loaded by the asset manager from the package,
 // in place of the synthetic one (skipped when the package's trainers are not built).
 // Run: engine_frame (headless), or under `xvfb-run -a -s "-screen 0 1920x1080x24"` for the gpu target.
@@ -188,7 +190,8 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     scene.stage->renderTo(rec);
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
-    std::vector<double> engineUs, minimalUs, advanceUs, beginUs, walkUs, endUs;
+    std::vector<double> engineUs, minimalUs, advanceUs, drawUs;
+    int replayed = 0;
     int frames = 0;
     const auto afterFrame = [&] {
         if (++frames % presentEvery == 0) r.present(); // rasterising (queued renderers) and swap: not timed
@@ -197,16 +200,10 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
         const auto t0 = Clock::now();
         scene.juggler.advanceTime(1.0 / 60);
         const auto tA = Clock::now();
-        r.beginFrame(scene.stage->color());
-        const auto tB = Clock::now();
-        scene.stage->renderTo(r);
-        const auto tW = Clock::now();
-        r.endFrame();
-        scene.stage->markDrawn();
+        r.renderStage(*scene.stage); // as the app draws: the kept frame patched when only leaves changed
         const auto t1 = Clock::now();
-        beginUs.push_back(std::chrono::duration<double, std::micro>(tB - tA).count());
-        walkUs.push_back(std::chrono::duration<double, std::micro>(tW - tB).count());
-        endUs.push_back(std::chrono::duration<double, std::micro>(t1 - tW).count());
+        replayed += r.lastFrame().replayed;
+        drawUs.push_back(std::chrono::duration<double, std::micro>(t1 - tA).count());
         advanceUs.push_back(std::chrono::duration<double, std::micro>(tA - t0).count()); // the update part
         afterFrame();
         const auto t2 = Clock::now();
@@ -224,9 +221,8 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     state.counters["engineMedianUs"] = median(engineUs);
     state.counters["minimalMedianUs"] = median(minimalUs);
     state.counters["advanceUs"] = median(advanceUs);
-    state.counters["beginUs"] = median(beginUs);
-    state.counters["walkUs"] = median(walkUs);
-    state.counters["endUs"] = median(endUs);
+    state.counters["drawUs"] = median(drawUs);
+    state.counters["replayedShare"] = double(replayed) / std::max(frames / 2, 1);
     state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
     state.counters["drawCalls"] = r.lastFrame().drawCalls;
     state.counters["textureRuns"] = runs;

@@ -24,36 +24,47 @@ ENGINE_FRAME_PATH void DisplayObject::setRequiresRedraw() const {
     if (o->_isStage) static_cast<const Stage*>(o)->_redraw = true;
 }
 
+ENGINE_FRAME_PATH void DisplayObject::contentChanged() const {
+    if (!_patchable) {
+        setRequiresRedraw();
+        return;
+    }
+    const DisplayObject* o = this;
+    while (o->_parent)
+        o = o->_parent;
+    if (o->_isStage) static_cast<const Stage*>(o)->queuePatch(this);
+}
+
 void DisplayObject::setX(float value) {
-    if (assign(_x, value)) _matrixDirty = true, setRequiresRedraw();
+    if (assign(_x, value)) _matrixDirty = true, contentChanged();
 }
 
 void DisplayObject::setY(float value) {
-    if (assign(_y, value)) _matrixDirty = true, setRequiresRedraw();
+    if (assign(_y, value)) _matrixDirty = true, contentChanged();
 }
 
 void DisplayObject::setPivotX(float value) {
-    if (assign(_pivotX, value)) _matrixDirty = true, setRequiresRedraw();
+    if (assign(_pivotX, value)) _matrixDirty = true, contentChanged();
 }
 
 void DisplayObject::setPivotY(float value) {
-    if (assign(_pivotY, value)) _matrixDirty = true, setRequiresRedraw();
+    if (assign(_pivotY, value)) _matrixDirty = true, contentChanged();
 }
 
 void DisplayObject::setScaleX(float value) {
-    if (assign(_scaleX, value)) _matrixDirty = true, setRequiresRedraw();
+    if (assign(_scaleX, value)) _matrixDirty = true, contentChanged();
 }
 
 void DisplayObject::setScaleY(float value) {
-    if (assign(_scaleY, value)) _matrixDirty = true, setRequiresRedraw();
+    if (assign(_scaleY, value)) _matrixDirty = true, contentChanged();
 }
 
 void DisplayObject::setRotation(float radians) {
-    if (assign(_rotation, radians)) _matrixDirty = true, setRequiresRedraw();
+    if (assign(_rotation, radians)) _matrixDirty = true, contentChanged();
 }
 
 ENGINE_FRAME_PATH void DisplayObject::setAlpha(float value) {
-    if (assign(_alpha, value < 0 ? 0 : (value > 1 ? 1 : value))) setRequiresRedraw();
+    if (assign(_alpha, value < 0 ? 0 : (value > 1 ? 1 : value))) contentChanged();
 }
 
 float DisplayObject::width() const {

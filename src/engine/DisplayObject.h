@@ -104,6 +104,11 @@ public:
     void renderTo(RenderSupport& support);
 
 protected:
+    // A change to this object's own drawing (its transform, alpha, colour, picture). A leaf that draws
+    // only from its own state and what its parent passes down marks itself `_patchable`: its change then
+    // rewrites just its vertices in the kept frame; anything else redraws the whole stage.
+    void contentChanged() const;
+    bool _patchable = false;
     EventDispatcher* bubbleParent() const override;
     // This object and its subtree, each one that listens to `type`.
     virtual void collectListeners(std::string_view type, std::vector<std::shared_ptr<DisplayObject>>& out);
@@ -113,6 +118,8 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend class Renderer;
+    friend class Stage;
     void rebuildMatrix() const;
 
     // What the render walk reads comes first and together, the name last.
@@ -122,6 +129,10 @@ private:
     BlendMode _blendMode = BlendMode::Normal;
     mutable Matrix _matrix;
     DisplayObjectContainer* _parent = nullptr;
+    // Where the renderer's kept frame holds this leaf's vertices (valid for that recording only), and
+    // the stage's change round it was last queued in.
+    mutable uint32_t _slotRecording = 0, _patchRound = 0;
+    mutable int _slot = -1;
     std::string _name;
 };
 

@@ -149,9 +149,27 @@ ENGINE_FRAME_PATH void DisplayObjectContainer::renderChildren(RenderSupport& sup
     // overlap instead of coming one child after another.
     for (const auto& c : _children)
         prefetchNode(c.get());
+    if (support.recordsLeaves) {
+        renderChildrenRecorded(support, toStage, alpha);
+        return;
+    }
     for (size_t i = 0; i < _children.size(); ++i) {
         DisplayObject* c = _children[i].get();
         if (c->visible() && c->alpha() > 0) c->render(support, toStage, alpha);
+    }
+}
+
+void DisplayObjectContainer::renderChildrenRecorded(RenderSupport& support, const Matrix& toStage, float alpha) {
+    for (size_t i = 0; i < _children.size(); ++i) {
+        DisplayObject* c = _children[i].get();
+        if (!c->visible() || c->alpha() <= 0) continue;
+        if (c->_patchable) {
+            support.leaf = c;
+            support.leafParentToStage = toStage;
+            support.leafParentAlpha = alpha;
+        }
+        c->render(support, toStage, alpha);
+        support.leaf = nullptr;
     }
 }
 

@@ -59,6 +59,8 @@ protected:
     std::shared_ptr<DisplayObject> hitTestChildren(Point localPoint);
 
 private:
+    // The same walk, telling a recording renderer which leaf draws.
+    void renderChildrenRecorded(RenderSupport& support, const Matrix& toStage, float alpha);
     std::vector<std::shared_ptr<DisplayObject>> _children;
 };
 

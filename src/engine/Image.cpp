@@ -4,6 +4,7 @@
 namespace engine {
 
 Image::Image(std::shared_ptr<Texture> texture) : _texture(std::move(texture)) {
+    _patchable = true;
     readjustSize();
 }
 
@@ -11,14 +12,14 @@ void Image::setTexture(std::shared_ptr<Texture> texture) {
     if (texture == _texture) return;
     const bool hadNone = !_texture;
     _texture = std::move(texture);
-    setRequiresRedraw();
+    contentChanged();
     if (hadNone) readjustSize();
 }
 
 void Image::readjustSize() {
     _localWidth = _texture ? _texture->width() : 0;
     _localHeight = _texture ? _texture->height() : 0;
-    setRequiresRedraw();
+    contentChanged();
 }
 
 Rect Image::boundsUnder(const Matrix& toTarget) const {

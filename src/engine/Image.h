@@ -19,7 +19,7 @@ public:
     void readjustSize();
     uint32_t color() const { return _color; }
     void setColor(uint32_t rgb) {
-        if (rgb != _color) _color = rgb, setRequiresRedraw();
+        if (rgb != _color) _color = rgb, contentChanged();
     }
 
     Rect boundsUnder(const Matrix& toTarget) const override;

@@ -29,10 +29,12 @@ void Juggler::drop(std::shared_ptr<Animatable>& slot) {
     if (!slot) return;
     if (_iterating > 0) _dropped.push_back(std::move(slot));
     slot.reset();
+    _holes = true;
 }
 
 ENGINE_FRAME_PATH void Juggler::compact() {
-    if (_iterating != 0) return;
+    if (_iterating != 0 || !_holes) return;
+    _holes = false;
     std::erase(_objects, nullptr);
     if (_dropped.empty()) return;
     // Their destructors may come back to this juggler.

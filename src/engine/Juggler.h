@@ -53,6 +53,7 @@ private:
     std::vector<std::shared_ptr<Animatable>> _dropped;
     double _elapsedTime = 0;
     int _iterating = 0;
+    bool _holes = false; // a slot was emptied since the last compaction
 };
 
 } // namespace engine

@@ -157,7 +157,9 @@ ENGINE_FRAME_PATH void MovieClip::advanceTime(double seconds) {
     if (!_playing || !(seconds > 0) || _frames.empty()) return;
     const double total = totalTime();
     if (total <= 0) return;
-    const auto self = weak_from_this().lock(); // a "complete" listener may drop the last owner
+    // A "complete" listener may drop the last owner: held only when one is called, so a plain frame
+    // step touches no reference count.
+    std::shared_ptr<EventDispatcher> self;
     const unsigned version = _version;
 
     if (_currentTime >= total - kTimeEpsilon) {
@@ -176,6 +178,7 @@ ENGINE_FRAME_PATH void MovieClip::advanceTime(double seconds) {
         }
         // The last frame has had its time.
         showCurrentFrame();
+        if (!self) self = weak_from_this().lock();
         if (!_loop) {
             _currentTime = total;
             dispatchEventWith(Event::COMPLETE);

@@ -5,6 +5,7 @@ namespace engine {
 
 Quad::Quad(float width, float height, uint32_t color) : _localWidth(width), _localHeight(height) {
     _colors.fill(color);
+    _patchable = true;
 }
 
 uint32_t Quad::vertexColor(int corner) const {
@@ -14,7 +15,7 @@ uint32_t Quad::vertexColor(int corner) const {
 void Quad::setVertexColor(int corner, uint32_t rgb) {
     if (corner >= 0 && corner < 4 && _colors[size_t(corner)] != rgb) {
         _colors[size_t(corner)] = rgb;
-        setRequiresRedraw();
+        contentChanged();
     }
 }
 

@@ -15,7 +15,7 @@ public:
     uint32_t color() const { return _colors[0]; }
     void setColor(uint32_t rgb) {
         _colors.fill(rgb);
-        setRequiresRedraw();
+        contentChanged();
     }
     // Corners: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
     uint32_t vertexColor(int corner) const;

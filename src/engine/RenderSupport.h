@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class DisplayObject;
 class TextureBase;
 
 struct Vertex {
@@ -24,6 +25,14 @@ public:
     // Clips what follows to a stage rectangle (intersected with the current clip) until popClip.
     virtual void pushClip(const Rect& stageRect) = 0;
     virtual void popClip() = 0;
+
+    // Set by a renderer that keeps the frame for replay: containers then say which leaf draws next,
+    // with the matrix and alpha it draws under, so that a later change to that leaf alone can
+    // rewrite its vertices in place.
+    bool recordsLeaves = false;
+    DisplayObject* leaf = nullptr;
+    Matrix leafParentToStage;
+    float leafParentAlpha = 1;
 };
 
 } // namespace engine

@@ -112,6 +112,7 @@ ENGINE_FRAME_PATH void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha)
     _frame = {};
     _clips.clear();
     _vertices.clear();
+    _runStart = 0;
     outputSize(_targetW, _targetH);
     updateClipBounds();
     if (!_sdl) return;
@@ -123,7 +124,10 @@ ENGINE_FRAME_PATH void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha)
 
 ENGINE_FRAME_PATH void Renderer::endFrame() {
     flush();
-    if (_sdl && !_clips.empty()) SDL_RenderSetClipRect(_sdl, nullptr);
+    if (_sdl && !_clips.empty()) {
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        if (recordsLeaves) _kept.commands.push_back({KeptCommand::ClipOff});
+    }
     _clips.clear();
     updateClipBounds();
     _lastFrame = _frame;
@@ -140,8 +144,130 @@ ENGINE_FRAME_PATH void Renderer::renderStage(Stage& stage) {
         _lastStage = stage.sharedAs<Stage>();
         _lastStageRaw = &stage;
     }
-    renderFrame(stage, stage.color());
+    if (patchKept(stage)) {
+        replayKept();
+    } else {
+        recordFrame(stage);
+    }
     stage.markDrawn();
+    _kept.drawnCount = stage.drawnCount();
+}
+
+namespace {
+// Recordings are numbered across renderers, so a leaf's slot is only ever read by the one that made it.
+uint32_t nextRecording() {
+    static uint32_t id = 0;
+    return ++id;
+}
+
+// Takes a changed leaf's quads in place of the ones it drew when the frame was kept; fails when the
+// leaf now draws anything the kept frame cannot hold (another picture or blend, another number of
+// quads, a clip, or a rotated quad the software renderer would draw as tiles).
+class SlotWriter final : public RenderSupport {
+public:
+    SlotWriter(Vertex* to, int count, const TextureBase* base, BlendMode blend, bool software)
+        : _to(to), _count(count), _base(base), _blend(blend), _software(software) {}
+    void drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) override {
+        if (!_ok || texture != _base || blend != _blend || _written + 4 > _count ||
+            (_software && !axisAligned(corners))) {
+            _ok = false;
+            return;
+        }
+        std::copy(std::begin(corners), std::end(corners), _to + _written);
+        _written += 4;
+    }
+    void pushClip(const Rect&) override { _ok = false; }
+    void popClip() override { _ok = false; }
+    bool done() const { return _ok && _written == _count; }
+
+private:
+    Vertex* _to;
+    int _count, _written = 0;
+    const TextureBase* _base;
+    BlendMode _blend;
+    bool _software, _ok = true;
+};
+} // namespace
+
+void Renderer::recordFrame(Stage& stage) {
+    _kept.valid = false;
+    _kept.commands.clear();
+    _kept.slots.clear();
+    _kept.id = nextRecording();
+    recordsLeaves = true;
+    beginFrame(stage.color());
+    stage.renderTo(*this);
+    endFrame();
+    recordsLeaves = false;
+    leaf = nullptr;
+    if (!_sdl) return;
+    std::swap(_vertices, _kept.vertices);
+    _vertices.clear();
+    _runStart = 0;
+    _kept.stage = &stage;
+    _kept.color = stage.color();
+    _kept.width = _targetW;
+    _kept.height = _targetH;
+    _kept.stats = _lastFrame;
+    _kept.valid = true;
+}
+
+ENGINE_FRAME_PATH bool Renderer::patchKept(const Stage& stage) {
+    if (!_kept.valid || _kept.stage != &stage || _kept.drawnCount != stage.drawnCount() ||
+        !stage.onlyLeavesChanged() || _kept.color != stage.color())
+        return false;
+    int w = 0, h = 0;
+    outputSize(w, h);
+    if (w != _kept.width || h != _kept.height) return false;
+    for (const DisplayObject* o : stage.changedLeaves()) {
+        if (o->_slotRecording != _kept.id || o->_slot < 0) return false;
+        const KeptSlot& slot = _kept.slots[size_t(o->_slot)];
+        SlotWriter writer(_kept.vertices.data() + slot.first, slot.count, slot.base, slot.blend, _software);
+        const_cast<DisplayObject*>(o)->render(writer, slot.parentToStage, slot.parentAlpha);
+        if (!writer.done()) {
+            _kept.valid = false; // partly rewritten: only a new walk makes it whole
+            return false;
+        }
+    }
+    return true;
+}
+
+ENGINE_FRAME_PATH void Renderer::replayKept() {
+    if (SDL_RenderIsClipEnabled(_sdl)) SDL_RenderSetClipRect(_sdl, nullptr);
+    const Rgba c = Rgba::fromRgb(_kept.color, 1.0f);
+    SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_sdl);
+    for (const KeptCommand& k : _kept.commands) {
+        if (k.kind == KeptCommand::Draw) {
+            draw(k.texture, k.blend, _kept.vertices.data() + k.first, k.count);
+        } else {
+            SDL_RenderSetClipRect(_sdl, k.kind == KeptCommand::ClipOff ? nullptr : &k.clip);
+        }
+    }
+    _lastFrame = _kept.stats;
+    _lastFrame.replayed = true;
+}
+
+ENGINE_FRAME_PATH void Renderer::noteLeaf(size_t firstVertex, const TextureBase* texture, BlendMode blend) {
+    const int added = int(_vertices.size() - firstVertex);
+    DisplayObject* o = leaf;
+    if (o->_slotRecording == _kept.id) {
+        // A leaf drawing more than once: one slot while its quads stay in one run, else none.
+        KeptSlot* slot = o->_slot >= 0 ? &_kept.slots[size_t(o->_slot)] : nullptr;
+        if (slot && added > 0 && slot->base == texture && slot->blend == blend &&
+            size_t(slot->first + slot->count) == firstVertex)
+            slot->count += added;
+        else
+            o->_slot = -1;
+        return;
+    }
+    o->_slotRecording = _kept.id;
+    if (added <= 0) {
+        o->_slot = -1; // culled or not drawable: a change to it needs a new walk
+        return;
+    }
+    o->_slot = int(_kept.slots.size());
+    _kept.slots.push_back({texture, blend, int(firstVertex), added, leafParentToStage, leafParentAlpha});
 }
 
 void Renderer::present() {
@@ -173,12 +299,22 @@ ENGINE_FRAME_PATH void Renderer::updateClipBounds() {
 }
 
 ENGINE_FRAME_PATH void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
+    if (recordsLeaves && leaf) {
+        const size_t before = _vertices.size();
+        addQuad(corners, texture, blend);
+        noteLeaf(before, texture, blend);
+        return;
+    }
+    addQuad(corners, texture, blend);
+}
+
+ENGINE_FRAME_PATH void Renderer::addQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
     if (corners[0].color.a == 0 && corners[1].color.a == 0 && corners[2].color.a == 0 && corners[3].color.a == 0 &&
         blend != BlendMode::None)
         return;
     if (outsideClip(corners)) return;
     // The same picture as the quad before: the run goes on, no lookup needed.
-    if (!_vertices.empty() && _runBaseKnown && texture == _runBase && blend == _runBlend &&
+    if (_vertices.size() > _runStart && _runBaseKnown && texture == _runBase && blend == _runBlend &&
         (!_software || axisAligned(corners))) {
         _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
         ++_frame.quads;
@@ -265,7 +401,7 @@ void Renderer::submitTiles(const Vertex (&c)[4], SDL_Texture* texture, BlendMode
 }
 
 ENGINE_FRAME_PATH void Renderer::submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
-    if (!_vertices.empty() && (texture != _runTexture || blend != _runBlend)) flush();
+    if (_vertices.size() > _runStart && (texture != _runTexture || blend != _runBlend)) flush();
     _runBaseKnown = false;
     _runTexture = texture;
     _runBlend = blend;
@@ -274,30 +410,37 @@ ENGINE_FRAME_PATH void Renderer::submitOne(const Vertex (&corners)[4], SDL_Textu
 }
 
 ENGINE_FRAME_PATH void Renderer::flush() {
-    if (_vertices.empty() || !_sdl) {
-        _vertices.clear();
+    // The frame's vertices stay until the next frame begins: a kept frame replays them.
+    const size_t count = _vertices.size() - _runStart;
+    if (count == 0 || !_sdl) {
+        _runStart = _vertices.size();
         return;
     }
-    const int quads = int(_vertices.size() / 4);
+    draw(_runTexture, _runBlend, _vertices.data() + _runStart, int(count));
+    if (recordsLeaves)
+        _kept.commands.push_back({KeptCommand::Draw, _runTexture, _runBlend, int(_runStart), int(count)});
+    ++_frame.drawCalls;
+    _runStart = _vertices.size();
+    _runBaseKnown = false;
+}
+
+ENGINE_FRAME_PATH void Renderer::draw(SDL_Texture* texture, BlendMode blend, const Vertex* v, int count) {
+    const int quads = count / 4;
     for (int q = int(_indices.size() / 6); q < quads; ++q) {
         // Two triangles sharing the top-left to bottom-right diagonal: the layout SDL's software renderer
         // recognises as a rectangle; with the other diagonal it misreads some scaled quads and crashes.
         const int b = 4 * q;
         _indices.insert(_indices.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
     }
-    if (_runTexture)
-        SDL_SetTextureBlendMode(_runTexture, sdlBlend(_runBlend));
+    if (texture)
+        SDL_SetTextureBlendMode(texture, sdlBlend(blend));
     else
-        SDL_SetRenderDrawBlendMode(_sdl, sdlBlend(_runBlend));
-    const Vertex* v = _vertices.data();
+        SDL_SetRenderDrawBlendMode(_sdl, sdlBlend(blend));
     constexpr int stride = int(sizeof(Vertex));
-    if (SDL_RenderGeometryRaw(_sdl, _runTexture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
-                              &v->u, stride, int(_vertices.size()), _indices.data(), quads * 6, sizeof(int)) != 0) {
+    if (SDL_RenderGeometryRaw(_sdl, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
+                              &v->u, stride, count, _indices.data(), quads * 6, sizeof(int)) != 0) {
         platform::debugLog(std::string("Renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
     }
-    ++_frame.drawCalls;
-    _vertices.clear();
-    _runBaseKnown = false;
 }
 
 ENGINE_FRAME_PATH void Renderer::applyClip() {
@@ -305,11 +448,13 @@ ENGINE_FRAME_PATH void Renderer::applyClip() {
     if (!_sdl) return;
     if (_clips.empty()) {
         SDL_RenderSetClipRect(_sdl, nullptr);
+        if (recordsLeaves) _kept.commands.push_back({KeptCommand::ClipOff});
         return;
     }
     const Clip& c = _clips.back();
     const SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
     SDL_RenderSetClipRect(_sdl, &r);
+    if (recordsLeaves) _kept.commands.push_back({KeptCommand::ClipOn, nullptr, BlendMode::Normal, 0, 0, r});
 }
 
 ENGINE_FRAME_PATH void Renderer::pushClip(const Rect& stageRect) {

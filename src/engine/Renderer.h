@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "engine/RenderSupport.h"
 #include "platform/SdlHandles.h"
 
@@ -22,6 +24,7 @@ class Stage;
 struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
+    bool replayed = false; // the kept frame was drawn again with only changed leaves rewritten
 };
 
 // Draws display trees through an SDL_Renderer: one walk per frame, and every run of consecutive quads
@@ -82,6 +85,41 @@ private:
     };
     // Largest side of a rotated or skewed tile on the software renderer.
     static constexpr float SOFT_TILE = 128;
+    // A frame as drawn, kept for the next: its commands and vertices, and where each leaf's quads sit.
+    // When only leaves changed since, their vertices are rewritten in place and the commands replayed,
+    // instead of walking the tree again.
+    struct KeptCommand {
+        enum Kind { Draw, ClipOn, ClipOff } kind;
+        SDL_Texture* texture = nullptr;
+        BlendMode blend = BlendMode::Normal;
+        int first = 0, count = 0; // vertices
+        SDL_Rect clip{};
+    };
+    struct KeptSlot {
+        const TextureBase* base;
+        BlendMode blend;
+        int first, count; // vertices
+        Matrix parentToStage;
+        float parentAlpha;
+    };
+    struct KeptFrame {
+        bool valid = false;
+        const Stage* stage = nullptr;
+        uint64_t drawnCount = 0;
+        uint32_t id = 0;
+        uint32_t color = 0;
+        int width = 0, height = 0;
+        RenderStats stats;
+        std::vector<Vertex> vertices;
+        std::vector<KeptCommand> commands;
+        std::vector<KeptSlot> slots;
+    };
+    void recordFrame(Stage& stage);
+    bool patchKept(const Stage& stage);
+    void replayKept();
+    void noteLeaf(size_t firstVertex, const TextureBase* texture, BlendMode blend);
+    void addQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend);
+    void draw(SDL_Texture* texture, BlendMode blend, const Vertex* vertices, int count);
     void submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH);
     void submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
     void submitTiles(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend);
@@ -100,7 +138,9 @@ private:
     std::weak_ptr<Stage> _lastStage;
     const Stage* _lastStageRaw = nullptr; // spares the shared_ptr lookup when the same stage draws again
 
-    std::vector<Vertex> _vertices;
+    std::vector<Vertex> _vertices; // the frame's, kept until the next begins
+    size_t _runStart = 0;          // where the pending run starts in _vertices
+    KeptFrame _kept;
     std::vector<int> _indices;
     std::vector<Vertex> _tileRow;
     std::vector<float> _tileTx, _tileTy;

@@ -21,12 +21,35 @@ void Stage::setColor(uint32_t rgb) {
     if (rgb != _color) _color = rgb, _redraw = true;
 }
 
+namespace {
+// Rounds are unique across stages, so a leaf moved from one stage to another is never taken as listed.
+uint32_t nextRound() {
+    static uint32_t round = 1;
+    return ++round;
+}
+} // namespace
+
 ENGINE_FRAME_PATH bool Stage::requiresRedraw() const {
-    return _redraw || _drawnTextures != TextureMemory::generation();
+    return _redraw || _leavesChanged || _drawnTextures != TextureMemory::generation();
+}
+
+ENGINE_FRAME_PATH void Stage::queuePatch(const DisplayObject* leaf) const {
+    _leavesChanged = true;
+    if (_redraw || leaf->_patchRound == _round) return;
+    if (_changedLeaves.size() >= MAX_CHANGED_LEAVES) {
+        _redraw = true;
+        return;
+    }
+    leaf->_patchRound = _round;
+    _changedLeaves.push_back(leaf);
 }
 
 ENGINE_FRAME_PATH void Stage::markDrawn() {
     _redraw = false;
+    _leavesChanged = false;
+    _changedLeaves.clear();
+    _round = nextRound();
+    ++_drawnCount;
     _drawnTextures = TextureMemory::generation();
 }
 

@@ -15,6 +15,7 @@ TextField::TextField(float width, float height, std::string text, std::string fo
     _options.fontSize = fontSize;
     _options.bold = bold;
     _style.color = color;
+    _patchable = true;
 }
 
 TextField::~TextField() = default;
