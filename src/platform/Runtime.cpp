@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Keys.h"
@@ -141,17 +142,24 @@ void Runtime::loop(double seconds) {
         frame(std::clamp(now - last, 0.0, 0.25), _active);
         last = now;
         // A stopped renderer idles at 20 frames a second; a vsync present may already have waited.
-        waitUntil(now + (_active ? FRAME_SECONDS : 0.05));
+        const double next = now + (_active ? FRAME_SECONDS : 0.05);
+        // While the client starts up, a timer due sooner (the locale loader's 1 ms steps) is taken
+        // when it falls due, not at the next frame tick.
+        const double due = _client && _client->isStartingUp() ? _platform.timers().nextDue() : -1.0;
+        if (due >= 0 && due < next) waitUntil(due, true);
+        else waitUntil(next, false);
     }
 }
 
-void Runtime::waitUntil(double deadline) {
+void Runtime::waitUntil(double deadline, bool exact) {
     Clock& clock = _platform.clock();
     for (;;) {
         const double left = deadline - clock.now();
-        if (left < 0.001 || _quit) return;
+        // A frame may start up to a millisecond early; a timer is not taken before it is due.
+        if (left < (exact ? 0.0 : 0.001) || _quit) return;
+        const int ms = std::max(1, exact ? int(std::ceil(left * 1000)) : int(left * 1000));
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, std::max(1, int(left * 1000)))) continue;
+        if (!SDL_WaitEventTimeout(&e, ms)) continue;
         if (_wakeEvent && e.type == _wakeEvent) {
             if (_client && _client->isStartingUp()) return; // start-up work is ready: take it now
             continue;

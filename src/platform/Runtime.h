@@ -62,8 +62,8 @@ private:
     void frame(double seconds, bool draw);
     // The window's frame loop for `seconds` of wall-clock time (negative: until the app ends).
     void loop(double seconds);
-    // Handles input until `deadline` on the clock, without spinning.
-    void waitUntil(double deadline);
+    // Handles input until `deadline` on the clock, without spinning; `exact` returns no earlier.
+    void waitUntil(double deadline, bool exact);
     void setActive(bool active);
     void updateOutputSize();
     void toggleFullscreen();
