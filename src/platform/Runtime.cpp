@@ -18,6 +18,7 @@ Runtime::~Runtime() {
     _headless = {};
     _windowOwner.reset();
     for (SDL_GameController* pad : _controllers) SDL_GameControllerClose(pad);
+    const auto lock = lockSdlInit();
     if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -25,17 +26,7 @@ Runtime::~Runtime() {
 bool Runtime::open(std::string& error) { return _options.headless ? openHeadless(error) : openWindow(error); }
 
 bool Runtime::openWindow(std::string& error) {
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is never also a mouse press
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display could be opened (") + SDL_GetError() +
-                "). Run with --headless to use Tapdown without a window.";
-        return false;
-    }
-    _sdlStarted = true;
-    // Game controllers count too (the south button); without the subsystem the app simply has none.
-    _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!startSdl(error)) return false;
     // With no X or Wayland, SDL falls back to drivers that show nothing; that is no display for a person.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -82,6 +73,22 @@ bool Runtime::openWindow(std::string& error) {
     updateOutputSize();
     // The stage keeps this size; SDL scales it into the window and maps mouse and touch back.
     SDL_RenderSetLogicalSize(_renderer, _width, _height);
+    return true;
+}
+
+bool Runtime::startSdl(std::string& error) {
+    const auto lock = lockSdlInit();
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is never also a mouse press
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display could be opened (") + SDL_GetError() +
+                "). Run with --headless to use Tapdown without a window.";
+        return false;
+    }
+    _sdlStarted = true;
+    // Game controllers count too (the south button); without the subsystem the app simply has none.
+    _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
 }
 

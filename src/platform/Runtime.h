@@ -58,6 +58,8 @@ public:
 
 private:
     bool openWindow(std::string& error);
+    // SDL's video, events and game-controller subsystems, with the hints they read.
+    bool startSdl(std::string& error);
     bool openHeadless(std::string& error);
     void frame(double seconds, bool draw);
     // The window's frame loop for `seconds` of wall-clock time (negative: until the app ends).
