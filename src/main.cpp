@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapdown: %s\n", error.c_str());
         return 1;
     }
-    // The sound device opens on its own thread while start-up goes on; begun only now, its driver
-    // loading does not compete with the window's.
+    // The sound device opens on its own thread while the renderer is made and start-up goes on;
+    // begun only now, it does not compete with SDL's video start.
     if (!options.headless) platform->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir));
     int code = 0;
     {

@@ -44,16 +44,11 @@ bool Runtime::openWindow(std::string& error) {
                 "). Run with --headless to use Tapdown without a window.";
         return false;
     }
-    _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!_rendererOwner) {
-        debugLog(std::string("accelerated renderer unavailable (") + SDL_GetError() + "); using software");
-        _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE));
-    }
-    _renderer = _rendererOwner.get();
-    if (!_renderer) {
-        error = std::string("no renderer could be created: ") + SDL_GetError();
-        return false;
-    }
+    // The stage takes the window's pixel size; the renderer comes after the client's start (attach).
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    _width = w > 0 ? w : _options.width;
+    _height = h > 0 ? h : _options.height;
     // While the client starts up, finished background work wakes the loop instead of waiting for a frame.
     _wakeEvent = SDL_RegisterEvents(1);
     if (_wakeEvent == uint32_t(-1)) {
@@ -66,12 +61,25 @@ bool Runtime::openWindow(std::string& error) {
             SDL_PushEvent(&wake);
         });
     }
+    return true;
+}
+
+bool Runtime::createWindowRenderer(std::string& error) {
+    _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!_rendererOwner) {
+        debugLog(std::string("accelerated renderer unavailable (") + SDL_GetError() + "); using software");
+        _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE));
+    }
+    _renderer = _rendererOwner.get();
+    if (!_renderer) {
+        error = std::string("no renderer could be created: ") + SDL_GetError();
+        return false;
+    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0)
         debugLog(std::string("renderer: ") + info.name + " on " + SDL_GetCurrentVideoDriver());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    updateOutputSize();
-    // The stage keeps this size; SDL scales it into the window and maps mouse and touch back.
+    // The stage keeps the size it started with; SDL scales it into the window and maps mouse and touch back.
     SDL_RenderSetLogicalSize(_renderer, _width, _height);
     return true;
 }
@@ -105,22 +113,25 @@ bool Runtime::openHeadless(std::string& error) {
     return true;
 }
 
-void Runtime::updateOutputSize() {
-    int w = 0, h = 0;
-    if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0) {
-        _width = w;
-        _height = h;
-    }
-}
-
-void Runtime::attach(RuntimeClient& client) {
+bool Runtime::attach(RuntimeClient& client) {
     _client = &client;
     _client->start(*this);
     _client->resize(_width, _height);
+    // Made only now in a window: its 50 ms or so of driver set-up overlap the start-up work the
+    // client has begun (timers due meanwhile run in the first frame, background work goes on).
+    if (!_renderer) {
+        std::string error;
+        if (!createWindowRenderer(error)) {
+            debugLog("tapdown: " + error);
+            return false;
+        }
+    }
+    _client->rendererReady(_renderer);
+    return true;
 }
 
 int Runtime::run(RuntimeClient& client) {
-    attach(client);
+    if (!attach(client)) return 1;
     if (!_options.headless) _platform.device().keepAwake(true);
     if (!_options.script.empty()) {
         ScriptRunner runner(*this);
