@@ -13,6 +13,7 @@
 #include "Utils/AssetHandler.h"
 #include "Utils/Standards.h"
 #include "engine/AssetManager.h"
+#include "engine/FontLibrary.h"
 #include "engine/GpuTexture.h"
 #include "engine/Image.h"
 #include "engine/ImageFile.h"
@@ -121,6 +122,8 @@ void Tapdown::removeSplash() {
 
 void Tapdown::start(platform::Runtime& runtime) {
     _runtime = &runtime;
+    // The first text needs fontconfig's configuration, milliseconds to load: a worker loads it meanwhile.
+    runtime.platform().tasks().post([] { engine::FontLibrary::warmUp(); }, {});
     // Stay awake and run at the runtime's 60 frames a second; a failure only loses the setting.
     runtime.platform().device().keepAwake(true);
     // The stage colour also fills the bars around a stage shown scaled in a window of another shape.
