@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/Keys.h"
@@ -89,7 +90,18 @@ bool Runtime::startSdl(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is never also a mouse press
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+#if defined(__linux__)
+    // The app takes no text input, so the X input method SDL opens needs no compose table; libX11
+    // would otherwise parse the locale's (half a megabyte, a character at a time) here. Only for
+    // this call: the user's setting is back before anything the app starts could inherit it.
+    const bool composeSet = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!composeSet) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!composeSet) unsetenv("XCOMPOSEFILE");
+#else
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+#endif
+    if (started != 0) {
         error = std::string("no display could be opened (") + SDL_GetError() +
                 "). Run with --headless to use Tapdown without a window.";
         return false;
