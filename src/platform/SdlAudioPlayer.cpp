@@ -29,6 +29,7 @@ SdlAudioPlayer::SdlAudioPlayer(std::filesystem::path installDir, std::function<v
     _opener = std::thread([this, beforeOpen = std::move(beforeOpen)] {
         if (beforeOpen) beforeOpen();
         openDevice();
+        SDL_TLSCleanup(); // this thread's SDL error text: SDL frees it only for threads it made
         _openerDone = true;
     });
 }
