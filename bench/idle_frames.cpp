@@ -48,8 +48,7 @@ std::shared_ptr<engine::Texture> solid(int w, int h, uint8_t shade) {
 class Scene final : public platform::RuntimeClient {
 public:
     explicit Scene(bool clip) : _clip(clip) {}
-    void start(platform::Runtime& runtime) override {
-        _renderer = std::make_unique<engine::Renderer>(runtime.renderer());
+    void start(platform::Runtime&) override {
         for (int i = 0; i < 40; ++i) {
             auto q = _stage->addChild(std::make_shared<engine::Quad>(100, 40, 0x1FABCC + uint32_t(i)));
             q->setPosition(float(i % 8) * 150 + 20, float(i / 8) * 60 + 20);
@@ -65,6 +64,7 @@ public:
         }
     }
     void resize(int, int) override {}
+    void rendererReady(SDL_Renderer* renderer) override { _renderer = std::make_unique<engine::Renderer>(renderer); }
     void touch(int, platform::TouchPhase, float, float) override {}
     void key(int) override {}
     void activate() override {}

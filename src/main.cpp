@@ -71,9 +71,9 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     else clock = std::make_unique<platform::SystemClock>();
     auto p = std::make_unique<platform::Platform>(std::move(clock), paths, o.headless);
     p->setDevice(std::make_unique<platform::DesktopDevice>());
-    // Headless runs hear nothing and must replay identically: sounds end on the virtual clock.
+    // Headless runs hear nothing and must replay identically: sounds end on the virtual clock. A
+    // window's player comes once the window is open (below).
     if (o.headless) p->setAudio(std::make_unique<platform::FakeAudioPlayer>(p->clock(), paths.installDir));
-    else p->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir));
     // Headless runs share nothing for real; the network is taken as there.
     if (o.headless) {
         p->setShare(std::make_unique<platform::ShareServiceFake>());
@@ -186,6 +186,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapdown: %s\n", error.c_str());
         return 1;
     }
+    // The sound device opens on its own thread while the renderer is made and start-up goes on;
+    // begun only now, it does not compete with SDL's video start.
+    if (!options.headless) platform->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir));
     int code = 0;
     {
         AppContext context(*platform);

@@ -1,7 +1,13 @@
 #include "AppDisplayRoot.h"
 
+#include <iterator>
+
+#include "GUI/Loader.h"
+#include "GUI/PictureCache.h"
+
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
+#include "Screens/MainScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/ScreenRegistry.h"
 #include "Tapdown.h"
@@ -23,6 +29,10 @@ AppDisplayRoot::AppDisplayRoot() {
 void AppDisplayRoot::registerScreens() { ScreenRegistry::registerAll(); }
 
 void AppDisplayRoot::onAddedToStage() {
+    // The pictures the start-up screens are built from decode on the workers while the locales load
+    // (and, in a window, while the renderer is made).
+    PictureCache::prefetch({std::begin(MainScreen::PICTURES), std::end(MainScreen::PICTURES)});
+    PictureCache::prefetch({Loader::RING, Loader::SEGMENT});
     // The controls library's theme is our own kit; pop-ups have no modal overlay.
     auto& prefs = UserPrefs::getInst();
     _setupDone = prefs.getInt(UserPrefs::PROPERTY_SETUP_DONE);

@@ -13,6 +13,7 @@
 #include "Utils/AssetHandler.h"
 #include "Utils/Standards.h"
 #include "engine/AssetManager.h"
+#include "engine/FontLibrary.h"
 #include "engine/GpuTexture.h"
 #include "engine/Image.h"
 #include "engine/ImageFile.h"
@@ -121,6 +122,8 @@ void Tapdown::removeSplash() {
 
 void Tapdown::start(platform::Runtime& runtime) {
     _runtime = &runtime;
+    // The first text needs fontconfig's configuration, milliseconds to load: a worker loads it meanwhile.
+    runtime.platform().tasks().post([] { engine::FontLibrary::warmUp(); }, {});
     // Stay awake and run at the runtime's 60 frames a second; a failure only loses the setting.
     runtime.platform().device().keepAwake(true);
     // The stage colour also fills the bars around a stage shown scaled in a window of another shape.
@@ -170,7 +173,7 @@ void Tapdown::resize(int width, int height) {
     if (!_stage || width <= 0 || height <= 0) return;
     // The screens are laid out once, from the first size; later window sizes only scale the view
     // (the runtime does that), so one screen never mixes two layouts.
-    if (_renderer) {
+    if (_root) {
         platform::debugLog("resize to " + std::to_string(width) + "x" + std::to_string(height) +
                            " ignored: the stage keeps its start-up size");
         return;
@@ -178,28 +181,30 @@ void Tapdown::resize(int width, int height) {
     Standards::init(width, height);
     AuxiliaryFuncs::setStage(_nativeLayer);
     auto& s = shared();
-    if (!_renderer) {
-        // Our renderer has one profile; the choice is kept for the log and for texture sizes.
-        platform::debugLog(std::string("renderer profile: ") +
-                           (Standards::WIDTH() >= 2048 ? "extended baseline (large textures)" : "baseline"));
-        _renderer = std::make_unique<engine::Renderer>(_runtime->renderer(), false);
-        // The first screen's pages get textures of their own size: a pool-sized one is 16 MiB the
-        // driver zeroes before anything shows.
-        engine::GpuTexture::setPoolGrowth(false);
-        AssetHandler::getInst().manager().setRenderer(_runtime->renderer());
-        AssetHandler::getInst().manager().setVerbose(_runtime->options().verboseAssets);
-        s.rendererCreated = true;
-        s.renderer = _renderer.get();
-        s.rendering = true;
-        _stage->addChild(_nativeLayer);
-        loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);
-        _root = std::make_shared<AppDisplayRoot>();
-        _root->setName("root");
-        _stage->setSize(float(width), float(height));
-        _stage->addChildAt(_root, 0); // starts the app
-    }
+    // Our renderer has one profile; the choice is kept for the log and for texture sizes.
+    platform::debugLog(std::string("renderer profile: ") +
+                       (Standards::WIDTH() >= 2048 ? "extended baseline (large textures)" : "baseline"));
+    // The first screen's pages get textures of their own size: a pool-sized one is 16 MiB the
+    // driver zeroes before anything shows.
+    engine::GpuTexture::setPoolGrowth(false);
+    AssetHandler::getInst().manager().setVerbose(_runtime->options().verboseAssets);
+    s.rendererCreated = true;
+    s.rendering = true;
+    _stage->addChild(_nativeLayer);
+    loadSplash(_runtime->platform().paths().installDir / SPLASH_PATH);
+    _root = std::make_shared<AppDisplayRoot>();
+    _root->setName("root");
     _stage->setSize(float(width), float(height));
+    // Starts the app; in a window its renderer is still being made, which its first steps do not need.
+    _stage->addChildAt(_root, 0);
     layoutSplash();
+}
+
+void Tapdown::rendererReady(SDL_Renderer* renderer) {
+    if (_renderer || !renderer) return;
+    _renderer = std::make_unique<engine::Renderer>(renderer, false);
+    shared().renderer = _renderer.get();
+    AssetHandler::getInst().manager().setRenderer(renderer);
 }
 
 void Tapdown::layoutSplash() {

@@ -37,6 +37,7 @@ public:
 
     void start(platform::Runtime& runtime) override;
     void resize(int width, int height) override;
+    void rendererReady(SDL_Renderer* renderer) override;
     void touch(int id, platform::TouchPhase phase, float x, float y) override;
     void key(int keyCode) override;
     void activate() override;

@@ -90,6 +90,10 @@ FontLibrary& FontLibrary::shared() {
     return *library;
 }
 
+void FontLibrary::warmUp() {
+    FcInit();
+}
+
 // The package's faces first, for every pattern, then the system's.
 FontFace FontLibrary::match(const std::vector<std::string>& patterns) {
     if (_packaged) {

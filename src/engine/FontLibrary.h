@@ -42,6 +42,9 @@ public:
     // The library text fields use: the current platform's (made on first use with its install folder,
     // gone with it), or one for the process where no platform runs.
     static FontLibrary& shared();
+    // Loads fontconfig's system configuration (milliseconds of parsing), which every library then
+    // shares; safe on a worker thread, so start-up can have it done while the window opens.
+    static void warmUp();
 
     // The face a font name stands for; `japanese` picks the Japanese stand-in for "kaiu".
     const FontFace& faceFor(const std::string& fontName, bool japanese = false);

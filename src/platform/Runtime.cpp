@@ -1,6 +1,8 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/Keys.h"
@@ -17,6 +19,7 @@ Runtime::~Runtime() {
     _headless = {};
     _windowOwner.reset();
     for (SDL_GameController* pad : _controllers) SDL_GameControllerClose(pad);
+    const auto lock = lockSdlInit();
     if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -24,17 +27,7 @@ Runtime::~Runtime() {
 bool Runtime::open(std::string& error) { return _options.headless ? openHeadless(error) : openWindow(error); }
 
 bool Runtime::openWindow(std::string& error) {
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is never also a mouse press
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display could be opened (") + SDL_GetError() +
-                "). Run with --headless to use Tapdown without a window.";
-        return false;
-    }
-    _sdlStarted = true;
-    // Game controllers count too (the south button); without the subsystem the app simply has none.
-    _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!startSdl(error)) return false;
     // With no X or Wayland, SDL falls back to drivers that show nothing; that is no display for a person.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -52,16 +45,11 @@ bool Runtime::openWindow(std::string& error) {
                 "). Run with --headless to use Tapdown without a window.";
         return false;
     }
-    _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!_rendererOwner) {
-        debugLog(std::string("accelerated renderer unavailable (") + SDL_GetError() + "); using software");
-        _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE));
-    }
-    _renderer = _rendererOwner.get();
-    if (!_renderer) {
-        error = std::string("no renderer could be created: ") + SDL_GetError();
-        return false;
-    }
+    // The stage takes the window's pixel size; the renderer comes after the client's start (attach).
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    _width = w > 0 ? w : _options.width;
+    _height = h > 0 ? h : _options.height;
     // While the client starts up, finished background work wakes the loop instead of waiting for a frame.
     _wakeEvent = SDL_RegisterEvents(1);
     if (_wakeEvent == uint32_t(-1)) {
@@ -74,13 +62,53 @@ bool Runtime::openWindow(std::string& error) {
             SDL_PushEvent(&wake);
         });
     }
+    return true;
+}
+
+bool Runtime::createWindowRenderer(std::string& error) {
+    _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!_rendererOwner) {
+        debugLog(std::string("accelerated renderer unavailable (") + SDL_GetError() + "); using software");
+        _rendererOwner.reset(SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE));
+    }
+    _renderer = _rendererOwner.get();
+    if (!_renderer) {
+        error = std::string("no renderer could be created: ") + SDL_GetError();
+        return false;
+    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0)
         debugLog(std::string("renderer: ") + info.name + " on " + SDL_GetCurrentVideoDriver());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    updateOutputSize();
-    // The stage keeps this size; SDL scales it into the window and maps mouse and touch back.
+    // The stage keeps the size it started with; SDL scales it into the window and maps mouse and touch back.
     SDL_RenderSetLogicalSize(_renderer, _width, _height);
+    return true;
+}
+
+bool Runtime::startSdl(std::string& error) {
+    const auto lock = lockSdlInit();
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is never also a mouse press
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#if defined(__linux__)
+    // The app takes no text input, so the X input method SDL opens needs no compose table; libX11
+    // would otherwise parse the locale's (half a megabyte, a character at a time) here. Only for
+    // this call: the user's setting is back before anything the app starts could inherit it.
+    const bool composeSet = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!composeSet) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!composeSet) unsetenv("XCOMPOSEFILE");
+#else
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+#endif
+    if (started != 0) {
+        error = std::string("no display could be opened (") + SDL_GetError() +
+                "). Run with --headless to use Tapdown without a window.";
+        return false;
+    }
+    _sdlStarted = true;
+    // Game controllers count too (the south button); without the subsystem the app simply has none.
+    _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
 }
 
@@ -97,22 +125,25 @@ bool Runtime::openHeadless(std::string& error) {
     return true;
 }
 
-void Runtime::updateOutputSize() {
-    int w = 0, h = 0;
-    if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0 && w > 0 && h > 0) {
-        _width = w;
-        _height = h;
-    }
-}
-
-void Runtime::attach(RuntimeClient& client) {
+bool Runtime::attach(RuntimeClient& client) {
     _client = &client;
     _client->start(*this);
     _client->resize(_width, _height);
+    // Made only now in a window: its 50 ms or so of driver set-up overlap the start-up work the
+    // client has begun (timers due meanwhile run in the first frame, background work goes on).
+    if (!_renderer) {
+        std::string error;
+        if (!createWindowRenderer(error)) {
+            debugLog("tapdown: " + error);
+            return false;
+        }
+    }
+    _client->rendererReady(_renderer);
+    return true;
 }
 
 int Runtime::run(RuntimeClient& client) {
-    attach(client);
+    if (!attach(client)) return 1;
     if (!_options.headless) _platform.device().keepAwake(true);
     if (!_options.script.empty()) {
         ScriptRunner runner(*this);
@@ -141,17 +172,24 @@ void Runtime::loop(double seconds) {
         frame(std::clamp(now - last, 0.0, 0.25), _active);
         last = now;
         // A stopped renderer idles at 20 frames a second; a vsync present may already have waited.
-        waitUntil(now + (_active ? FRAME_SECONDS : 0.05));
+        const double next = now + (_active ? FRAME_SECONDS : 0.05);
+        // While the client starts up, a timer due sooner (the locale loader's 1 ms steps) is taken
+        // when it falls due, not at the next frame tick.
+        const double due = _client && _client->isStartingUp() ? _platform.timers().nextDue() : -1.0;
+        if (due >= 0 && due < next) waitUntil(due, true);
+        else waitUntil(next, false);
     }
 }
 
-void Runtime::waitUntil(double deadline) {
+void Runtime::waitUntil(double deadline, bool exact) {
     Clock& clock = _platform.clock();
     for (;;) {
         const double left = deadline - clock.now();
-        if (left < 0.001 || _quit) return;
+        // A frame may start up to a millisecond early; a timer is not taken before it is due.
+        if (left < (exact ? 0.0 : 0.001) || _quit) return;
+        const int ms = std::max(1, exact ? int(std::ceil(left * 1000)) : int(left * 1000));
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, std::max(1, int(left * 1000)))) continue;
+        if (!SDL_WaitEventTimeout(&e, ms)) continue;
         if (_wakeEvent && e.type == _wakeEvent) {
             if (_client && _client->isStartingUp()) return; // start-up work is ready: take it now
             continue;

@@ -29,14 +29,16 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // Creates the window and renderer. On failure `error` says why (no display → name --headless).
+    // Creates the window (headless: the off-screen target and its renderer). On failure `error`
+    // says why (no display → name --headless).
     bool open(std::string& error);
     // Starts the client and runs until the app exits: the real loop, or the script when one was given.
     int run(RuntimeClient& client);
 
     // Stepping, used by scripts and tests. Headless, advance runs whole 60 Hz frames on the virtual
     // clock at once; in a window it runs the real loop for that much wall-clock time.
-    void attach(RuntimeClient& client);
+    // Starts the client and, in a window, then makes the renderer; false (logged) when none can be made.
+    bool attach(RuntimeClient& client);
     void step();
     void advance(double seconds);
     // A new window (or, headless, view) size; the stage keeps its size and is shown scaled.
@@ -58,14 +60,16 @@ public:
 
 private:
     bool openWindow(std::string& error);
+    // SDL's video, events and game-controller subsystems, with the hints they read.
+    bool startSdl(std::string& error);
     bool openHeadless(std::string& error);
     void frame(double seconds, bool draw);
     // The window's frame loop for `seconds` of wall-clock time (negative: until the app ends).
     void loop(double seconds);
-    // Handles input until `deadline` on the clock, without spinning.
-    void waitUntil(double deadline);
+    // Handles input until `deadline` on the clock, without spinning; `exact` returns no earlier.
+    void waitUntil(double deadline, bool exact);
     void setActive(bool active);
-    void updateOutputSize();
+    bool createWindowRenderer(std::string& error);
     void toggleFullscreen();
     int touchIdFor(SDL_FingerID finger);
 

@@ -17,10 +17,13 @@ constexpr int KEY_BACK = 0x1000016;
 class RuntimeClient {
 public:
     virtual ~RuntimeClient() = default;
-    // The window and renderer exist; the one resize follows at once. The stage keeps that size for the
-    // whole run: a window that changes size shows it scaled, keeping its aspect ratio.
+    // The window exists; the one resize follows at once. The stage keeps that size for the whole run:
+    // a window that changes size shows it scaled, keeping its aspect ratio.
     virtual void start(Runtime& runtime) = 0;
     virtual void resize(int width, int height) = 0;
+    // After the first resize: the renderer frames are drawn with. A window makes it only then, so
+    // start-up work begun in the resize that needs no renderer overlaps its creation. No frame runs before.
+    virtual void rendererReady(SDL_Renderer* renderer) = 0;
     virtual void touch(int id, TouchPhase phase, float x, float y) = 0;
     virtual void key(int keyCode) = 0;
     virtual void activate() = 0;

@@ -24,34 +24,64 @@ Uint8 sideGain(double pan, double side) {
 
 } // namespace
 
-SdlAudioPlayer::SdlAudioPlayer(std::filesystem::path installDir) : _installDir(std::move(installDir)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        debugLog(std::string("audio: no sound device, sounds stay silent (") + SDL_GetError() + ")");
-        return;
+SdlAudioPlayer::SdlAudioPlayer(std::filesystem::path installDir, std::function<void()> beforeOpen)
+    : _installDir(std::move(installDir)) {
+    _opener = std::thread([this, beforeOpen = std::move(beforeOpen)] {
+        if (beforeOpen) beforeOpen();
+        openDevice();
+        SDL_TLSCleanup(); // this thread's SDL error text: SDL frees it only for threads it made
+        _openerDone = true;
+    });
+}
+
+void SdlAudioPlayer::openDevice() {
+    {
+        const auto lock = lockSdlInit();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            _openLog.push_back(std::string("audio: no sound device, sounds stay silent (") + SDL_GetError() + ")");
+            return;
+        }
     }
     _sdlAudio = true;
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) debugLog(std::string("audio: no MP3 decoder: ") + Mix_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        _openLog.push_back(std::string("audio: no MP3 decoder: ") + Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        debugLog(std::string("audio: the mixer did not open, sounds stay silent (") + Mix_GetError() + ")");
+        _openLog.push_back(std::string("audio: the mixer did not open, sounds stay silent (") + Mix_GetError() + ")");
         return;
     }
     Mix_AllocateChannels(CHANNELS);
+    _mixerOpen = true;
+}
+
+void SdlAudioPlayer::finishOpening() {
+    if (!_opener.joinable()) return;
+    _opener.join();
+    for (const auto& line : _openLog) debugLog(line);
+    _openLog.clear();
+    if (!_mixerOpen) return;
     g_player = this;
     Mix_ChannelFinished(&SdlAudioPlayer::channelFinished);
     _open = true;
 }
 
+bool SdlAudioPlayer::isOpen() {
+    finishOpening();
+    return _open;
+}
+
 SdlAudioPlayer::~SdlAudioPlayer() {
+    finishOpening();
     if (_open) {
         Mix_ChannelFinished(nullptr); // takes the audio lock: no report runs after this
         Mix_HaltChannel(-1);
         _chunks.clear(); // while the mixer is still open
-        Mix_CloseAudio();
     }
+    if (_mixerOpen) Mix_CloseAudio();
     SdlAudioPlayer* self = this;
     g_player.compare_exchange_strong(self, nullptr);
     if (_sdlAudio) {
         Mix_Quit();
+        const auto lock = lockSdlInit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -66,6 +96,7 @@ void SdlAudioPlayer::channelFinished(int channel) {
 
 SoundHandle SdlAudioPlayer::play(const std::string& path, const SoundOptions& options, bool voice,
                                  std::function<void()> onComplete) {
+    finishOpening();
     if (!_open) return {};
     if (voice) {
         stop(_voice);
@@ -115,6 +146,9 @@ void SdlAudioPlayer::stopAll() {
 }
 
 void SdlAudioPlayer::update() {
+    // Until the device is open nothing plays, so there is nothing to collect: never wait here.
+    if (_opener.joinable() && !_openerDone) return;
+    finishOpening();
     collectFinished();
     std::vector<std::function<void()>> due;
     due.swap(_due);
@@ -130,7 +164,7 @@ void SdlAudioPlayer::finishNow(SoundHandle handle) {
 std::optional<double> SdlAudioPlayer::decodedSeconds(const std::string& path) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_Chunk* chunk = _open ? load(path) : nullptr;
+    Mix_Chunk* chunk = isOpen() ? load(path) : nullptr;
     if (!chunk || Mix_QuerySpec(&rate, &format, &channels) == 0) return std::nullopt;
     const double bytesPerSecond = double(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     return double(chunk->alen) / bytesPerSecond;

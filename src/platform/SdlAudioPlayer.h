@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/AudioPlayer.h"
@@ -19,12 +20,15 @@ namespace platform {
 // played on a free channel. The mixer reports ended channels on its audio thread; the reports are
 // queued under a lock and become completions on the main thread in `update`. Only one instance may
 // live at a time (the mixer's finished callback has no user data).
+// The device opens on a thread of its own (a few milliseconds of driver set-up that would otherwise
+// hold up the window); the first call that needs it waits for that, so a sound asked for early plays.
 class SdlAudioPlayer final : public AudioPlayer {
 public:
     static constexpr int CHANNELS = 16;
 
-    // Opens the mixer; when that fails (one log line) every play returns an invalid handle.
-    explicit SdlAudioPlayer(std::filesystem::path installDir);
+    // Starts opening the mixer; when that fails (one log line) every play returns an invalid handle.
+    // `beforeOpen` runs on the opener thread first (tests hold the opening there).
+    explicit SdlAudioPlayer(std::filesystem::path installDir, std::function<void()> beforeOpen = {});
     ~SdlAudioPlayer() override;
     SdlAudioPlayer(const SdlAudioPlayer&) = delete;
     SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
@@ -36,7 +40,8 @@ public:
     void stopAll() override;
     void update() override;
 
-    bool isOpen() const { return _open; }
+    // Waits for the device to be opened (or to fail).
+    bool isOpen();
     size_t cachedSounds() const { return _chunks.size(); }
     // The length of a sound as the mixer decoded it (loading it into the cache); nullopt when it cannot load.
     std::optional<double> decodedSeconds(const std::string& path);
@@ -56,13 +61,21 @@ private:
     };
 
     static void channelFinished(int channel); // audio thread
+    void openDevice(); // opener thread
+    // Main thread: waits for the opener once, then logs and wires up what it found.
+    void finishOpening();
     Mix_Chunk* load(const std::string& path);
     void collectFinished();
     const Slot* slotOf(SoundHandle handle) const;
     int freeChannel() const;
 
     std::filesystem::path _installDir;
+    // Written by the opener thread only, read after it was joined.
     bool _sdlAudio = false;
+    bool _mixerOpen = false;
+    std::vector<std::string> _openLog;
+    std::thread _opener;
+    std::atomic<bool> _openerDone{false};
     bool _open = false;
     uint64_t _nextGeneration = 0;
     std::array<Slot, CHANNELS> _slots;

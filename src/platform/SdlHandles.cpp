@@ -24,4 +24,9 @@ SoftwareTarget createSoftwareTarget(int width, int height) {
     return t;
 }
 
+std::unique_lock<std::mutex> lockSdlInit() {
+    static std::mutex m; // process-wide, like SDL's own subsystem state
+    return std::unique_lock(m);
+}
+
 } // namespace platform

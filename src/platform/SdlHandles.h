@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <mutex>
 
 struct Mix_Chunk;
 
@@ -29,5 +30,9 @@ struct SoftwareTarget {
 };
 // Empty (and SDL_GetError set) on failure.
 [[nodiscard]] SoftwareTarget createSoftwareTarget(int width, int height);
+
+// Held around SDL_InitSubSystem, SDL_QuitSubSystem and the hints set before them: SDL's subsystem
+// counts are not thread-safe, and the audio device opens on a thread of its own while the window opens.
+[[nodiscard]] std::unique_lock<std::mutex> lockSdlInit();
 
 } // namespace platform

@@ -64,6 +64,28 @@ TEST(StartupTest, SplashCoversEverythingUntilStartUpIsDone) {
     EXPECT_EQ(app.find("splash"), nullptr);
 }
 
+// A window makes its renderer after the first resize: start-up begins without one, and once it
+// comes the first frame finishes start-up and has the first screen to draw.
+TEST(StartupTest, StartUpBegunBeforeTheRendererExistsEndsInTheFirstFrame) {
+    AppHarness app;
+    Tapdown& tapdown = app.app();
+    tapdown.start(app.runtime());
+    tapdown.resize(1280, 720);
+    app.test().platform().tasks().drain();
+    app.test().clock().advanceBy(0.05); // the renderer's creation: timers fall due, nothing is drawn
+    EXPECT_FALSE(tapdown.needsRender());
+    EXPECT_FALSE(Tapdown::isStarted());
+    tapdown.rendererReady(app.runtime().renderer());
+    // The first frame, in the runtime's order: background work, timers, then advance.
+    app.test().advance(platform::Runtime::FRAME_SECONDS);
+    tapdown.advance(platform::Runtime::FRAME_SECONDS);
+    EXPECT_TRUE(Tapdown::isStarted());
+    EXPECT_TRUE(tapdown.needsRender());
+    EXPECT_EQ(app.pref("RunCount"), "1");
+    EXPECT_NE(app.find("howToBackground"), nullptr);
+    EXPECT_TRUE(tapdown.saveScreenshot(std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "startup-before-renderer.png"));
+}
+
 // A window that changes size shows the stage scaled: the layout of the start-up size stays, so a
 // message box opened afterwards still matches the screen under it.
 TEST(StartupTest, ResizeAfterStartUpKeepsTheLayoutOfTheStartUpSize) {

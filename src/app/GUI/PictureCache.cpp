@@ -18,6 +18,31 @@ std::shared_ptr<engine::Texture> PictureCache::get(const std::string& path) {
     return texture;
 }
 
+void PictureCache::prefetch(const std::vector<std::string>& paths) {
+    auto& platform = AppContext::current().platform();
+    engine::ImageFile::init();
+    State* s = &state();
+    for (const auto& path : paths) {
+        if (s->textures.count(path) || !s->decoding.insert(path).second) continue;
+        struct Decoded {
+            platform::SurfacePtr rgba;
+            std::string error;
+        };
+        auto decoded = std::make_shared<Decoded>();
+        const auto file = platform.paths().installDir / path;
+        std::weak_ptr<char> alive = s->alive;
+        platform.tasks().post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
+                              [decoded, path, alive, s] {
+                                  if (alive.expired()) return;
+                                  s->decoding.erase(path);
+                                  if (s->textures.count(path)) return;
+                                  if (!decoded->rgba) platform::debugLog("ImageFile: " + decoded->error);
+                                  s->textures[path] =
+                                      decoded->rgba ? engine::ImageFile::toTexture(*decoded->rgba, path) : nullptr;
+                              });
+    }
+}
+
 void PictureCache::put(const std::string& path, std::shared_ptr<engine::Texture> texture) {
     state().textures[path] = std::move(texture);
 }

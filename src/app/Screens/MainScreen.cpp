@@ -29,8 +29,6 @@
 #include "platform/Platform.h"
 
 namespace {
-constexpr const char* BTN_HISTORY = "assets/btnHistory.png";
-constexpr const char* BTN_SETTINGS = "assets/btnSettings.png";
 constexpr double kFadeSeconds = 1.0;
 } // namespace
 

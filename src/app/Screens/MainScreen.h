@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Exercising/WorkoutRecord.h"
+#include "GUI/CommonAssets.h"
 #include "Screens/Screen.h"
 
 namespace engine {
@@ -21,6 +22,11 @@ public:
     struct State {
         bool morphsLoaded = false;
     };
+
+    static constexpr const char* BTN_HISTORY = "assets/btnHistory.png";
+    static constexpr const char* BTN_SETTINGS = "assets/btnSettings.png";
+    // Every picture the screen is built from.
+    static constexpr const char* PICTURES[] = {CommonAssets::BTN_MAIN, BTN_HISTORY, BTN_SETTINGS};
 
     MainScreen();
 

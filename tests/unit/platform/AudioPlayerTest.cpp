@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -434,6 +436,36 @@ TEST_F(SdlAudio, DecodedLengthMatchesTheMeasuredLengthWithinAFrame) {
         ASSERT_TRUE(decoded && measured) << c.path;
         EXPECT_NEAR(*decoded, *measured, c.frameSeconds) << c.path;
     }
+}
+
+// The device opens off the caller's thread; frames meanwhile never wait for it, and a sound asked
+// for before it is open plays once it is.
+TEST(SdlAudioOpening, ASoundAskedForWhileTheDeviceOpensPlaysOnceItIsOpen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir temp;
+    const fs::path longSound = temp.path() / "long.wav";
+    writeBytes(longSound, wavBytes(8000, 10));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread::id openedOn;
+    bool heldTooLong = false; // the opening waited for this thread: it ran here, or an update waited
+    std::vector<std::string> done;
+    SdlAudioPlayer audio{DATA, [&] {
+                             openedOn = std::this_thread::get_id();
+                             heldTooLong = released.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+                         }};
+    audio.update(); // the opener is held: an update that waited for it would never return
+    std::thread releaser([&] { release.set_value(); });
+    const SoundHandle h = audio.play(longSound.string(), {}, true, [&] { done.push_back("early"); });
+    releaser.join();
+    ASSERT_TRUE(h.valid());
+    EXPECT_TRUE(audio.isPlaying(h));
+    EXPECT_NE(openedOn, std::this_thread::get_id());
+    EXPECT_FALSE(heldTooLong);
+    audio.finishNow(h);
+    audio.update();
+    audio.update();
+    EXPECT_EQ(done, std::vector<std::string>{"early"});
 }
 
 TEST(SdlAudioClosed, NoDeviceMeansOneLogLineAndInvalidHandles) {
