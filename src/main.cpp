@@ -158,6 +158,14 @@ int main(int argc, char** argv) {
     // A script or option that refuses the run is checked before storage is opened, so a refused
     // run changes nothing there.
     if (const int refused = checkBeforeStart(options)) return refused;
+    // A window's video starts while this is the only thread (see startVideo).
+    if (!options.headless) {
+        std::string error;
+        if (!platform::Runtime::startVideo(error)) {
+            std::fprintf(stderr, "tapdown: %s\n", error.c_str());
+            return 1;
+        }
+    }
     const platform::Paths paths = platform::Paths::open(options.storage);
     std::unique_ptr<platform::StorageLock> lock;
     if (paths.hasStorage()) {

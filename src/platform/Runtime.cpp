@@ -85,31 +85,63 @@ bool Runtime::createWindowRenderer(std::string& error) {
     return true;
 }
 
-bool Runtime::startSdl(std::string& error) {
+namespace {
+// SDL's video as started by Runtime::startVideo, waiting for the runtime that takes it over.
+struct EarlyVideo {
+    bool started = false, controllers = false;
+};
+EarlyVideo& earlyVideo() {
+    static EarlyVideo v;
+    return v;
+}
+
+bool initVideo(std::string& error, bool& controllers, bool withoutCompose) {
     const auto lock = lockSdlInit();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a touch is never also a mouse press
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    int started = 0;
 #if defined(__linux__)
     // The app takes no text input, so the X input method SDL opens needs no compose table; libX11
     // would otherwise parse the locale's (half a megabyte, a character at a time) here. Only for
     // this call: the user's setting is back before anything the app starts could inherit it.
-    const bool composeSet = std::getenv("XCOMPOSEFILE") != nullptr;
+    const bool composeSet = !withoutCompose || std::getenv("XCOMPOSEFILE") != nullptr;
     if (!composeSet) setenv("XCOMPOSEFILE", "/dev/null", 1);
-    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!composeSet) unsetenv("XCOMPOSEFILE");
 #else
-    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    (void)withoutCompose;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 #endif
     if (started != 0) {
         error = std::string("no display could be opened (") + SDL_GetError() +
                 "). Run with --headless to use Tapdown without a window.";
         return false;
     }
-    _sdlStarted = true;
     // Game controllers count too (the south button); without the subsystem the app simply has none.
-    _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
+}
+} // namespace
+
+bool Runtime::startVideo(std::string& error) {
+    EarlyVideo& v = earlyVideo();
+    if (v.started) return true;
+    v.started = initVideo(error, v.controllers, true);
+    return v.started;
+}
+
+bool Runtime::startSdl(std::string& error) {
+    EarlyVideo& v = earlyVideo();
+    if (v.started) {
+        _sdlStarted = true;
+        _controllersStarted = v.controllers;
+        v = {};
+        return true;
+    }
+    // Threads may run by now, and the environment is not theirs to see change: SDL starts as it is.
+    _sdlStarted = initVideo(error, _controllersStarted, false);
+    return _sdlStarted;
 }
 
 bool Runtime::openHeadless(std::string& error) {

@@ -58,6 +58,11 @@ public:
     uint64_t frameCount() const { return _frames; }
     uint64_t presentCount() const { return _presents; }
 
+    // Starts SDL's video for a window run ahead of the runtime, which then takes it over. Meant for
+    // the very start of the program, before any other thread exists: it sets an environment variable
+    // around SDL's start. False (with the reason) when no display opens.
+    static bool startVideo(std::string& error);
+
 private:
     bool openWindow(std::string& error);
     // SDL's video, events and game-controller subsystems, with the hints they read.
