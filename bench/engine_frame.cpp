@@ -222,6 +222,8 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     state.counters["minimalMedianUs"] = median(minimalUs);
     state.counters["advanceUs"] = median(advanceUs);
     state.counters["drawUs"] = median(drawUs);
+    // The draw submission alone (no update) against the minimal loop, which updates nothing.
+    state.counters["drawRatio"] = median(drawUs) / std::max(median(minimalUs), 1e-9);
     state.counters["replayedShare"] = double(replayed) / std::max(frames / 2, 1);
     state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
     state.counters["drawCalls"] = r.lastFrame().drawCalls;
