@@ -33,6 +33,10 @@ ENGINE_FRAME_PATH bool Stage::requiresRedraw() const {
     return _redraw || _leavesChanged || _drawnTextures != TextureMemory::generation();
 }
 
+ENGINE_FRAME_PATH bool Stage::onlyLeavesChanged() const {
+    return !_redraw && _drawnTextures == TextureMemory::generation();
+}
+
 ENGINE_FRAME_PATH void Stage::queuePatch(const DisplayObject* leaf) const {
     _leavesChanged = true;
     if (_redraw || leaf->_patchRound == _round) return;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/DisplayObjectContainer.h"
-#include "engine/GpuTexture.h"
 
 namespace engine {
 
@@ -30,7 +29,7 @@ public:
     uint64_t drawnCount() const { return _drawnCount; }
     // True when since the last markDrawn only leaves changed their own drawing (listed in
     // `changedLeaves`), so a kept frame can be patched instead of walked again.
-    bool onlyLeavesChanged() const { return !_redraw && _drawnTextures == TextureMemory::generation(); }
+    bool onlyLeavesChanged() const;
     const std::vector<const DisplayObject*>& changedLeaves() const { return _changedLeaves; }
 
     std::shared_ptr<DisplayObject> hitTest(Point stagePoint) override;
