@@ -93,11 +93,11 @@ int Juggler::numObjects() const {
 
 std::shared_ptr<Tween> Juggler::tween(std::shared_ptr<EventDispatcher> target, double time, const TweenProps& props) {
     auto t = Tween::create(std::move(target), time, props.transition);
-    if (props.x) t->animate(&DisplayObject::setX, &DisplayObject::x, *props.x);
-    if (props.y) t->animate(&DisplayObject::setY, &DisplayObject::y, *props.y);
+    if (props.x) t->addDisplay(Tween::Kind::X, *props.x, "animate");
+    if (props.y) t->addDisplay(Tween::Kind::Y, *props.y, "animate");
     if (props.scale) t->scaleTo(*props.scale);
-    if (props.scaleX) t->animate(&DisplayObject::setScaleX, &DisplayObject::scaleX, *props.scaleX);
-    if (props.scaleY) t->animate(&DisplayObject::setScaleY, &DisplayObject::scaleY, *props.scaleY);
+    if (props.scaleX) t->addDisplay(Tween::Kind::ScaleX, *props.scaleX, "animate");
+    if (props.scaleY) t->addDisplay(Tween::Kind::ScaleY, *props.scaleY, "animate");
     if (props.rotation) t->rotateTo(*props.rotation);
     if (props.alpha) t->fadeTo(*props.alpha);
     t->setDelay(props.delay).setRepeatCount(props.repeatCount).setRepeatDelay(props.repeatDelay);

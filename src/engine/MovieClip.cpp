@@ -16,6 +16,7 @@ MovieClip::MovieClip(std::vector<std::shared_ptr<Texture>> frames, float fps)
 }
 
 void MovieClip::updateStartTimes() {
+    _frameEnd = -1;
     double t = 0;
     for (auto& f : _frames) {
         f.start = t;
@@ -154,6 +155,15 @@ bool MovieClip::isComplete() const {
 }
 
 ENGINE_FRAME_PATH void MovieClip::advanceTime(double seconds) {
+    if (_playing && seconds > 0 && _currentTime + seconds < _frameEnd) {
+        _currentTime += seconds; // the same frame goes on
+        return;
+    }
+    advanceSlow(seconds);
+}
+
+void MovieClip::advanceSlow(double seconds) {
+    _frameEnd = -1;
     if (!_playing || !(seconds > 0) || _frames.empty()) return;
     const double total = totalTime();
     if (total <= 0) return;
@@ -190,6 +200,8 @@ ENGINE_FRAME_PATH void MovieClip::advanceTime(double seconds) {
         _currentFrame = 0;
     }
     showCurrentFrame();
+    const Frame& f = _frames[size_t(_currentFrame)];
+    _frameEnd = f.start + f.duration - kTimeEpsilon;
 }
 
 } // namespace engine

@@ -54,18 +54,25 @@ private:
         double duration;
         double start = 0;
     };
+    void advanceSlow(double seconds);
     void updateStartTimes();
     void showCurrentFrame();
     void keepPlace(int frame, double offset);
     double offsetInFrame() const;
-    void changed() { ++_version; }
+    void changed() {
+        ++_version;
+        _frameEnd = -1;
+    }
 
+    double _currentTime = 0;
+    // Until this time the current frame stays on show: a step that ends before it only adds time.
+    // Below zero when anything changed since the last step.
+    double _frameEnd = -1;
+    bool _playing = true;
     std::vector<Frame> _frames;
     float _fps;
-    double _currentTime = 0;
     int _currentFrame = 0;
     bool _loop = true;
-    bool _playing = true;
     unsigned _version = 0; // bumped by every outside change, so advanceTime sees what a listener did
 };
 

@@ -79,6 +79,19 @@ Renderer::Renderer(SDL_Renderer* sdl, bool takeOwnership) : _sdl(sdl), _owns(tak
     SDL_RendererInfo info{};
     if (_sdl && SDL_GetRendererInfo(_sdl, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _vertices.reserve(4 * 256);
+    if (_sdl) SDL_AddEventWatch(&Renderer::watchOutput, this);
+}
+
+int Renderer::watchOutput(void* renderer, SDL_Event* e) {
+    bool stale = e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET;
+    if (e->type == SDL_WINDOWEVENT) {
+        const auto w = e->window.event;
+        stale = w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_RESIZED ||
+                w == SDL_WINDOWEVENT_DISPLAY_CHANGED || w == SDL_WINDOWEVENT_MAXIMIZED ||
+                w == SDL_WINDOWEVENT_RESTORED;
+    }
+    if (stale) static_cast<Renderer*>(renderer)->_outputStale = true;
+    return 1;
 }
 
 std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
@@ -95,6 +108,7 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
 }
 
 Renderer::~Renderer() {
+    if (_sdl) SDL_DelEventWatch(&Renderer::watchOutput, this);
     if (!_sdl || (!_owns && !_target.renderer)) return;
     GpuTexture::releaseAllOn(_sdl);
     if (_owns) SDL_DestroyRenderer(_sdl);
@@ -116,7 +130,7 @@ ENGINE_FRAME_PATH void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha)
     outputSize(_targetW, _targetH);
     updateClipBounds();
     if (!_sdl) return;
-    if (SDL_RenderIsClipEnabled(_sdl)) SDL_RenderSetClipRect(_sdl, nullptr);
+    setSdlClip(nullptr);
     const Rgba c = Rgba::fromRgb(clearRgb, clearAlpha);
     SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_sdl);
@@ -125,7 +139,7 @@ ENGINE_FRAME_PATH void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha)
 ENGINE_FRAME_PATH void Renderer::endFrame() {
     flush();
     if (_sdl && !_clips.empty()) {
-        SDL_RenderSetClipRect(_sdl, nullptr);
+        setSdlClip(nullptr);
         if (recordsLeaves) _kept.commands.push_back({KeptCommand::ClipOff});
     }
     _clips.clear();
@@ -216,9 +230,11 @@ ENGINE_FRAME_PATH bool Renderer::patchKept(const Stage& stage) {
     if (!_kept.valid || _kept.stage != &stage || _kept.drawnCount != stage.drawnCount() ||
         !stage.onlyLeavesChanged() || _kept.color != stage.color())
         return false;
-    int w = 0, h = 0;
-    outputSize(w, h);
-    if (w != _kept.width || h != _kept.height) return false;
+    if (_outputStale.exchange(false)) {
+        int w = 0, h = 0;
+        outputSize(w, h);
+        if (w != _kept.width || h != _kept.height) return false;
+    }
     for (const DisplayObject* o : stage.changedLeaves()) {
         if (o->_slotRecording != _kept.id || o->_slot < 0) return false;
         const KeptSlot& slot = _kept.slots[size_t(o->_slot)];
@@ -232,8 +248,20 @@ ENGINE_FRAME_PATH bool Renderer::patchKept(const Stage& stage) {
     return true;
 }
 
+// After another target was drawn on: what SDL holds for this one is asked again.
+void Renderer::forgetSdlState() {
+    _sdlClipOn = true;
+    _outputStale = true;
+}
+
+ENGINE_FRAME_PATH void Renderer::setSdlClip(const SDL_Rect* rect) {
+    if (!rect && !_sdlClipOn) return;
+    SDL_RenderSetClipRect(_sdl, rect);
+    _sdlClipOn = rect != nullptr;
+}
+
 ENGINE_FRAME_PATH void Renderer::replayKept() {
-    if (SDL_RenderIsClipEnabled(_sdl)) SDL_RenderSetClipRect(_sdl, nullptr);
+    setSdlClip(nullptr);
     const Rgba c = Rgba::fromRgb(_kept.color, 1.0f);
     SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_sdl);
@@ -241,7 +269,7 @@ ENGINE_FRAME_PATH void Renderer::replayKept() {
         if (k.kind == KeptCommand::Draw) {
             draw(k.texture, k.blend, _kept.vertices.data() + k.first, k.count);
         } else {
-            SDL_RenderSetClipRect(_sdl, k.kind == KeptCommand::ClipOff ? nullptr : &k.clip);
+            setSdlClip(k.kind == KeptCommand::ClipOff ? nullptr : &k.clip);
         }
     }
     _lastFrame = _kept.stats;
@@ -447,13 +475,13 @@ ENGINE_FRAME_PATH void Renderer::applyClip() {
     updateClipBounds();
     if (!_sdl) return;
     if (_clips.empty()) {
-        SDL_RenderSetClipRect(_sdl, nullptr);
+        setSdlClip(nullptr);
         if (recordsLeaves) _kept.commands.push_back({KeptCommand::ClipOff});
         return;
     }
     const Clip& c = _clips.back();
     const SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
-    SDL_RenderSetClipRect(_sdl, &r);
+    setSdlClip(&r);
     if (recordsLeaves) _kept.commands.push_back({KeptCommand::ClipOn, nullptr, BlendMode::Normal, 0, 0, r});
 }
 
@@ -502,6 +530,7 @@ std::vector<uint8_t> Renderer::renderToPixels(DisplayObject& object, int width, 
         if (!target) return {};
         pixels = drawOffscreen(object, width, height, localToBitmap);
     }
+    forgetSdlState();
     applyClip();
     return pixels;
 }
@@ -582,6 +611,7 @@ bool Renderer::saveStagePng(Stage& stage, const std::filesystem::path& path) {
         pixels = readPixels(w, h);
         _lastFrame = savedLast;
     }
+    forgetSdlState();
     return writePng(pixels, w, h, path);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace engine {
 
@@ -129,6 +131,9 @@ private:
                                        const std::optional<Matrix>& localToBitmap);
     void updateClipBounds();
     bool outsideClip(const Vertex (&corners)[4]) const;
+    void setSdlClip(const SDL_Rect* rect);
+    void forgetSdlState();
+    static int watchOutput(void* renderer, SDL_Event* event);
 
     SDL_Renderer* _sdl;
     SDL_Surface* _surface = nullptr;
@@ -154,6 +159,10 @@ private:
     // The current clip (or the target) as floats, kept in step with _clips so culling stays cheap.
     float _clipL = 0, _clipT = 0, _clipR = 0, _clipB = 0;
     bool _clipEmpty = false;
+    bool _sdlClipOn = true; // what this renderer last told SDL; unknown (so on) at first
+    // Set when the output may have changed size (window and render events, another target): the
+    // kept frame's size is checked against SDL again then, and not on every frame.
+    std::atomic<bool> _outputStale{true};
     RenderStats _frame, _lastFrame;
 };
 

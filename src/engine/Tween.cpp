@@ -22,9 +22,12 @@ std::shared_ptr<Tween> Tween::create(std::shared_ptr<EventDispatcher> target, do
 Tween& Tween::reset(std::shared_ptr<EventDispatcher> target, double time, std::string_view transition) {
     _hasTarget = target != nullptr;
     _targetRaw = target.get();
+    _display = dynamic_cast<DisplayObject*>(target.get());
     _target = target;
     _properties.clear();
-    _transition = Transitions::get(transition);
+    _funcs.clear();
+    _curve = Transitions::get(transition);
+    _transition = nullptr;
     _onStart = _onUpdate = _onComplete = _onRepeat = nullptr;
     // A zero time still needs one advance to reach its end.
     _totalTime = std::max(time, 0.0001);
@@ -44,22 +47,36 @@ void Tween::warnNoTarget(const char* what) const {
 
 void Tween::addFloat(std::function<void(float)> set, std::function<float()> get, float end, std::optional<float> from) {
     Property p;
-    p.setFloat = std::move(set);
-    p.getFloat = std::move(get);
+    p.kind = Kind::Func;
     p.end = end;
     if (from) {
         p.start = *from;
         p.hasStart = true;
     }
-    _properties.push_back(std::move(p));
+    p.func = int(_funcs.size());
+    _funcs.push_back({std::move(set), std::move(get), nullptr, nullptr});
+    _properties.push_back(p);
 }
 
 void Tween::addColor(std::function<void(uint32_t)> set, std::function<uint32_t()> get, uint32_t end) {
     Property p;
-    p.setColor = std::move(set);
-    p.getColor = std::move(get);
+    p.kind = Kind::Color;
     p.endColor = end;
-    _properties.push_back(std::move(p));
+    p.func = int(_funcs.size());
+    _funcs.push_back({nullptr, nullptr, std::move(set), std::move(get)});
+    _properties.push_back(p);
+}
+
+Tween& Tween::addDisplay(Kind kind, float end, const char* what) {
+    if (!_display || targetGone()) {
+        warnNoTarget(what);
+        return *this;
+    }
+    Property p;
+    p.kind = kind;
+    p.end = end;
+    _properties.push_back(p);
+    return *this;
 }
 
 Tween& Tween::animateFunc(float from, float to, std::function<void(float)> setter) {
@@ -68,38 +85,45 @@ Tween& Tween::animateFunc(float from, float to, std::function<void(float)> sette
 }
 
 Tween& Tween::moveTo(float x, float y) {
-    if (!targetAs<DisplayObject>()) {
+    if (!_display || targetGone()) {
         warnNoTarget("moveTo");
         return *this;
     }
-    animate(&DisplayObject::setX, &DisplayObject::x, x);
-    return animate(&DisplayObject::setY, &DisplayObject::y, y);
+    addDisplay(Kind::X, x, "moveTo");
+    return addDisplay(Kind::Y, y, "moveTo");
 }
 
 Tween& Tween::scaleTo(float scale) {
-    if (!targetAs<DisplayObject>()) {
+    if (!_display || targetGone()) {
         warnNoTarget("scaleTo");
         return *this;
     }
-    animate(&DisplayObject::setScaleX, &DisplayObject::scaleX, scale);
-    return animate(&DisplayObject::setScaleY, &DisplayObject::scaleY, scale);
+    addDisplay(Kind::ScaleX, scale, "scaleTo");
+    return addDisplay(Kind::ScaleY, scale, "scaleTo");
 }
 
 Tween& Tween::fadeTo(float alpha) {
-    return animate(&DisplayObject::setAlpha, &DisplayObject::alpha, alpha);
+    return addDisplay(Kind::Alpha, alpha, "fadeTo");
 }
 
 Tween& Tween::rotateTo(float radians) {
-    return animate(&DisplayObject::setRotation, &DisplayObject::rotation, radians);
+    return addDisplay(Kind::Rotation, radians, "rotateTo");
 }
 
 Tween& Tween::setTransition(std::string_view name) {
-    _transition = Transitions::get(name);
+    _curve = Transitions::get(name);
+    _transition = nullptr;
     return *this;
 }
 
 Tween& Tween::setTransitionFunc(std::function<float(float)> curve) {
-    _transition = curve ? std::move(curve) : std::function<float(float)>(Transitions::get(Transitions::LINEAR));
+    if (curve) {
+        _transition = std::move(curve);
+        _curve = nullptr;
+    } else {
+        _curve = Transitions::get(Transitions::LINEAR);
+        _transition = nullptr;
+    }
     return *this;
 }
 
@@ -153,27 +177,76 @@ uint32_t mixChannel(uint32_t from, uint32_t to, int shift, float p) {
 }
 } // namespace
 
+ENGINE_FRAME_PATH void Tween::setDisplay(Kind kind, float value) const {
+    switch (kind) {
+    case Kind::X: _display->setX(value); break;
+    case Kind::Y: _display->setY(value); break;
+    case Kind::ScaleX: _display->setScaleX(value); break;
+    case Kind::ScaleY: _display->setScaleY(value); break;
+    case Kind::Rotation: _display->setRotation(value); break;
+    case Kind::Alpha: _display->setAlpha(value); break;
+    case Kind::Func:
+    case Kind::Color: break;
+    }
+}
+
+float Tween::displayValue(Kind kind) const {
+    switch (kind) {
+    case Kind::X: return _display->x();
+    case Kind::Y: return _display->y();
+    case Kind::ScaleX: return _display->scaleX();
+    case Kind::ScaleY: return _display->scaleY();
+    case Kind::Rotation: return _display->rotation();
+    case Kind::Alpha: return _display->alpha();
+    case Kind::Func:
+    case Kind::Color: break;
+    }
+    return 0;
+}
+
 ENGINE_FRAME_PATH void Tween::apply(float progress) {
     for (auto& p : _properties) {
-        if (p.setColor) {
+        if (p.kind == Kind::Color) {
+            const Funcs& f = _funcs[size_t(p.func)];
             if (!p.hasStart) {
-                p.startColor = p.getColor();
+                p.startColor = f.getColor();
                 p.hasStart = true;
             }
-            p.setColor(mixChannel(p.startColor, p.endColor, 16, progress) |
+            f.setColor(mixChannel(p.startColor, p.endColor, 16, progress) |
                        mixChannel(p.startColor, p.endColor, 8, progress) |
                        mixChannel(p.startColor, p.endColor, 0, progress));
-        } else {
+        } else if (p.kind == Kind::Func) {
+            const Funcs& f = _funcs[size_t(p.func)];
             if (!p.hasStart) {
-                p.start = p.getFloat();
+                p.start = f.getFloat();
                 p.hasStart = true;
             }
-            p.setFloat(p.start + (p.end - p.start) * progress);
+            f.setFloat(p.start + (p.end - p.start) * progress);
+        } else {
+            if (!p.hasStart) {
+                p.start = displayValue(p.kind);
+                p.hasStart = true;
+            }
+            setDisplay(p.kind, p.start + (p.end - p.start) * progress);
         }
     }
 }
 
 ENGINE_FRAME_PATH void Tween::advanceTime(double seconds) {
+    // Most frames fall inside a run with nothing to call: step and apply, no more.
+    const double next = _currentTime + seconds;
+    if (_currentTime > 0 && seconds > 0 && next < _totalTime - kTimeEpsilon && !_complete && !_onUpdate &&
+        !targetGone()) {
+        _currentTime = next;
+        const double ratio = next / _totalTime;
+        _progress = curve(float(_reverse && (_cycle % 2 == 1) ? 1.0 - ratio : ratio));
+        apply(_progress);
+        return;
+    }
+    advanceSlow(seconds);
+}
+
+void Tween::advanceSlow(double seconds) {
     if (_complete || !(seconds > 0)) return;
     if (targetGone()) {
         _complete = true; // the target died: end quietly
@@ -194,7 +267,7 @@ ENGINE_FRAME_PATH void Tween::advanceTime(double seconds) {
     }
     const double ratio = _currentTime / _totalTime;
     const bool backwards = _reverse && (_cycle % 2 == 1);
-    _progress = _transition(float(backwards ? 1.0 - ratio : ratio));
+    _progress = curve(float(backwards ? 1.0 - ratio : ratio));
     apply(_progress);
     if (_onUpdate) {
         const auto cb = _onUpdate;
@@ -220,7 +293,7 @@ ENGINE_FRAME_PATH void Tween::advanceTime(double seconds) {
             return;
         }
     }
-    if (carry > 0) advanceTime(carry);
+    if (carry > 0) advanceSlow(carry);
 }
 
 } // namespace engine

@@ -10,8 +10,11 @@
 
 #include "engine/Animatable.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Transitions.h"
 
 namespace engine {
+
+class DisplayObject;
 
 // What Juggler::tween sets up in one call, e.g. {.x = 100, .alpha = 0, .transition = "easeOut"}.
 struct TweenProps {
@@ -79,14 +82,21 @@ public:
     bool isFinished() const override { return _complete; }
 
 private:
+    friend class Juggler;
+    // A display object's own property is set directly; anything else goes through functions.
+    enum class Kind : uint8_t { Func, Color, X, Y, ScaleX, ScaleY, Rotation, Alpha };
     struct Property {
+        Kind kind = Kind::Func;
+        bool hasStart = false;
+        float start = 0, end = 0;
+        uint32_t startColor = 0, endColor = 0;
+        int func = -1; // index into _funcs for Func and Color
+    };
+    struct Funcs {
         std::function<void(float)> setFloat;
         std::function<float()> getFloat;
         std::function<void(uint32_t)> setColor;
         std::function<uint32_t()> getColor;
-        float start = 0, end = 0;
-        uint32_t startColor = 0, endColor = 0;
-        bool hasStart = false;
     };
     template <class T> T* targetAs() const {
         auto t = _target.lock();
@@ -95,19 +105,31 @@ private:
     void warnNoTarget(const char* what) const;
     void addFloat(std::function<void(float)> set, std::function<float()> get, float end, std::optional<float> from);
     void addColor(std::function<void(uint32_t)> set, std::function<uint32_t()> get, uint32_t end);
+    // One of the display object's own properties (the target must be one).
+    Tween& addDisplay(Kind kind, float end, const char* what);
+    float curve(float ratio) const { return _curve ? _curve(ratio) : _transition(ratio); }
     void apply(float progress);
+    void setDisplay(Kind kind, float value) const;
+    float displayValue(Kind kind) const;
+    void advanceSlow(double seconds);
     bool targetGone() const { return _hasTarget && _target.expired(); }
 
-    std::weak_ptr<EventDispatcher> _target;
-    const EventDispatcher* _targetRaw = nullptr;
-    bool _hasTarget = false;
+    // What every frame's step reads comes first and together.
+    double _totalTime = 0, _currentTime = 0;
+    bool _reverse = false, _complete = false, _hasTarget = false;
+    int _cycle = 0;
+    TransitionFunc _curve = nullptr; // a named curve; else _transition
+    DisplayObject* _display = nullptr; // the target as a display object, when it is one
     std::vector<Property> _properties;
-    std::function<float(float)> _transition;
-    Callback _onStart, _onUpdate, _onComplete, _onRepeat;
-    double _totalTime = 0, _currentTime = 0, _delay = 0, _repeatDelay = 0;
-    int _repeatCount = 1, _cycle = 0;
-    bool _reverse = false, _complete = false;
+    std::weak_ptr<EventDispatcher> _target;
+    Callback _onUpdate;
     float _progress = 0;
+    const EventDispatcher* _targetRaw = nullptr;
+    std::function<float(float)> _transition;
+    std::vector<Funcs> _funcs;
+    Callback _onStart, _onComplete, _onRepeat;
+    double _delay = 0, _repeatDelay = 0;
+    int _repeatCount = 1;
     unsigned _generation = 0; // bumped by reset, so a callback that re-targets the tween ends the old run
 };
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -168,4 +169,42 @@ TEST_F(KeptFrameTest, ALeafRemovedAfterItChangedIsNeverFollowed) {
     const auto kept = keptFrame();
     EXPECT_FALSE(renderer->lastFrame().replayed);
     EXPECT_TRUE(kept == fullWalk());
+}
+
+// The output's size is read again only after a size event or another target, so both must reach it.
+TEST_F(KeptFrameTest, ASizeEventOrAnOffScreenDrawIsSeenByTheNextReplay) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    const auto sizeEvent = [] {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        SDL_PushEvent(&e);
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    };
+    keptFrame();
+    bar->setX(bar->x() + 2);
+    keptFrame();
+    EXPECT_TRUE(renderer->lastFrame().replayed);
+
+    // A stage shown at another scale: the kept frame no longer fits.
+    SDL_RenderSetLogicalSize(renderer->sdl(), W * 2, H * 2);
+    sizeEvent();
+    bar->setX(bar->x() + 2);
+    auto kept = keptFrame();
+    EXPECT_FALSE(renderer->lastFrame().replayed);
+    EXPECT_TRUE(kept == fullWalk());
+    SDL_RenderSetLogicalSize(renderer->sdl(), 0, 0);
+    sizeEvent();
+    keptFrame();
+    EXPECT_FALSE(renderer->lastFrame().replayed);
+
+    // A picture drawn off screen in between: the kept frame's clip still holds on replay.
+    figure->setX(figure->x() - 9);
+    keptFrame();
+    EXPECT_FALSE(renderer->renderToPixels(*group, 24, 24).empty());
+    figure->setX(figure->x() - 1); // partly outside the clip
+    kept = keptFrame();
+    EXPECT_TRUE(renderer->lastFrame().replayed);
+    EXPECT_TRUE(kept == fullWalk());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

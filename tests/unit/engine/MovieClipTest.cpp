@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -190,4 +191,37 @@ TEST(MovieClip, FrameEditsKeepThePlace) {
     EXPECT_EQ(clip->texture()->name(), "f2");
     clip->setFps(-1); // ignored
     EXPECT_EQ(clip->fps(), 10);
+}
+
+// Whatever is edited between steps, the frame on show is the one whose time span holds the clip's time.
+TEST(MovieClip, EditsBetweenStepsNeverLeaveAStaleFrame) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto clip = std::make_shared<MovieClip>(makeFrames(6), 25);
+    int added = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const double r = unit(rng);
+        if (r < 0.04) clip->setFps(float(5 + 40 * unit(rng)));
+        else if (r < 0.08) clip->setFrameDuration(int(unit(rng) * clip->numFrames()), 0.01 + 0.1 * unit(rng));
+        else if (r < 0.11) clip->setCurrentFrame(int(unit(rng) * clip->numFrames()));
+        else if (r < 0.13 && clip->numFrames() < 12)
+            clip->addFrameAt(int(unit(rng) * clip->numFrames()), Texture::makeEmpty(10, 20, "a" + std::to_string(added++)));
+        else if (r < 0.15 && clip->numFrames() > 2) clip->removeFrameAt(int(unit(rng) * clip->numFrames()));
+        else if (r < 0.16) clip->reverseFrames();
+        else if (r < 0.17) clip->setLoop(!clip->loop());
+        else if (r < 0.18) clip->isPlaying() ? clip->pause() : clip->play();
+        else if (r < 0.185) clip->stop(), clip->play();
+        clip->advanceTime(unit(rng) < 0.5 ? 1.0 / 60 : 0.002 + 0.05 * unit(rng));
+
+        // An edit that shortens the frame on show may leave the time on its very end.
+        const int f = clip->currentFrame();
+        double start = 0;
+        for (int k = 0; k < f; ++k)
+            start += clip->frameDuration(k);
+        const double t = clip->currentTime();
+        ASSERT_GE(t, start - kTimeEpsilon) << "step " << i << " frame " << f;
+        ASSERT_LE(t, start + clip->frameDuration(f) + kTimeEpsilon) << "step " << i << " frame " << f;
+        const int expected = f;
+        ASSERT_EQ(clip->texture(), clip->frameTexture(expected)) << "step " << i;
+    }
 }

@@ -195,3 +195,49 @@ TEST(Tween, ConvenienceTweenSetsEveryProp) {
     EXPECT_FLOAT_EQ(quad->rotation(), 1);
     EXPECT_FLOAT_EQ(quad->alpha(), 0.5f);
 }
+
+// A display object's own properties take a direct path; the same run through the generic setter
+// functions must give the same values at every step, over delays, repeats, reverses and odd steps.
+TEST(Tween, DirectPropertiesMoveInStepWithTheGenericPath) {
+    struct Case {
+        const char* transition;
+        double delay, repeatDelay, step;
+        int repeats;
+        bool reverse;
+    };
+    const Case cases[] = {{"linear", 0, 0, 1.0 / 60, 3, true},       {"easeOutBack", 0.3, 0.2, 0.037, 0, true},
+                          {"easeInOutElastic", 0, 0.5, 0.25, 2, false}, {"easeOutBounce", 0.01, 0, 0.3333, 1, false},
+                          {"easeIn", 0, 0, 0.5, 4, true}};
+    for (const auto& c : cases) {
+        auto direct = std::make_shared<Quad>(10, 10);
+        auto generic = std::make_shared<Quad>(10, 10);
+        generic->setPosition(direct->x(), direct->y());
+        Tween a(direct, 1.0, c.transition), b(generic, 1.0, c.transition);
+        int updatesA = 0, updatesB = 0;
+        a.moveTo(40, -8).scaleTo(2).fadeTo(0.25f).rotateTo(1.5f);
+        b.animate(&DisplayObject::setX, &DisplayObject::x, 40)
+            .animate(&DisplayObject::setY, &DisplayObject::y, -8)
+            .animate(&DisplayObject::setScaleX, &DisplayObject::scaleX, 2)
+            .animate(&DisplayObject::setScaleY, &DisplayObject::scaleY, 2)
+            .animate(&DisplayObject::setAlpha, &DisplayObject::alpha, 0.25f)
+            .animate(&DisplayObject::setRotation, &DisplayObject::rotation, 1.5f);
+        for (Tween* t : {&a, &b})
+            t->setDelay(c.delay).setRepeatCount(c.repeats).setRepeatDelay(c.repeatDelay).setReverse(c.reverse);
+        // Only one of them counts updates: the direct one must step the same with and without a listener.
+        b.setOnUpdate([&] { ++updatesB; });
+        for (int i = 0; i < 200 && !(a.isComplete() && b.isComplete()); ++i) {
+            a.advanceTime(c.step);
+            b.advanceTime(c.step);
+            ++updatesA;
+            ASSERT_EQ(direct->x(), generic->x()) << c.transition << " step " << i;
+            ASSERT_EQ(direct->y(), generic->y()) << c.transition << " step " << i;
+            ASSERT_EQ(direct->scaleX(), generic->scaleX()) << c.transition << " step " << i;
+            ASSERT_EQ(direct->alpha(), generic->alpha()) << c.transition << " step " << i;
+            ASSERT_EQ(direct->rotation(), generic->rotation()) << c.transition << " step " << i;
+            ASSERT_EQ(a.isComplete(), b.isComplete()) << c.transition << " step " << i;
+            ASSERT_EQ(a.progress(), b.progress()) << c.transition << " step " << i;
+        }
+        EXPECT_EQ(a.isComplete(), c.repeats != 0) << c.transition;
+        EXPECT_GT(updatesB, 0);
+    }
+}
