@@ -12,7 +12,8 @@ namespace engine {
 // "complete" is dispatched once the last frame has had its time: a clip that does not loop then rests on
 // its last frame (play() leaves it there; stop() or setCurrentFrame() rewind it), a looping clip sends it
 // at every wrap. Its listeners may stop, restart, swap or remove the clip.
-class MovieClip : public Image, public Animatable {
+// Animatable first: the juggler calls advanceTime through it, with no this-adjusting thunk in between.
+class MovieClip : public Animatable, public Image {
 public:
     explicit MovieClip(std::vector<std::shared_ptr<Texture>> frames, float fps = 12);
 
