@@ -194,9 +194,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapdown: %s\n", error.c_str());
         return 1;
     }
-    // The sound device opens on its own thread while the renderer is made and start-up goes on;
-    // begun only now, it does not compete with SDL's video start.
-    if (!options.headless) platform->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir));
+    // The sound device opens on its own thread once the first screen is up (the app asks), so that
+    // loading the mixer holds up neither the renderer's driver nor its first draws; sounds asked for
+    // before then start when it is open.
+    if (!options.headless)
+        platform->setAudio(std::make_unique<platform::SdlAudioPlayer>(paths.installDir, std::function<void()>{},
+                                                                      platform::SdlAudioPlayer::Opening::WhenAsked));
     int code = 0;
     {
         AppContext context(*platform);

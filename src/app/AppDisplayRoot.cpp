@@ -17,7 +17,10 @@
 #include "Utils/Localer.h"
 #include "Utils/Notificationer.h"
 #include "engine/Event.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Platform.h"
+#include "AppContext.h"
 
 AppDisplayRoot::AppDisplayRoot() {
     _addedToken = addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) {
@@ -33,6 +36,9 @@ void AppDisplayRoot::onAddedToStage() {
     // (and, in a window, while the renderer is made).
     PictureCache::prefetch({std::begin(MainScreen::PICTURES), std::end(MainScreen::PICTURES)});
     PictureCache::prefetch({Loader::RING, Loader::SEGMENT});
+    // The first screen does not wait for durable writes (a first run's defaults, the run count):
+    // they go to the file in one write once it is up (below).
+    AppContext::current().platform().store(UserPrefs::STORE).holdWrites();
     // The controls library's theme is our own kit; pop-ups have no modal overlay.
     auto& prefs = UserPrefs::getInst();
     _setupDone = prefs.getInt(UserPrefs::PROPERTY_SETUP_DONE);
@@ -57,9 +63,13 @@ void AppDisplayRoot::continueAfterAssets() {
     } else {
         ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
     }
-    // Registering with the notification service and rebuilding the schedule (a durable write) wait
-    // until the first screen is up.
-    Tapdown::afterFirstScreen([] { Notificationer::setNotifications(); });
+    // Registering with the notification service, rebuilding the schedule and writing the preferences
+    // changed so far (durable writes) wait until the first screen is up.
+    Tapdown::afterFirstScreen([] {
+        if (!AppContext::current().platform().store(UserPrefs::STORE).releaseWrites())
+            platform::debugLog("UserPrefs: could not save the preferences");
+        Notificationer::setNotifications();
+    });
     Tapdown::removeSplash();
     Tapdown::markStarted();
 }

@@ -93,6 +93,8 @@ void Tapdown::runAfterFirstScreen() {
         if (_startedFrame < 0) _startedFrame = frame;
         if (frame == _startedFrame) return;
         s.firstScreenShown = true;
+        // The sound device waited for this (its libraries would have held up the first screen).
+        _runtime->platform().audio().openDevice();
     }
     if (s.afterFirstScreen.empty()) return;
     auto work = std::move(s.afterFirstScreen.front());

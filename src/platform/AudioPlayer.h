@@ -32,6 +32,9 @@ public:
     virtual void stopAll() = 0;
     // Main thread, once a frame: delivers completions.
     virtual void update() {}
+    // A player whose device waits to be opened opens it now (off the main thread); sounds asked for
+    // before then start once it is open.
+    virtual void openDevice() {}
 };
 
 } // namespace platform

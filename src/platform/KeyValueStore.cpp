@@ -11,6 +11,18 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, bool readOnly) : _file(
     load();
 }
 
+KeyValueStore::~KeyValueStore() {
+    if (_held) releaseWrites();
+}
+
+void KeyValueStore::holdWrites() { _held = true; }
+
+bool KeyValueStore::releaseWrites() {
+    if (!_held) return true;
+    _held = false;
+    return _unsaved ? flush() : true;
+}
+
 void KeyValueStore::load() {
     if (_file.empty()) return;
     files::ReadResult read = files::readFile(_file, files::STORE_READ_LIMIT);
@@ -71,6 +83,10 @@ bool KeyValueStore::setMany(const std::vector<std::pair<std::string, std::string
 
 bool KeyValueStore::flush() {
     if (_file.empty() || _readOnly) return true;
+    if (_held) {
+        _unsaved = true;
+        return true;
+    }
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : _values) doc[k] = v;
     // Invalid UTF-8 in a value must not throw: replace it in the file.

@@ -18,6 +18,9 @@ namespace platform {
 class KeyValueStore {
 public:
     explicit KeyValueStore(std::filesystem::path file, bool readOnly = false);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     std::optional<std::string> get(const std::string& key) const;
     // Stores and flushes; false when the flush failed (the value stays set in memory). A read-only
@@ -25,6 +28,11 @@ public:
     bool set(const std::string& key, const std::string& value);
     // Several at once, in one flush (a first run's defaults).
     bool setMany(const std::vector<std::pair<std::string, std::string>>& entries);
+    // While held, changes stay in memory (set returns true) and the file keeps its old state; the
+    // release writes them in one durable write. Start-up holds the store so its first screen does not
+    // wait for fsyncs. A store released by its end (or destroyed held) loses nothing that was set.
+    void holdWrites();
+    bool releaseWrites();
     const std::map<std::string, std::string>& all() const { return _values; }
     const std::filesystem::path& file() const { return _file; }
     bool readOnly() const { return _readOnly; }
@@ -39,7 +47,8 @@ private:
     std::filesystem::path _file;
     bool _readOnly;
     std::map<std::string, std::string> _values;
-    bool _unsaved = false; // the last flush failed: the file lags behind the values
+    bool _held = false;
+    bool _unsaved = false; // the file lags behind the values: the last flush failed, or writes are held
 };
 
 } // namespace platform

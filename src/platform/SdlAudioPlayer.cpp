@@ -1,12 +1,12 @@
 #include "platform/SdlAudioPlayer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/MixerLibrary.h"
 
 namespace platform {
 namespace {
@@ -24,17 +24,22 @@ Uint8 sideGain(double pan, double side) {
 
 } // namespace
 
-SdlAudioPlayer::SdlAudioPlayer(std::filesystem::path installDir, std::function<void()> beforeOpen)
-    : _installDir(std::move(installDir)) {
-    _opener = std::thread([this, beforeOpen = std::move(beforeOpen)] {
+SdlAudioPlayer::SdlAudioPlayer(std::filesystem::path installDir, std::function<void()> beforeOpen, Opening opening)
+    : _installDir(std::move(installDir)), _beforeOpen(std::move(beforeOpen)) {
+    if (opening == Opening::AtOnce) startOpener();
+}
+
+void SdlAudioPlayer::startOpener() {
+    if (_opener.joinable() || _openerJoined) return;
+    _opener = std::thread([this, beforeOpen = std::move(_beforeOpen)] {
         if (beforeOpen) beforeOpen();
-        openDevice();
+        openOnOpener();
         SDL_TLSCleanup(); // this thread's SDL error text: SDL frees it only for threads it made
         _openerDone = true;
     });
 }
 
-void SdlAudioPlayer::openDevice() {
+void SdlAudioPlayer::openOnOpener() {
     {
         const auto lock = lockSdlInit();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -43,44 +48,69 @@ void SdlAudioPlayer::openDevice() {
         }
     }
     _sdlAudio = true;
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+    std::string error;
+    _mix = MixerLibrary::load(error);
+    if (!_mix) {
+        _openLog.push_back("audio: " + error + ", sounds stay silent");
+        return;
+    }
+    if ((_mix->init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         _openLog.push_back(std::string("audio: no MP3 decoder: ") + Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (_mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         _openLog.push_back(std::string("audio: the mixer did not open, sounds stay silent (") + Mix_GetError() + ")");
         return;
     }
-    Mix_AllocateChannels(CHANNELS);
+    _mix->allocateChannels(CHANNELS);
     _mixerOpen = true;
 }
 
 void SdlAudioPlayer::finishOpening() {
     if (!_opener.joinable()) return;
     _opener.join();
+    _openerJoined = true;
     for (const auto& line : _openLog) debugLog(line);
     _openLog.clear();
     if (!_mixerOpen) return;
     g_player = this;
-    Mix_ChannelFinished(&SdlAudioPlayer::channelFinished);
+    _mix->channelFinished(&SdlAudioPlayer::channelFinished);
     _open = true;
 }
 
-bool SdlAudioPlayer::isOpen() {
+void SdlAudioPlayer::startPending() {
+    for (int channel = 0; channel < CHANNELS; ++channel) {
+        Slot& slot = _slots[size_t(channel)];
+        if (!slot.busy || !slot.pending) continue;
+        slot.pending = false;
+        // With no device, or a sound that cannot load, it never plays and never completes, as a
+        // play asked for then would have returned no handle.
+        Mix_Chunk* chunk = _open ? load(slot.path) : nullptr;
+        if (!chunk || !start(channel, chunk, slot.path, slot.options)) slot = Slot{};
+    }
+}
+
+void SdlAudioPlayer::openNow() {
+    startOpener();
     finishOpening();
+    startPending();
+}
+
+bool SdlAudioPlayer::isOpen() {
+    openNow();
     return _open;
 }
 
 SdlAudioPlayer::~SdlAudioPlayer() {
     finishOpening();
     if (_open) {
-        Mix_ChannelFinished(nullptr); // takes the audio lock: no report runs after this
-        Mix_HaltChannel(-1);
+        _mix->channelFinished(nullptr); // takes the audio lock: no report runs after this
+        _mix->haltChannel(-1);
         _chunks.clear(); // while the mixer is still open
     }
-    if (_mixerOpen) Mix_CloseAudio();
+    if (_mixerOpen) _mix->closeAudio();
     SdlAudioPlayer* self = this;
     g_player.compare_exchange_strong(self, nullptr);
     if (_sdlAudio) {
-        Mix_Quit();
+        if (_mix) _mix->quit();
         const auto lock = lockSdlInit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -96,7 +126,8 @@ void SdlAudioPlayer::channelFinished(int channel) {
 
 SoundHandle SdlAudioPlayer::play(const std::string& path, const SoundOptions& options, bool voice,
                                  std::function<void()> onComplete) {
-    finishOpening();
+    if (!openerDone()) return playLater(path, options, voice, std::move(onComplete));
+    openNow();
     if (!_open) return {};
     if (voice) {
         stop(_voice);
@@ -112,12 +143,7 @@ SoundHandle SdlAudioPlayer::play(const std::string& path, const SoundOptions& op
     }
     Slot& slot = _slots[size_t(channel)];
     slot = Slot{++_nextGeneration, true, false, std::move(onComplete)};
-    _channelGeneration[size_t(channel)].store(slot.generation);
-    Mix_Volume(channel, int(std::lround(clamped(options.volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
-    const double pan = clamped(options.pan, -1.0, 1.0);
-    Mix_SetPanning(channel, sideGain(pan, -1.0), sideGain(pan, 1.0));
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
-        debugLog("caught error " + path + ": " + Mix_GetError());
+    if (!start(channel, chunk, path, options)) {
         slot = Slot{};
         return {};
     }
@@ -126,17 +152,58 @@ SoundHandle SdlAudioPlayer::play(const std::string& path, const SoundOptions& op
     return handle;
 }
 
+SoundHandle SdlAudioPlayer::playLater(const std::string& path, const SoundOptions& options, bool voice,
+                                      std::function<void()> onComplete) {
+    if (voice) {
+        stop(_voice);
+        _voice = {};
+    }
+    // Nothing has played yet: a channel is free when no earlier request holds it.
+    int channel = 0;
+    while (channel < CHANNELS && _slots[size_t(channel)].busy)
+        ++channel;
+    if (channel == CHANNELS) {
+        debugLog("caught error " + path + ": no free sound channel");
+        return {};
+    }
+    Slot& slot = _slots[size_t(channel)];
+    slot = Slot{++_nextGeneration, true, false, std::move(onComplete)};
+    slot.pending = true;
+    slot.path = path;
+    slot.options = options;
+    const SoundHandle handle{channel, slot.generation};
+    if (voice) _voice = handle;
+    return handle;
+}
+
+// The channel's slot is set already; false (logged) when the mixer refuses the play.
+bool SdlAudioPlayer::start(int channel, Mix_Chunk* chunk, const std::string& path, const SoundOptions& options) {
+    _channelGeneration[size_t(channel)].store(_slots[size_t(channel)].generation);
+    _mix->volume(channel, int(std::lround(clamped(options.volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+    const double pan = clamped(options.pan, -1.0, 1.0);
+    _mix->setPanning(channel, sideGain(pan, -1.0), sideGain(pan, 1.0));
+    if (_mix->playChannel(channel, chunk, 0) < 0) {
+        debugLog("caught error " + path + ": " + Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
 void SdlAudioPlayer::stop(SoundHandle handle) {
     if (!slotOf(handle) || _slots[size_t(handle.channel)].stopped) return;
     Slot& slot = _slots[size_t(handle.channel)];
+    if (slot.pending) {
+        slot = Slot{}; // never started: no report will come to free it
+        return;
+    }
     slot.stopped = true;
     slot.onComplete = nullptr;
-    Mix_HaltChannel(handle.channel); // its report arrives as usual and is dropped as stopped
+    _mix->haltChannel(handle.channel); // its report arrives as usual and is dropped as stopped
 }
 
 bool SdlAudioPlayer::isPlaying(SoundHandle handle) const {
     const Slot* slot = slotOf(handle);
-    return slot && !slot->stopped && Mix_Playing(handle.channel) != 0;
+    return slot && !slot->stopped && (slot->pending || _mix->playing(handle.channel) != 0);
 }
 
 void SdlAudioPlayer::stopAll() {
@@ -147,8 +214,8 @@ void SdlAudioPlayer::stopAll() {
 
 void SdlAudioPlayer::update() {
     // Until the device is open nothing plays, so there is nothing to collect: never wait here.
-    if (_opener.joinable() && !_openerDone) return;
-    finishOpening();
+    if (!openerDone()) return;
+    openNow();
     collectFinished();
     std::vector<std::function<void()>> due;
     due.swap(_due);
@@ -157,15 +224,16 @@ void SdlAudioPlayer::update() {
 }
 
 void SdlAudioPlayer::finishNow(SoundHandle handle) {
+    if (const Slot* early = slotOf(handle); early && early->pending) openNow();
     const Slot* slot = slotOf(handle);
-    if (slot && !slot->stopped) Mix_HaltChannel(handle.channel);
+    if (slot && !slot->stopped) _mix->haltChannel(handle.channel);
 }
 
 std::optional<double> SdlAudioPlayer::decodedSeconds(const std::string& path) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_Chunk* chunk = isOpen() ? load(path) : nullptr;
-    if (!chunk || Mix_QuerySpec(&rate, &format, &channels) == 0) return std::nullopt;
+    if (!chunk || _mix->querySpec(&rate, &format, &channels) == 0) return std::nullopt;
     const double bytesPerSecond = double(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     return double(chunk->alen) / bytesPerSecond;
 }
@@ -180,7 +248,7 @@ Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
         debugLog("caught error " + path + ": no such sound file");
         return nullptr;
     }
-    ChunkPtr chunk(Mix_LoadWAV(file.c_str()));
+    ChunkPtr chunk(_mix->loadWav(file.c_str()));
     if (!chunk) {
         debugLog("caught error " + path + ": " + Mix_GetError());
         return nullptr;
@@ -214,7 +282,7 @@ const SdlAudioPlayer::Slot* SdlAudioPlayer::slotOf(SoundHandle handle) const {
 
 int SdlAudioPlayer::freeChannel() const {
     for (int channel = 0; channel < CHANNELS; ++channel)
-        if (!_slots[size_t(channel)].busy && Mix_Playing(channel) == 0) return channel;
+        if (!_slots[size_t(channel)].busy && _mix->playing(channel) == 0) return channel;
     return -1;
 }
 

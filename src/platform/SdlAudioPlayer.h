@@ -16,19 +16,29 @@
 
 namespace platform {
 
+struct MixerLibrary;
+
 // The desktop player on SDL_mixer. Each file is decoded once into a chunk (cached by path) and
 // played on a free channel. The mixer reports ended channels on its audio thread; the reports are
 // queued under a lock and become completions on the main thread in `update`. Only one instance may
 // live at a time (the mixer's finished callback has no user data).
-// The device opens on a thread of its own (a few milliseconds of driver set-up that would otherwise
-// hold up the window); the first call that needs it waits for that, so a sound asked for early plays.
+// The device opens on a thread of its own (the mixer library, its decoders and the driver: milliseconds
+// that would otherwise hold up the window). A sound asked for before it is open is kept on its channel
+// and starts once it is; a frame never waits for the opener.
 class SdlAudioPlayer final : public AudioPlayer {
 public:
     static constexpr int CHANNELS = 16;
 
-    // Starts opening the mixer; when that fails (one log line) every play returns an invalid handle.
-    // `beforeOpen` runs on the opener thread first (tests hold the opening there).
-    explicit SdlAudioPlayer(std::filesystem::path installDir, std::function<void()> beforeOpen = {});
+    // WhenAsked: the opener starts with openDevice (or a call below that waits for the device), so
+    // that it does not run while the window's renderer is made and first draws: both load libraries
+    // or look up symbols, and the loader takes one thread at a time.
+    enum class Opening { AtOnce, WhenAsked };
+
+    // Opens the mixer; when that fails (one log line) every play returns an invalid handle, and one
+    // asked for before that never plays. `beforeOpen` runs on the opener thread first (tests hold the
+    // opening there).
+    explicit SdlAudioPlayer(std::filesystem::path installDir, std::function<void()> beforeOpen = {},
+                            Opening opening = Opening::AtOnce);
     ~SdlAudioPlayer() override;
     SdlAudioPlayer(const SdlAudioPlayer&) = delete;
     SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
@@ -39,6 +49,7 @@ public:
     bool isPlaying(SoundHandle handle) const override;
     void stopAll() override;
     void update() override;
+    void openDevice() override { startOpener(); }
 
     // Waits for the device to be opened (or to fail).
     bool isOpen();
@@ -51,9 +62,12 @@ public:
 private:
     struct Slot {
         uint64_t generation = 0;
-        bool busy = false; // started, and its end not collected yet
+        bool busy = false; // asked for, and its end not collected yet
         bool stopped = false;
         std::function<void()> onComplete;
+        bool pending = false; // asked for before the device was open: starts once it is
+        std::string path;
+        SoundOptions options;
     };
     struct Finished {
         int channel;
@@ -61,9 +75,16 @@ private:
     };
 
     static void channelFinished(int channel); // audio thread
-    void openDevice(); // opener thread
+    void startOpener();
+    void openOnOpener(); // opener thread
     // Main thread: waits for the opener once, then logs and wires up what it found.
     void finishOpening();
+    bool openerDone() const { return _opener.joinable() ? _openerDone.load() : _openerJoined; }
+    SoundHandle playLater(const std::string& path, const SoundOptions& options, bool voice,
+                          std::function<void()> onComplete);
+    bool start(int channel, Mix_Chunk* chunk, const std::string& path, const SoundOptions& options);
+    void startPending();
+    void openNow(); // starts the opener if need be and waits for it
     Mix_Chunk* load(const std::string& path);
     void collectFinished();
     const Slot* slotOf(SoundHandle handle) const;
@@ -71,11 +92,14 @@ private:
 
     std::filesystem::path _installDir;
     // Written by the opener thread only, read after it was joined.
+    const MixerLibrary* _mix = nullptr;
     bool _sdlAudio = false;
     bool _mixerOpen = false;
     std::vector<std::string> _openLog;
+    std::function<void()> _beforeOpen;
     std::thread _opener;
     std::atomic<bool> _openerDone{false};
+    bool _openerJoined = false;
     bool _open = false;
     uint64_t _nextGeneration = 0;
     std::array<Slot, CHANNELS> _slots;

@@ -1,13 +1,14 @@
 #include "platform/SdlHandles.h"
 
-#include <SDL_mixer.h>
+#include "platform/MixerLibrary.h"
 
 #include <algorithm>
 
 namespace platform {
 
+// A chunk exists only once the mixer library was loaded.
 void SdlFree::operator()(Mix_Chunk* c) const {
-    Mix_FreeChunk(c);
+    if (const MixerLibrary* mix = MixerLibrary::loaded()) mix->freeChunk(c);
 }
 
 SoftwareTarget createSoftwareTarget(int width, int height) {

@@ -32,7 +32,7 @@ const UserPrefs::Default UserPrefs::DEFAULTS[19] = {
     {PROPERTY_VOICE_REMINDER, "1"},
 };
 
-UserPrefs::UserPrefs(AppContext& context) : _store(context.platform().store("UserPrefs")) {
+UserPrefs::UserPrefs(AppContext& context) : _store(context.platform().store(STORE)) {
     // A first run stores all defaults in one durable write, not one each.
     std::vector<std::pair<std::string, std::string>> missing;
     for (const auto& d : DEFAULTS)

@@ -11,6 +11,8 @@ class KeyValueStore;
 // Every write is flushed at once. Creation writes the default of every key that is absent.
 class UserPrefs {
 public:
+    // The platform store the preferences live in.
+    static constexpr const char* STORE = "UserPrefs";
     static constexpr const char* PROPERTY_LANGUAGE = "Language";
     static constexpr const char* PROPERTY_TRAINER_VOICE = "TrainerVoice";
     static constexpr const char* PROPERTY_RUN_COUNT = "RunCount";

@@ -468,6 +468,42 @@ TEST(SdlAudioOpening, ASoundAskedForWhileTheDeviceOpensPlaysOnceItIsOpen) {
     EXPECT_EQ(done, std::vector<std::string>{"early"});
 }
 
+// Opened when asked: what is asked for before keeps its channel and starts once the device
+// is open, with its volume; a stopped or replaced request never starts and never completes.
+TEST(SdlAudioOpening, PlaysAskedForBeforeTheDeviceOpensStartInOrderOnceItIs) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir temp;
+    const fs::path longSound = temp.path() / "long.wav";
+    writeBytes(longSound, wavBytes(8000, 10));
+    std::vector<std::string> done;
+    auto note = [&](const std::string& name) { return [&done, name] { done.push_back(name); }; };
+    SdlAudioPlayer audio{DATA, {}, SdlAudioPlayer::Opening::WhenAsked};
+    const SoundHandle replaced = audio.play(longSound.string(), {}, true, note("replaced"));
+    const SoundHandle voice = audio.play(longSound.string(), {}, true, note("voice"));
+    const SoundHandle effect = audio.play(longSound.string(), {0.5, 0.0}, false, note("effect"));
+    const SoundHandle stopped = audio.play(longSound.string(), {}, false, note("stopped"));
+    audio.stop(stopped);
+    for (const SoundHandle& h : {replaced, voice, effect, stopped})
+        ASSERT_TRUE(h.valid());
+    EXPECT_FALSE(audio.isPlaying(replaced));
+    EXPECT_TRUE(audio.isPlaying(voice));
+    EXPECT_FALSE(audio.isPlaying(stopped));
+
+    ASSERT_TRUE(audio.isOpen());
+    EXPECT_TRUE(audio.isPlaying(voice));
+    EXPECT_TRUE(audio.isPlaying(effect));
+    EXPECT_NE(Mix_Playing(voice.channel), 0);
+    EXPECT_EQ(Mix_Volume(effect.channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Playing(stopped.channel), 0);
+    EXPECT_EQ(audio.cachedSounds(), 1u);
+    audio.finishNow(voice);
+    audio.finishNow(effect);
+    audio.update();
+    audio.update();
+    std::sort(done.begin(), done.end());
+    EXPECT_EQ(done, (std::vector<std::string>{"effect", "voice"}));
+}
+
 TEST(SdlAudioClosed, NoDeviceMeansOneLogLineAndInvalidHandles) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";

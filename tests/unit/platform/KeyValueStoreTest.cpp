@@ -92,3 +92,36 @@ TEST(KeyValueStoreTest, OnlyChangesAreWrittenOnceEachAndAFailedWriteIsRetried) {
     EXPECT_EQ(after.get("RunCount"), "2");
     EXPECT_EQ(after.get("Language"), "he_IL");
 }
+
+// Held writes leave the file as it was (a crash meanwhile keeps the old state) and go out together
+// on release; a store that ends held still writes what it was given.
+TEST(KeyValueStoreTest, HeldWritesGoOutInOneWriteOnReleaseOrAtTheEnd) {
+    TempDir dir;
+    const fs::path file = dir.path() / "UserPrefs.json";
+    int writes = 0;
+    {
+        KeyValueStore store(file);
+        store.beforeRenameHook = [&] {
+            ++writes;
+            return true;
+        };
+        ASSERT_TRUE(store.set("RunCount", "1"));
+        store.holdWrites();
+        EXPECT_TRUE(store.setMany({{"Language", "en_US"}, {"setupDone", "0"}}));
+        EXPECT_TRUE(store.set("RunCount", "2"));
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(KeyValueStore(file).get("RunCount"), "1");
+        EXPECT_FALSE(KeyValueStore(file).get("Language"));
+        EXPECT_TRUE(store.releaseWrites());
+        EXPECT_EQ(writes, 2);
+        EXPECT_TRUE(store.releaseWrites());
+        EXPECT_EQ(writes, 2) << "nothing left to write";
+        store.holdWrites();
+        EXPECT_TRUE(store.set("RunCount", "3"));
+    }
+    EXPECT_EQ(writes, 3);
+    KeyValueStore after(file);
+    EXPECT_EQ(after.get("RunCount"), "3");
+    EXPECT_EQ(after.get("Language"), "en_US");
+    EXPECT_EQ(after.get("setupDone"), "0");
+}
