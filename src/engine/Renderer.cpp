@@ -153,7 +153,23 @@ ENGINE_FRAME_PATH void Renderer::renderFrame(DisplayObject& root, uint32_t clear
     endFrame();
 }
 
+namespace {
+// Asks for every line of a range at once, so that their misses overlap instead of coming one by one.
+ENGINE_FRAME_PATH void prefetchRange(const void* begin, size_t bytes) {
+    const auto* p = static_cast<const char*>(begin);
+    for (size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(p + at);
+}
+} // namespace
+
 ENGINE_FRAME_PATH void Renderer::renderStage(Stage& stage) {
+    if (_kept.valid) {
+        for (const DisplayObject* o : stage.changedLeaves())
+            prefetchRange(o, 192);
+        prefetchRange(_kept.slots.data(), _kept.slots.size() * sizeof(KeptSlot));
+        prefetchRange(_kept.commands.data(), _kept.commands.size() * sizeof(KeptCommand));
+        prefetchRange(_kept.vertices.data(), _kept.vertices.size() * sizeof(Vertex));
+    }
     if (_lastStageRaw != &stage || _lastStage.expired()) {
         _lastStage = stage.sharedAs<Stage>();
         _lastStageRaw = &stage;
