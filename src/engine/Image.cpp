@@ -8,7 +8,7 @@ Image::Image(std::shared_ptr<Texture> texture) : _texture(std::move(texture)) {
     readjustSize();
 }
 
-void Image::setTexture(std::shared_ptr<Texture> texture) {
+ENGINE_FRAME_PATH void Image::setTexture(std::shared_ptr<Texture> texture) {
     if (texture == _texture) return;
     const bool hadNone = !_texture;
     _texture = std::move(texture);

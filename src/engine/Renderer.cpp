@@ -197,7 +197,8 @@ class SlotWriter final : public RenderSupport {
 public:
     SlotWriter(Vertex* to, int count, const TextureBase* base, BlendMode blend, bool software)
         : _to(to), _count(count), _base(base), _blend(blend), _software(software) {}
-    void drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) override {
+    ENGINE_FRAME_PATH void drawQuad(const Vertex (&corners)[4], const TextureBase* texture,
+                                    BlendMode blend) override {
         if (!_ok || texture != _base || blend != _blend || _written + 4 > _count ||
             (_software && !axisAligned(corners))) {
             _ok = false;

@@ -75,6 +75,16 @@ Tween& Tween::addDisplay(Kind kind, float end, const char* what) {
     Property p;
     p.kind = kind;
     p.end = end;
+    switch (kind) {
+    case Kind::X: p.set = &DisplayObject::setX, p.get = &DisplayObject::x; break;
+    case Kind::Y: p.set = &DisplayObject::setY, p.get = &DisplayObject::y; break;
+    case Kind::ScaleX: p.set = &DisplayObject::setScaleX, p.get = &DisplayObject::scaleX; break;
+    case Kind::ScaleY: p.set = &DisplayObject::setScaleY, p.get = &DisplayObject::scaleY; break;
+    case Kind::Rotation: p.set = &DisplayObject::setRotation, p.get = &DisplayObject::rotation; break;
+    case Kind::Alpha: p.set = &DisplayObject::setAlpha, p.get = &DisplayObject::alpha; break;
+    case Kind::Func:
+    case Kind::Color: return *this;
+    }
     _properties.push_back(p);
     return *this;
 }
@@ -177,33 +187,6 @@ uint32_t mixChannel(uint32_t from, uint32_t to, int shift, float p) {
 }
 } // namespace
 
-ENGINE_FRAME_PATH void Tween::setDisplay(Kind kind, float value) const {
-    switch (kind) {
-    case Kind::X: _display->setX(value); break;
-    case Kind::Y: _display->setY(value); break;
-    case Kind::ScaleX: _display->setScaleX(value); break;
-    case Kind::ScaleY: _display->setScaleY(value); break;
-    case Kind::Rotation: _display->setRotation(value); break;
-    case Kind::Alpha: _display->setAlpha(value); break;
-    case Kind::Func:
-    case Kind::Color: break;
-    }
-}
-
-float Tween::displayValue(Kind kind) const {
-    switch (kind) {
-    case Kind::X: return _display->x();
-    case Kind::Y: return _display->y();
-    case Kind::ScaleX: return _display->scaleX();
-    case Kind::ScaleY: return _display->scaleY();
-    case Kind::Rotation: return _display->rotation();
-    case Kind::Alpha: return _display->alpha();
-    case Kind::Func:
-    case Kind::Color: break;
-    }
-    return 0;
-}
-
 ENGINE_FRAME_PATH void Tween::apply(float progress) {
     for (auto& p : _properties) {
         if (p.kind == Kind::Color) {
@@ -224,10 +207,10 @@ ENGINE_FRAME_PATH void Tween::apply(float progress) {
             f.setFloat(p.start + (p.end - p.start) * progress);
         } else {
             if (!p.hasStart) {
-                p.start = displayValue(p.kind);
+                p.start = (_display->*p.get)();
                 p.hasStart = true;
             }
-            setDisplay(p.kind, p.start + (p.end - p.start) * progress);
+            (_display->*p.set)(p.start + (p.end - p.start) * progress);
         }
     }
 }

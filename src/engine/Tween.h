@@ -91,6 +91,9 @@ private:
         float start = 0, end = 0;
         uint32_t startColor = 0, endColor = 0;
         int func = -1; // index into _funcs for Func and Color
+        // The display object's own setter and getter for the other kinds.
+        void (DisplayObject::*set)(float) = nullptr;
+        float (DisplayObject::*get)() const = nullptr;
     };
     struct Funcs {
         std::function<void(float)> setFloat;
@@ -109,8 +112,6 @@ private:
     Tween& addDisplay(Kind kind, float end, const char* what);
     float curve(float ratio) const { return _curve ? _curve(ratio) : _transition(ratio); }
     void apply(float progress);
-    void setDisplay(Kind kind, float value) const;
-    float displayValue(Kind kind) const;
     void advanceSlow(double seconds);
     bool targetGone() const { return _hasTarget && _target.expired(); }
 
