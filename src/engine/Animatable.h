@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/FramePath.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ public:
     virtual ~Animatable() = default;
     virtual void advanceTime(double seconds) = 0;
     // A juggler drops an object once this turns true (a tween or delayed call that has run out).
-    virtual bool isFinished() const { return false; }
+    ENGINE_FRAME_PATH virtual bool isFinished() const { return false; }
 };
 
 } // namespace engine

@@ -162,7 +162,7 @@ ENGINE_FRAME_PATH void MovieClip::advanceTime(double seconds) {
     advanceSlow(seconds);
 }
 
-void MovieClip::advanceSlow(double seconds) {
+ENGINE_FRAME_PATH void MovieClip::advanceSlow(double seconds) {
     _frameEnd = -1;
     if (!_playing || !(seconds > 0) || _frames.empty()) return;
     const double total = totalTime();

@@ -79,7 +79,7 @@ public:
     bool isComplete() const { return _complete; }
 
     void advanceTime(double seconds) override;
-    bool isFinished() const override { return _complete; }
+    ENGINE_FRAME_PATH bool isFinished() const override { return _complete; }
 
 private:
     friend class Juggler;
