@@ -122,17 +122,17 @@ private:
     friend class Stage;
     void rebuildMatrix() const;
 
-    // What the render walk reads comes first and together, the name last.
-    float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
-    bool _visible = true, _touchable = true;
-    mutable bool _matrixDirty = false;
-    BlendMode _blendMode = BlendMode::Normal;
-    mutable Matrix _matrix;
+    // What the render walk and a change's way to the stage read comes first and together, the name last.
     DisplayObjectContainer* _parent = nullptr;
     // Where the renderer's kept frame holds this leaf's vertices (valid for that recording only), and
     // the stage's change round it was last queued in.
     mutable uint32_t _slotRecording = 0, _patchRound = 0;
     mutable int _slot = -1;
+    float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
+    bool _visible = true, _touchable = true;
+    mutable bool _matrixDirty = false;
+    BlendMode _blendMode = BlendMode::Normal;
+    mutable Matrix _matrix;
     std::string _name;
 };
 
