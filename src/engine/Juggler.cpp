@@ -93,11 +93,11 @@ int Juggler::numObjects() const {
 
 std::shared_ptr<Tween> Juggler::tween(std::shared_ptr<EventDispatcher> target, double time, const TweenProps& props) {
     auto t = Tween::create(std::move(target), time, props.transition);
-    if (props.x) t->addDisplay(Tween::Kind::X, *props.x, "animate");
-    if (props.y) t->addDisplay(Tween::Kind::Y, *props.y, "animate");
+    if (props.x) t->addDisplay(&DisplayObject::setX, &DisplayObject::x, *props.x, "animate");
+    if (props.y) t->addDisplay(&DisplayObject::setY, &DisplayObject::y, *props.y, "animate");
     if (props.scale) t->scaleTo(*props.scale);
-    if (props.scaleX) t->addDisplay(Tween::Kind::ScaleX, *props.scaleX, "animate");
-    if (props.scaleY) t->addDisplay(Tween::Kind::ScaleY, *props.scaleY, "animate");
+    if (props.scaleX) t->addDisplay(&DisplayObject::setScaleX, &DisplayObject::scaleX, *props.scaleX, "animate");
+    if (props.scaleY) t->addDisplay(&DisplayObject::setScaleY, &DisplayObject::scaleY, *props.scaleY, "animate");
     if (props.rotation) t->rotateTo(*props.rotation);
     if (props.alpha) t->fadeTo(*props.alpha);
     t->setDelay(props.delay).setRepeatCount(props.repeatCount).setRepeatDelay(props.repeatDelay);

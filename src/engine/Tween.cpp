@@ -67,24 +67,16 @@ void Tween::addColor(std::function<void(uint32_t)> set, std::function<uint32_t()
     _properties.push_back(p);
 }
 
-Tween& Tween::addDisplay(Kind kind, float end, const char* what) {
+Tween& Tween::addDisplay(DisplaySetter set, DisplayGetter get, float end, const char* what) {
     if (!_display || targetGone()) {
         warnNoTarget(what);
         return *this;
     }
     Property p;
-    p.kind = kind;
+    p.kind = Kind::Display;
     p.end = end;
-    switch (kind) {
-    case Kind::X: p.set = &DisplayObject::setX, p.get = &DisplayObject::x; break;
-    case Kind::Y: p.set = &DisplayObject::setY, p.get = &DisplayObject::y; break;
-    case Kind::ScaleX: p.set = &DisplayObject::setScaleX, p.get = &DisplayObject::scaleX; break;
-    case Kind::ScaleY: p.set = &DisplayObject::setScaleY, p.get = &DisplayObject::scaleY; break;
-    case Kind::Rotation: p.set = &DisplayObject::setRotation, p.get = &DisplayObject::rotation; break;
-    case Kind::Alpha: p.set = &DisplayObject::setAlpha, p.get = &DisplayObject::alpha; break;
-    case Kind::Func:
-    case Kind::Color: return *this;
-    }
+    p.set = set;
+    p.get = get;
     _properties.push_back(p);
     return *this;
 }
@@ -99,8 +91,8 @@ Tween& Tween::moveTo(float x, float y) {
         warnNoTarget("moveTo");
         return *this;
     }
-    addDisplay(Kind::X, x, "moveTo");
-    return addDisplay(Kind::Y, y, "moveTo");
+    addDisplay(&DisplayObject::setX, &DisplayObject::x, x, "moveTo");
+    return addDisplay(&DisplayObject::setY, &DisplayObject::y, y, "moveTo");
 }
 
 Tween& Tween::scaleTo(float scale) {
@@ -108,16 +100,16 @@ Tween& Tween::scaleTo(float scale) {
         warnNoTarget("scaleTo");
         return *this;
     }
-    addDisplay(Kind::ScaleX, scale, "scaleTo");
-    return addDisplay(Kind::ScaleY, scale, "scaleTo");
+    addDisplay(&DisplayObject::setScaleX, &DisplayObject::scaleX, scale, "scaleTo");
+    return addDisplay(&DisplayObject::setScaleY, &DisplayObject::scaleY, scale, "scaleTo");
 }
 
 Tween& Tween::fadeTo(float alpha) {
-    return addDisplay(Kind::Alpha, alpha, "fadeTo");
+    return addDisplay(&DisplayObject::setAlpha, &DisplayObject::alpha, alpha, "fadeTo");
 }
 
 Tween& Tween::rotateTo(float radians) {
-    return addDisplay(Kind::Rotation, radians, "rotateTo");
+    return addDisplay(&DisplayObject::setRotation, &DisplayObject::rotation, radians, "rotateTo");
 }
 
 Tween& Tween::setTransition(std::string_view name) {

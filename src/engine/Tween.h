@@ -84,16 +84,18 @@ public:
 private:
     friend class Juggler;
     // A display object's own property is set directly; anything else goes through functions.
-    enum class Kind : uint8_t { Func, Color, X, Y, ScaleX, ScaleY, Rotation, Alpha };
+    enum class Kind : uint8_t { Func, Color, Display };
+    using DisplaySetter = void (DisplayObject::*)(float);
+    using DisplayGetter = float (DisplayObject::*)() const;
     struct Property {
         Kind kind = Kind::Func;
         bool hasStart = false;
         float start = 0, end = 0;
         uint32_t startColor = 0, endColor = 0;
         int func = -1; // index into _funcs for Func and Color
-        // The display object's own setter and getter for the other kinds.
-        void (DisplayObject::*set)(float) = nullptr;
-        float (DisplayObject::*get)() const = nullptr;
+        // The display object's own setter and getter for Display.
+        DisplaySetter set = nullptr;
+        DisplayGetter get = nullptr;
     };
     struct Funcs {
         std::function<void(float)> setFloat;
@@ -109,7 +111,7 @@ private:
     void addFloat(std::function<void(float)> set, std::function<float()> get, float end, std::optional<float> from);
     void addColor(std::function<void(uint32_t)> set, std::function<uint32_t()> get, uint32_t end);
     // One of the display object's own properties (the target must be one).
-    Tween& addDisplay(Kind kind, float end, const char* what);
+    Tween& addDisplay(DisplaySetter set, DisplayGetter get, float end, const char* what);
     float curve(float ratio) const { return _curve ? _curve(ratio) : _transition(ratio); }
     void apply(float progress);
     void advanceSlow(double seconds);
