@@ -24,7 +24,7 @@ ENGINE_FRAME_PATH void DisplayObject::setRequiresRedraw() const {
     if (o->_isStage) static_cast<const Stage*>(o)->_redraw = true;
 }
 
-ENGINE_FRAME_PATH void DisplayObject::contentChanged() const {
+ENGINE_FRAME_STEP void DisplayObject::contentChanged() const {
     if (!_patchable) {
         setRequiresRedraw();
         return;
@@ -35,11 +35,11 @@ ENGINE_FRAME_PATH void DisplayObject::contentChanged() const {
     if (o->_isStage) static_cast<const Stage*>(o)->queuePatch(this);
 }
 
-void DisplayObject::setX(float value) {
+ENGINE_FRAME_STEP void DisplayObject::setX(float value) {
     if (assign(_x, value)) _matrixDirty = true, contentChanged();
 }
 
-void DisplayObject::setY(float value) {
+ENGINE_FRAME_STEP void DisplayObject::setY(float value) {
     if (assign(_y, value)) _matrixDirty = true, contentChanged();
 }
 
@@ -51,19 +51,19 @@ void DisplayObject::setPivotY(float value) {
     if (assign(_pivotY, value)) _matrixDirty = true, contentChanged();
 }
 
-void DisplayObject::setScaleX(float value) {
+ENGINE_FRAME_STEP void DisplayObject::setScaleX(float value) {
     if (assign(_scaleX, value)) _matrixDirty = true, contentChanged();
 }
 
-void DisplayObject::setScaleY(float value) {
+ENGINE_FRAME_STEP void DisplayObject::setScaleY(float value) {
     if (assign(_scaleY, value)) _matrixDirty = true, contentChanged();
 }
 
-void DisplayObject::setRotation(float radians) {
+ENGINE_FRAME_STEP void DisplayObject::setRotation(float radians) {
     if (assign(_rotation, radians)) _matrixDirty = true, contentChanged();
 }
 
-ENGINE_FRAME_PATH void DisplayObject::setAlpha(float value) {
+ENGINE_FRAME_STEP void DisplayObject::setAlpha(float value) {
     if (assign(_alpha, value < 0 ? 0 : (value > 1 ? 1 : value))) contentChanged();
 }
 
@@ -88,7 +88,7 @@ void DisplayObject::setHeight(float value) {
     if (actual != 0) setScaleY(_scaleY * value / actual);
 }
 
-ENGINE_FRAME_PATH void DisplayObject::rebuildMatrix() const {
+ENGINE_FRAME_STEP void DisplayObject::rebuildMatrix() const {
     const float cs = std::cos(_rotation), sn = std::sin(_rotation);
     _matrix.a = cs * _scaleX;
     _matrix.b = sn * _scaleX;

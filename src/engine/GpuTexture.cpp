@@ -176,7 +176,7 @@ void GpuTexture::dropTexture() {
     _rowsUploaded = 0;
 }
 
-ENGINE_FRAME_PATH SDL_Texture* GpuTexture::sdlTexture(SDL_Renderer* renderer) {
+ENGINE_FRAME_STEP SDL_Texture* GpuTexture::sdlTexture(SDL_Renderer* renderer) {
     if (_released || _failed || !renderer) return nullptr;
     if (_texture && _renderer == renderer) return complete() ? _texture : nullptr;
     if (_pixels.empty()) return nullptr; // lives on another renderer, or being filled, with no copy to move over

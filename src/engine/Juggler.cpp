@@ -4,25 +4,45 @@
 #include <algorithm>
 
 #include "engine/DisplayObject.h"
+#include "engine/MovieClip.h"
 
 namespace engine {
 
-ENGINE_FRAME_PATH void Juggler::advanceTime(double seconds) {
+ENGINE_FRAME_STEP void Juggler::advanceTime(double seconds) {
     _elapsedTime += seconds;
     ++_iterating;
+    using StepKind = Animatable::StepKind;
     const size_t count = _objects.size(); // objects added meanwhile start next time
     // Objects removed meanwhile wait in _dropped until the pass ends, so a plain pointer is enough
     // here: no reference count to touch per object and frame.
-    for (const auto& o : _objects) // their misses overlap rather than come one after another
-        __builtin_prefetch(o.get());
+    for (const auto& o : _objects) { // their misses overlap rather than come one after another
+        // A step reads the object's first line or two: a clip's clock, a tween's run and target.
+        const auto* at = reinterpret_cast<const char*>(o.get());
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+    }
     for (size_t i = 0; i < count && i < _objects.size(); ++i) {
         Animatable* object = _objects[i].get();
         if (!object) continue;
-        object->advanceTime(seconds);
-        if (object->isFinished() && i < _objects.size() && _objects[i].get() == object) drop(_objects[i]);
+        bool finished;
+        switch (object->_kind) {
+        case StepKind::Clip: // never finishes
+            static_cast<MovieClip*>(object)->advanceTime(seconds);
+            continue;
+        case StepKind::Tween: {
+            auto* tween = static_cast<Tween*>(object);
+            tween->advanceTime(seconds);
+            finished = tween->_complete;
+            break;
+        }
+        default:
+            object->advanceTime(seconds);
+            finished = object->isFinished();
+        }
+        if (finished && i < _objects.size() && _objects[i].get() == object) drop(_objects[i]);
     }
     --_iterating;
-    compact();
+    if (_holes) compact();
 }
 
 void Juggler::drop(std::shared_ptr<Animatable>& slot) {

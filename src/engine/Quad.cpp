@@ -23,7 +23,7 @@ Rect Quad::boundsUnder(const Matrix& toTarget) const {
     return toTarget.transformRect({0, 0, _localWidth, _localHeight});
 }
 
-ENGINE_FRAME_PATH void Quad::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
+ENGINE_FRAME_STEP void Quad::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
     const Matrix m = parentToStage * transformationMatrix();
     // The alpha byte is the same for all four corners: convert it once.
     const uint8_t a = Rgba::fromRgb(0, parentAlpha * alpha()).a;

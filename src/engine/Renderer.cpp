@@ -114,7 +114,7 @@ Renderer::~Renderer() {
     if (_owns) SDL_DestroyRenderer(_sdl);
 }
 
-ENGINE_FRAME_PATH void Renderer::outputSize(int& width, int& height) const {
+ENGINE_FRAME_STEP void Renderer::outputSize(int& width, int& height) const {
     width = height = 0;
     if (!_sdl) return;
     // A logical size (a stage shown scaled in a window) is what drawing coordinates span.
@@ -155,14 +155,14 @@ ENGINE_FRAME_PATH void Renderer::renderFrame(DisplayObject& root, uint32_t clear
 
 namespace {
 // Asks for every line of a range at once, so that their misses overlap instead of coming one by one.
-ENGINE_FRAME_PATH void prefetchRange(const void* begin, size_t bytes) {
+ENGINE_FRAME_STEP void prefetchRange(const void* begin, size_t bytes) {
     const auto* p = static_cast<const char*>(begin);
     for (size_t at = 0; at < bytes; at += 64)
         __builtin_prefetch(p + at);
 }
 } // namespace
 
-ENGINE_FRAME_PATH void Renderer::renderStage(Stage& stage) {
+ENGINE_FRAME_STEP void Renderer::renderStage(Stage& stage) {
     if (_kept.valid) {
         for (const DisplayObject* o : stage.changedLeaves())
             prefetchRange(o, 192);
@@ -197,7 +197,7 @@ class SlotWriter final : public RenderSupport {
 public:
     SlotWriter(Vertex* to, int count, const TextureBase* base, BlendMode blend, bool software)
         : _to(to), _count(count), _base(base), _blend(blend), _software(software) {}
-    ENGINE_FRAME_PATH void drawQuad(const Vertex (&corners)[4], const TextureBase* texture,
+    ENGINE_FRAME_STEP void drawQuad(const Vertex (&corners)[4], const TextureBase* texture,
                                     BlendMode blend) override {
         if (!_ok || texture != _base || blend != _blend || _written + 4 > _count ||
             (_software && !axisAligned(corners))) {
@@ -243,7 +243,7 @@ void Renderer::recordFrame(Stage& stage) {
     _kept.valid = true;
 }
 
-ENGINE_FRAME_PATH bool Renderer::patchKept(const Stage& stage) {
+ENGINE_FRAME_STEP bool Renderer::patchKept(const Stage& stage) {
     if (!_kept.valid || _kept.stage != &stage || _kept.drawnCount != stage.drawnCount() ||
         !stage.onlyLeavesChanged() || _kept.color != stage.color())
         return false;
@@ -271,13 +271,13 @@ void Renderer::forgetSdlState() {
     _outputStale = true;
 }
 
-ENGINE_FRAME_PATH void Renderer::setSdlClip(const SDL_Rect* rect) {
+ENGINE_FRAME_STEP void Renderer::setSdlClip(const SDL_Rect* rect) {
     if (!rect && !_sdlClipOn) return;
     SDL_RenderSetClipRect(_sdl, rect);
     _sdlClipOn = rect != nullptr;
 }
 
-ENGINE_FRAME_PATH void Renderer::replayKept() {
+ENGINE_FRAME_STEP void Renderer::replayKept() {
     setSdlClip(nullptr);
     const Rgba c = Rgba::fromRgb(_kept.color, 1.0f);
     SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
@@ -454,7 +454,7 @@ ENGINE_FRAME_PATH void Renderer::submitOne(const Vertex (&corners)[4], SDL_Textu
     ++_frame.quads;
 }
 
-ENGINE_FRAME_PATH void Renderer::flush() {
+ENGINE_FRAME_STEP void Renderer::flush() {
     // The frame's vertices stay until the next frame begins: a kept frame replays them.
     const size_t count = _vertices.size() - _runStart;
     if (count == 0 || !_sdl) {
@@ -469,7 +469,7 @@ ENGINE_FRAME_PATH void Renderer::flush() {
     _runBaseKnown = false;
 }
 
-ENGINE_FRAME_PATH void Renderer::draw(SDL_Texture* texture, BlendMode blend, const Vertex* v, int count) {
+ENGINE_FRAME_STEP void Renderer::draw(SDL_Texture* texture, BlendMode blend, const Vertex* v, int count) {
     const int quads = count / 4;
     for (int q = int(_indices.size() / 6); q < quads; ++q) {
         // Two triangles sharing the top-left to bottom-right diagonal: the layout SDL's software renderer

@@ -29,15 +29,15 @@ uint32_t nextRound() {
 }
 } // namespace
 
-ENGINE_FRAME_PATH bool Stage::requiresRedraw() const {
+ENGINE_FRAME_STEP bool Stage::requiresRedraw() const {
     return _redraw || _leavesChanged || _drawnTextures != TextureMemory::generation();
 }
 
-ENGINE_FRAME_PATH bool Stage::onlyLeavesChanged() const {
+ENGINE_FRAME_STEP bool Stage::onlyLeavesChanged() const {
     return !_redraw && _drawnTextures == TextureMemory::generation();
 }
 
-ENGINE_FRAME_PATH void Stage::queuePatch(const DisplayObject* leaf) const {
+ENGINE_FRAME_STEP void Stage::queuePatch(const DisplayObject* leaf) const {
     _leavesChanged = true;
     if (_redraw || leaf->_patchRound == _round) return;
     if (_changedLeaves.size() >= MAX_CHANGED_LEAVES) {
@@ -48,7 +48,7 @@ ENGINE_FRAME_PATH void Stage::queuePatch(const DisplayObject* leaf) const {
     _changedLeaves.push_back(leaf);
 }
 
-ENGINE_FRAME_PATH void Stage::markDrawn() {
+ENGINE_FRAME_STEP void Stage::markDrawn() {
     _redraw = false;
     _leavesChanged = false;
     _changedLeaves.clear();

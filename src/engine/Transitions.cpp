@@ -16,20 +16,20 @@ constexpr float kElasticPeriod = 0.3f;
 
 // The curves run in every frame of a tween, so they sit with the rest of the frame path.
 
-ENGINE_FRAME_PATH float linear(float p) {
+ENGINE_FRAME_STEP float linear(float p) {
     return p;
 }
-ENGINE_FRAME_PATH float easeIn(float p) {
+ENGINE_FRAME_STEP float easeIn(float p) {
     return p * p * p;
 }
-ENGINE_FRAME_PATH float easeOut(float p) {
+ENGINE_FRAME_STEP float easeOut(float p) {
     const float q = p - 1;
     return q * q * q + 1;
 }
-ENGINE_FRAME_PATH float easeInBack(float p) {
+ENGINE_FRAME_STEP float easeInBack(float p) {
     return p * p * ((kBack + 1) * p - kBack);
 }
-ENGINE_FRAME_PATH float easeOutBack(float p) {
+ENGINE_FRAME_STEP float easeOutBack(float p) {
     const float q = p - 1;
     return q * q * ((kBack + 1) * q + kBack) + 1;
 }

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-Tween::Tween(std::shared_ptr<EventDispatcher> target, double time, std::string_view transition) {
+Tween::Tween(std::shared_ptr<EventDispatcher> target, double time, std::string_view transition)
+    : Animatable(StepKind::Tween) {
     reset(std::move(target), time, transition);
 }
 
@@ -179,7 +180,7 @@ uint32_t mixChannel(uint32_t from, uint32_t to, int shift, float p) {
 }
 } // namespace
 
-ENGINE_FRAME_PATH void Tween::apply(float progress) {
+ENGINE_FRAME_STEP void Tween::apply(float progress) {
     for (auto& p : _properties) {
         if (p.kind == Kind::Color) {
             const Funcs& f = _funcs[size_t(p.func)];
@@ -205,20 +206,6 @@ ENGINE_FRAME_PATH void Tween::apply(float progress) {
             (_display->*p.set)(p.start + (p.end - p.start) * progress);
         }
     }
-}
-
-ENGINE_FRAME_PATH void Tween::advanceTime(double seconds) {
-    // Most frames fall inside a run with nothing to call: step and apply, no more.
-    const double next = _currentTime + seconds;
-    if (_currentTime > 0 && seconds > 0 && next < _totalTime - kTimeEpsilon && !_complete && !_onUpdate &&
-        !targetGone()) {
-        _currentTime = next;
-        const double ratio = next / _totalTime;
-        _progress = curve(float(_reverse && (_cycle % 2 == 1) ? 1.0 - ratio : ratio));
-        apply(_progress);
-        return;
-    }
-    advanceSlow(seconds);
 }
 
 void Tween::advanceSlow(double seconds) {

@@ -30,7 +30,7 @@ struct TweenProps {
 // Moves properties of a target from their values at the start to end values over a time, along a
 // transition curve. The target is held weakly: once it is gone the tween ends without callbacks.
 // Start values are read when the tween starts (after its delay) and kept for its repeats.
-class Tween : public Animatable {
+class Tween final : public Animatable {
 public:
     using Callback = std::function<void()>;
 
@@ -78,7 +78,19 @@ public:
     float progress() const { return _progress; }
     bool isComplete() const { return _complete; }
 
-    void advanceTime(double seconds) override;
+    void advanceTime(double seconds) override {
+        // Most frames fall inside a run with nothing to call: step and apply, no more.
+        const double next = _currentTime + seconds;
+        if (_currentTime > 0 && seconds > 0 && next < _totalTime - kTimeEpsilon && !_complete && !_onUpdate &&
+            !targetGone()) {
+            _currentTime = next;
+            const double ratio = next / _totalTime;
+            _progress = curve(float(_reverse && (_cycle % 2 == 1) ? 1.0 - ratio : ratio));
+            apply(_progress);
+            return;
+        }
+        advanceSlow(seconds);
+    }
     ENGINE_FRAME_PATH bool isFinished() const override { return _complete; }
 
 private:
