@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/DisplayObject.h"
+#include "engine/FrameHints.h"
 #include "engine/MovieClip.h"
 
 namespace engine {
@@ -15,12 +16,16 @@ ENGINE_FRAME_STEP void Juggler::advanceTime(double seconds) {
     const size_t count = _objects.size(); // objects added meanwhile start next time
     // Objects removed meanwhile wait in _dropped until the pass ends, so a plain pointer is enough
     // here: no reference count to touch per object and frame.
+    FrameHints::warm();
+    for (const void* hint : _hints)
+        __builtin_prefetch(hint);
     for (const auto& o : _objects) { // their misses overlap rather than come one after another
         // A step reads the object's first line or two: a clip's clock, a tween's run and target.
         const auto* at = reinterpret_cast<const char*>(o.get());
         __builtin_prefetch(at);
         __builtin_prefetch(at + 64);
     }
+    int hints = 0;
     for (size_t i = 0; i < count && i < _objects.size(); ++i) {
         Animatable* object = _objects[i].get();
         if (!object) continue;
@@ -33,6 +38,13 @@ ENGINE_FRAME_STEP void Juggler::advanceTime(double seconds) {
             auto* tween = static_cast<Tween*>(object);
             tween->advanceTime(seconds);
             finished = tween->_complete;
+            if (hints + 4 <= kHints && tween->_display) {
+                const auto* target = reinterpret_cast<const char*>(tween->_display);
+                _hints[hints++] = target;
+                _hints[hints++] = target + 64;
+                _hints[hints++] = tween->_display->parent();
+                _hints[hints++] = tween->_properties.data();
+            }
             break;
         }
         default:

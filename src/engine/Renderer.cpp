@@ -1,4 +1,5 @@
 #include "engine/Renderer.h"
+#include "engine/FrameHints.h"
 #include "engine/FramePath.h"
 
 #include <SDL.h>
@@ -181,6 +182,16 @@ ENGINE_FRAME_STEP void Renderer::renderStage(Stage& stage) {
     }
     stage.markDrawn();
     _kept.drawnCount = stage.drawnCount();
+    // What the next frame's patch and replay go through first, while nothing has pushed it out yet.
+    FrameHints::note(this);
+    FrameHints::note(&_kept);
+    FrameHints::note(&_indices);
+    FrameHints::note(&_outputStale);
+    FrameHints::note(_kept.commands.data());
+    FrameHints::note(_kept.slots.data());
+    FrameHints::note(_kept.vertices.data());
+    FrameHints::note(_indices.data());
+    stage.noteFrameHints();
 }
 
 namespace {

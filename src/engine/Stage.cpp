@@ -1,4 +1,5 @@
 #include "engine/Stage.h"
+#include "engine/FrameHints.h"
 #include "engine/FramePath.h"
 
 #include "engine/GpuTexture.h"
@@ -46,6 +47,13 @@ ENGINE_FRAME_STEP void Stage::queuePatch(const DisplayObject* leaf) const {
     }
     leaf->_patchRound = _round;
     _changedLeaves.push_back(leaf);
+}
+
+ENGINE_FRAME_STEP void Stage::noteFrameHints() const {
+    FrameHints::note(this);
+    FrameHints::note(&_parent); // what a change's walk to the stage reads
+    FrameHints::note(&_redraw);
+    FrameHints::note(_changedLeaves.data());
 }
 
 ENGINE_FRAME_STEP void Stage::markDrawn() {
