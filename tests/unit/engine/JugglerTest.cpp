@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/Juggler.h"
+#include "engine/MovieClip.h"
 #include "engine/Quad.h"
+#include "engine/Renderer.h"
+#include "engine/Stage.h"
 
 using namespace engine;
 
@@ -95,4 +98,65 @@ TEST(Juggler, DelayedCallWithAGoneOwnerCallsNothing) {
     juggler.advanceTime(1);
     EXPECT_FALSE(called);
     EXPECT_EQ(juggler.numObjects(), 0);
+}
+
+// Clips and tweens take the juggler's own way through a step; what they do must match stepping
+// their twins one by one, removals and finished tweens included.
+TEST(Juggler, ClipsAndTweensStepAsTheirOwnStepsDo) {
+    std::vector<std::shared_ptr<Texture>> frames;
+    for (int i = 0; i < 5; ++i)
+        frames.push_back(Texture::makeEmpty(10, 20, "f" + std::to_string(i)));
+    Juggler juggler;
+    auto clip = std::make_shared<MovieClip>(frames, 25), twinClip = std::make_shared<MovieClip>(frames, 25);
+    clip->setLoop(false), twinClip->setLoop(false);
+    auto quad = std::make_shared<Quad>(10, 10, 0), twinQuad = std::make_shared<Quad>(10, 10, 0);
+    auto fade = Tween::create(quad, 0.5, "easeOut"), twinFade = Tween::create(twinQuad, 0.5, "easeOut");
+    fade->fadeTo(0).setRepeatCount(2).setReverse(true);
+    twinFade->fadeTo(0).setRepeatCount(2).setReverse(true);
+    int fadeDone = 0, twinDone = 0;
+    fade->setOnComplete([&] { ++fadeDone; });
+    twinFade->setOnComplete([&] { ++twinDone; });
+    auto probe = std::make_shared<Probe>();
+    juggler.add(clip);
+    juggler.add(fade);
+    juggler.add(probe);
+    for (int frame = 1; frame <= 90; ++frame) {
+        const double step = frame % 7 == 0 ? 0.05 : 1.0 / 60;
+        juggler.advanceTime(step);
+        twinClip->advanceTime(step);
+        twinFade->advanceTime(step);
+        ASSERT_EQ(clip->currentFrame(), twinClip->currentFrame()) << frame;
+        ASSERT_DOUBLE_EQ(clip->currentTime(), twinClip->currentTime()) << frame;
+        ASSERT_FLOAT_EQ(quad->alpha(), twinQuad->alpha()) << frame;
+        ASSERT_EQ(fadeDone, twinDone) << frame;
+        ASSERT_EQ(juggler.contains(fade), !twinFade->isComplete()) << frame;
+        ASSERT_TRUE(juggler.contains(clip)) << frame; // a finished clip rests, it does not leave
+        ASSERT_EQ(probe->calls, frame);
+    }
+    EXPECT_EQ(fadeDone, 1);
+    EXPECT_EQ(juggler.numObjects(), 2);
+}
+
+// A juggler and a renderer leave the next frame addresses to ask for early; once the objects behind
+// them are gone those are stale, and the next frame must still only prefetch them, never read them
+// (the sanitizer build fails on any read of freed memory).
+TEST(Juggler, WhatTheLastFrameReachedMayBeGoneByTheNext) {
+    Juggler juggler;
+    {
+        auto renderer = Renderer::createSoftware(32, 32);
+        ASSERT_TRUE(renderer);
+        auto stage = std::make_shared<Stage>(32.f, 32.f, 0x102030);
+        auto quad = stage->addChild(std::make_shared<Quad>(8, 8, 0xFFFFFF));
+        auto fade = juggler.tween(quad, 1.0, {.alpha = 0.f});
+        for (int i = 0; i < 3; ++i) {
+            juggler.advanceTime(1.0 / 60);
+            renderer->renderStage(*stage);
+        }
+        juggler.remove(fade);
+    }
+    auto probe = std::make_shared<Probe>();
+    juggler.add(probe);
+    juggler.advanceTime(1.0 / 60);
+    juggler.advanceTime(1.0 / 60);
+    EXPECT_EQ(probe->calls, 2);
 }
