@@ -38,7 +38,7 @@ ENGINE_FRAME_STEP void Juggler::advanceTime(double seconds) {
             auto* tween = static_cast<Tween*>(object);
             tween->advanceTime(seconds);
             finished = tween->_complete;
-            if (hints + 4 <= kHints && tween->_display) {
+            if (hints + 4 <= kHints && tween->_display && !tween->targetGone()) { // its parent is read
                 const auto* target = reinterpret_cast<const char*>(tween->_display);
                 _hints[hints++] = target;
                 _hints[hints++] = target + 64;

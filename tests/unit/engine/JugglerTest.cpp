@@ -154,9 +154,16 @@ TEST(Juggler, WhatTheLastFrameReachedMayBeGoneByTheNext) {
         }
         juggler.remove(fade);
     }
+    // A target that dies while its tween runs: the tween's next step finds it gone and ends.
+    auto loose = std::make_shared<Quad>(8, 8, 0xFFFFFF);
+    auto orphan = juggler.tween(loose, 1.0, {.x = 5.f});
+    juggler.advanceTime(1.0 / 60);
+    loose.reset();
     auto probe = std::make_shared<Probe>();
     juggler.add(probe);
     juggler.advanceTime(1.0 / 60);
     juggler.advanceTime(1.0 / 60);
     EXPECT_EQ(probe->calls, 2);
+    EXPECT_TRUE(orphan->isComplete());
+    EXPECT_FALSE(juggler.contains(orphan));
 }
