@@ -20,8 +20,6 @@ protected:
     enum class StepKind : unsigned char { Other, Clip, Tween };
     Animatable() = default;
     explicit Animatable(StepKind kind) : _kind(kind) {}
-    Animatable(const Animatable&) = default;
-    Animatable& operator=(const Animatable&) = default;
 
 private:
     friend class Juggler;

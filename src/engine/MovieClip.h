@@ -7,11 +7,6 @@
 
 namespace engine {
 
-// An image that shows a sequence of textures in time. Frame i shows during [start(i), start(i) + duration(i)),
-// the start of a frame being the sum of the durations before it. Sized by its first frame.
-// "complete" is dispatched once the last frame has had its time: a clip that does not loop then rests on
-// its last frame (play() leaves it there; stop() or setCurrentFrame() rewind it), a looping clip sends it
-// at every wrap. Its listeners may stop, restart, swap or remove the clip.
 // What a clip's step reads, in a base of its own so that it sits in the object's first cache line,
 // next to the juggler's look at its kind, and not behind the display object's hundreds of bytes.
 struct MovieClipClock {
@@ -22,6 +17,11 @@ struct MovieClipClock {
     bool _playing = true;
 };
 
+// An image that shows a sequence of textures in time. Frame i shows during [start(i), start(i) + duration(i)),
+// the start of a frame being the sum of the durations before it. Sized by its first frame.
+// "complete" is dispatched once the last frame has had its time: a clip that does not loop then rests on
+// its last frame (play() leaves it there; stop() or setCurrentFrame() rewind it), a looping clip sends it
+// at every wrap. Its listeners may stop, restart, swap or remove the clip.
 // Animatable first: the juggler steps it through that base, with no this-adjusting in between.
 class MovieClip final : public Animatable, private MovieClipClock, public Image {
 public:
