@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/GpuTexture.h"
@@ -43,6 +44,33 @@ private:
     SDL_Renderer* _sdl;
     std::vector<int> _stack;
 };
+
+// What a hand-written program keeps to animate the quads it draws: a looping clip's frames (where
+// each one sits and what part of its page it shows) and a yo-yo fade of one quad's alpha.
+struct Animation {
+    struct Frame {
+        Rect dst, uv;
+    };
+    size_t clipItem = 0, fadeItem = 0;
+    std::vector<Frame> frames;
+    double fps = 25, fadeSeconds = 0.5;
+    float fadeFrom = 1, fadeTo = 1;
+    double time = 0;
+};
+
+// The update such a program makes before drawing: the clip's frame from the time, the fade's alpha
+// from where the time sits in its back-and-forth.
+inline void minimalUpdate(Recorder& rec, Animation& a, double seconds) {
+    a.time += seconds;
+    if (!a.frames.empty()) {
+        const auto& f = a.frames[size_t(a.time * a.fps) % a.frames.size()];
+        rec.items[a.clipItem].dst = f.dst;
+        rec.items[a.clipItem].uv = f.uv;
+    }
+    const double leg = std::fmod(a.time, 2 * a.fadeSeconds) / a.fadeSeconds; // 0..1 there, 1..2 back
+    const double k = leg <= 1 ? leg : 2 - leg;
+    rec.items[a.fadeItem].color.a = uint8_t(float(a.fadeFrom + (a.fadeTo - a.fadeFrom) * k) * 255.0f + 0.5f);
+}
 
 // A hand-written loop: vertices built from rectangles each frame, one SDL_RenderGeometry per run.
 inline void minimalFrame(SDL_Renderer* sdl, const Recorder& rec, std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {

@@ -1,5 +1,5 @@
 // CPU time of one frame (advance + draw submission) of a scene shaped like the workout screen at
-// 1920x1080, against a hand-written minimal SDL loop that submits the same quads.
+// 1920x1080, against a hand-written minimal SDL loop that animates and submits the same quads.
 //
 // Targets: "software" is the headless renderer (SDL_CreateSoftwareRenderer; SDL runs every command as
 // it is submitted, so its figures include rasterising); "swqueue" is the software renderer of a hidden
@@ -77,6 +77,10 @@ struct WorkoutScene {
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(float(W), float(H), 0xFFFFFF);
     Juggler juggler;
     bool realTrainer = false;
+    std::shared_ptr<MovieClip> clip;
+    std::shared_ptr<Quad> fading;
+    static constexpr float kFadeTo = 0.3f;
+    static constexpr double kFadeSeconds = 0.5;
 
     WorkoutScene(SDL_Renderer* sdl, bool useRealTrainer) {
         auto trainer = TextureAtlas::fromXml(page(sdl, 2048, 1024, 200), R"(<TextureAtlas>
@@ -98,7 +102,7 @@ struct WorkoutScene {
         stage->addChild(std::make_shared<Quad>(float(W), float(H), 0xE7E8EA));
         auto area = stage->addChild(std::make_shared<Sprite>());
         area->setClipRect(Rect{60, 0, 1800, float(H)});
-        auto clip = area->addChild(std::make_shared<MovieClip>(frames, 25));
+        clip = area->addChild(std::make_shared<MovieClip>(frames, 25));
         clip->setLoop(true);
         clip->setWidth(1745);
         clip->setHeight(1745);
@@ -114,7 +118,10 @@ struct WorkoutScene {
         for (int i = 0; i < 20; ++i) {
             auto seg = stage->addChild(std::make_shared<Quad>(80, 16, i < 7 ? 0x1FABCC : 0xC1C5C7));
             seg->setPosition(100 + float(i) * 86, 40);
-            if (i == 7) juggler.tween(seg, 0.5, {.alpha = 0.3f, .repeatCount = 0, .reverse = true});
+            if (i == 7) {
+                fading = seg;
+                juggler.tween(seg, kFadeSeconds, {.alpha = kFadeTo, .repeatCount = 0, .reverse = true});
+            }
         }
         for (int b = 0; b < 2; ++b) {
             auto face = stage->addChild(std::make_shared<Image>(ui->getTexture(b ? "btnMain" : "btnPause")));
@@ -129,8 +136,61 @@ struct WorkoutScene {
             label->setPosition(200 + float(i) * 310, float(H) - 260);
         }
     }
-};
 
+    // What the hand-written loop animates to draw the quads this stage draws: which of the recorded
+    // quads are the clip's and the fading segment's, and where each of the clip's frames sits.
+    benchloop::Animation animation(SDL_Renderer* sdl) {
+        const auto record = [&] {
+            Recorder r(sdl);
+            stage->renderTo(r);
+            return r.items;
+        };
+        const auto differs = [](const Recorder::Item& a, const Recorder::Item& b) {
+            return a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.width != b.dst.width ||
+                   a.dst.height != b.dst.height || a.uv.x != b.uv.x || a.uv.y != b.uv.y || a.color.a != b.color.a;
+        };
+        const auto changed = [&](const std::vector<Recorder::Item>& before, const std::vector<Recorder::Item>& after) {
+            for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+                if (differs(before[i], after[i])) return i;
+            return size_t(0);
+        };
+        benchloop::Animation a;
+        a.fps = clip->fps();
+        a.fadeSeconds = kFadeSeconds;
+        a.fadeFrom = fading->alpha();
+        a.fadeTo = kFadeTo;
+        const auto start = record();
+        fading->setAlpha(0.5f);
+        a.fadeItem = changed(start, record());
+        fading->setAlpha(a.fadeFrom);
+        if (clip->numFrames() < 2) return a; // a still picture: nothing to animate there
+        clip->setCurrentFrame(1);
+        a.clipItem = changed(start, record());
+        for (int f = 0; f < clip->numFrames(); ++f) {
+            clip->setCurrentFrame(f);
+            const auto items = record();
+            a.frames.push_back({items[a.clipItem].dst, items[a.clipItem].uv});
+        }
+        clip->setCurrentFrame(0);
+        return a;
+    }
+
+    // Whether the hand-written loop's quads are the ones this stage draws now.
+    bool sameQuads(SDL_Renderer* sdl, const Recorder& hand) const {
+        Recorder now(sdl);
+        stage->renderTo(now);
+        if (now.items.size() != hand.items.size()) return false;
+        const auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+        for (size_t i = 0; i < now.items.size(); ++i) {
+            const auto &e = now.items[i], &m = hand.items[i];
+            if (!near(e.dst.x, m.dst.x) || !near(e.dst.y, m.dst.y) || !near(e.dst.width, m.dst.width) ||
+                !near(e.dst.height, m.dst.height) || !near(e.uv.x, m.uv.x) || !near(e.uv.y, m.uv.y) ||
+                std::abs(int(e.color.a) - int(m.color.a)) > 1 || e.texture != m.texture)
+                return false;
+        }
+        return true;
+    }
+};
 
 // One output to draw on, made once per benchmark.
 struct Target {
@@ -171,7 +231,11 @@ double median(std::vector<double> v) {
 // on the software and llvmpipe renderers that rasterising runs on this core and leaves the caches
 // cold for the next frame. With 16, frames go out back to back (presented in groups, untimed): the
 // warm-cache figure, closer to a real GPU, whose rasterising leaves the CPU's caches alone.
-void frame(benchmark::State& state, const std::string& kind, int presentEvery, bool realTrainer) {
+// The minimal loop animates what it draws (the clip's frame, the segment's fade) as a hand-written
+// program would, so that it draws the quads the engine draws; the "/still" runs keep the first
+// frame's quads instead, a yardstick that updates nothing.
+void frame(benchmark::State& state, const std::string& kind, int presentEvery, bool realTrainer,
+           bool animateYardstick) {
     auto target = Target::make(kind);
     if (!target) {
         state.SkipWithError(("no " + kind + " renderer").c_str());
@@ -186,8 +250,11 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     SDL_Renderer* sdl = r.sdl();
     r.renderStage(*scene.stage); // texts rasterised and uploaded before timing
     r.present();
+    auto animation = scene.animation(sdl);
     Recorder rec(sdl);
     scene.stage->renderTo(rec);
+    r.renderStage(*scene.stage); // the probing above leaves the stage as it was, but drawn again
+    r.present();
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
     std::vector<double> engineUs, minimalUs, advanceUs, drawUs;
@@ -207,6 +274,7 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
         advanceUs.push_back(std::chrono::duration<double, std::micro>(tA - t0).count()); // the update part
         afterFrame();
         const auto t2 = Clock::now();
+        if (animateYardstick) benchloop::minimalUpdate(rec, animation, 1.0 / 60);
         minimalFrame(sdl, rec, verts, idx);
         const auto t3 = Clock::now();
         afterFrame();
@@ -222,10 +290,12 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     state.counters["minimalMedianUs"] = median(minimalUs);
     state.counters["advanceUs"] = median(advanceUs);
     state.counters["drawUs"] = median(drawUs);
-    // The draw submission alone (no update) against the minimal loop, which updates nothing.
+    // The draw submission alone (no update) against the minimal loop.
     state.counters["drawRatio"] = median(drawUs) / std::max(median(minimalUs), 1e-9);
-    state.counters["replayedShare"] = double(replayed) / std::max(frames / 2, 1);
+    state.counters["replayedShare"] = double(replayed) / std::max(double(engineUs.size()), 1.0);
     state.counters["ratio"] = median(engineUs) / std::max(median(minimalUs), 1e-9);
+    // Whether the yardstick drew what the engine drew (a loop that animates nothing does not).
+    state.counters["sameQuads"] = scene.sameQuads(sdl, rec);
     state.counters["drawCalls"] = r.lastFrame().drawCalls;
     state.counters["textureRuns"] = runs;
     state.counters["quads"] = r.lastFrame().quads;
@@ -242,13 +312,17 @@ int main(int argc, char** argv) {
     for (const auto& kind : kinds) {
         for (int every : {1, 16}) {
             if (kind == "software" && every > 1) continue; // it rasterises at submission anyway
-            for (bool real : {false, true})
-                benchmark::RegisterBenchmark(
-                    ("Frame/" + kind + (every > 1 ? "/warm" : "") + (real ? "/trainer" : "")).c_str(), frame, kind,
-                    every, real)
+            for (int variant = 0; variant < 3; ++variant) {
+                const bool real = variant == 1, still = variant == 2;
+                if (still && (kind == "software" || every > 1)) continue;
+                benchmark::RegisterBenchmark(("Frame/" + kind + (every > 1 ? "/warm" : "") +
+                                              (real ? "/trainer" : "") + (still ? "/still" : ""))
+                                                 .c_str(),
+                                             frame, kind, every, real, !still)
                     ->UseManualTime()
                     ->Iterations(320)
                     ->Unit(benchmark::kMicrosecond);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -17,6 +17,7 @@ public:
     // Prefetches what was noted since the last call and starts a new list.
     static void warm() {
         List& l = _list;
+#pragma GCC unroll 1 // a short loop: unrolled it would be more code lines to fetch each frame
         for (int i = 0; i < l.count; ++i)
             __builtin_prefetch(l.at[i]);
         l.count = 0;

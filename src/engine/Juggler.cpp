@@ -17,8 +17,10 @@ ENGINE_FRAME_STEP void Juggler::advanceTime(double seconds) {
     // Objects removed meanwhile wait in _dropped until the pass ends, so a plain pointer is enough
     // here: no reference count to touch per object and frame.
     FrameHints::warm();
+#pragma GCC unroll 1 // as short loops they take fewer code lines than unrolled
     for (const void* hint : _hints)
         __builtin_prefetch(hint);
+#pragma GCC unroll 1
     for (const auto& o : _objects) { // their misses overlap rather than come one after another
         // A step reads the object's first line or two: a clip's clock, a tween's run and target.
         const auto* at = reinterpret_cast<const char*>(o.get());

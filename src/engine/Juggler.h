@@ -47,7 +47,7 @@ public:
 private:
     void compact();
     // Empties a slot; during a pass the object lives on until the pass ends.
-    void drop(std::shared_ptr<Animatable>& slot);
+    [[gnu::cold]] void drop(std::shared_ptr<Animatable>& slot); // rare in a frame: kept out of its code lines
 
     std::vector<std::shared_ptr<Animatable>> _objects; // null slots wait for compaction
     // What the last pass's tweens reached through their objects (their targets, the targets'
