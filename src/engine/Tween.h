@@ -86,7 +86,13 @@ public:
             _currentTime = next;
             const double ratio = next / _totalTime;
             _progress = curve(float(_reverse && (_cycle % 2 == 1) ? 1.0 - ratio : ratio));
-            apply(_progress);
+            if (_properties.size() == 1 && _properties[0].kind == Kind::Display && _properties[0].hasStart) {
+                // One display property, the usual tween: set here rather than through the general loop.
+                const Property& p = _properties[0];
+                (_display->*p.set)(p.start + (p.end - p.start) * _progress);
+            } else {
+                apply(_progress);
+            }
             return;
         }
         advanceSlow(seconds);

@@ -204,23 +204,30 @@ TEST(Tween, DirectPropertiesMoveInStepWithTheGenericPath) {
         double delay, repeatDelay, step;
         int repeats;
         bool reverse;
+        bool onlyAlpha = false; // a tween of one property takes a shorter path of its own
     };
     const Case cases[] = {{"linear", 0, 0, 1.0 / 60, 3, true},       {"easeOutBack", 0.3, 0.2, 0.037, 0, true},
                           {"easeInOutElastic", 0, 0.5, 0.25, 2, false}, {"easeOutBounce", 0.01, 0, 0.3333, 1, false},
-                          {"easeIn", 0, 0, 0.5, 4, true}};
+                          {"easeIn", 0, 0, 0.5, 4, true},            {"linear", 0, 0, 1.0 / 60, 3, true, true},
+                          {"easeOutBack", 0.3, 0.2, 0.037, 0, true, true}};
     for (const auto& c : cases) {
         auto direct = std::make_shared<Quad>(10, 10);
         auto generic = std::make_shared<Quad>(10, 10);
         generic->setPosition(direct->x(), direct->y());
         Tween a(direct, 1.0, c.transition), b(generic, 1.0, c.transition);
         int updatesA = 0, updatesB = 0;
-        a.moveTo(40, -8).scaleTo(2).fadeTo(0.25f).rotateTo(1.5f);
-        b.animate(&DisplayObject::setX, &DisplayObject::x, 40)
-            .animate(&DisplayObject::setY, &DisplayObject::y, -8)
-            .animate(&DisplayObject::setScaleX, &DisplayObject::scaleX, 2)
-            .animate(&DisplayObject::setScaleY, &DisplayObject::scaleY, 2)
-            .animate(&DisplayObject::setAlpha, &DisplayObject::alpha, 0.25f)
-            .animate(&DisplayObject::setRotation, &DisplayObject::rotation, 1.5f);
+        if (c.onlyAlpha) {
+            a.fadeTo(0.25f);
+            b.animate(&DisplayObject::setAlpha, &DisplayObject::alpha, 0.25f);
+        } else {
+            a.moveTo(40, -8).scaleTo(2).fadeTo(0.25f).rotateTo(1.5f);
+            b.animate(&DisplayObject::setX, &DisplayObject::x, 40)
+                .animate(&DisplayObject::setY, &DisplayObject::y, -8)
+                .animate(&DisplayObject::setScaleX, &DisplayObject::scaleX, 2)
+                .animate(&DisplayObject::setScaleY, &DisplayObject::scaleY, 2)
+                .animate(&DisplayObject::setAlpha, &DisplayObject::alpha, 0.25f)
+                .animate(&DisplayObject::setRotation, &DisplayObject::rotation, 1.5f);
+        }
         for (Tween* t : {&a, &b})
             t->setDelay(c.delay).setRepeatCount(c.repeats).setRepeatDelay(c.repeatDelay).setReverse(c.reverse);
         // Only one of them counts updates: the direct one must step the same with and without a listener.
