@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace engine {
 
 // Addresses the last frame's drawing went through (the renderer's kept frame, the stage's change
@@ -14,19 +17,41 @@ public:
         List& l = _list;
         if (l.count < kMax) l.at[l.count++] = address;
     }
+    // A frame went out. A present (the driver, a software rasteriser, the compositor) pushes the
+    // frame step's code out of the caches as well, so the next pass asks for that too.
+    static void notePresent() { _list.presented = true; }
     // Prefetches what was noted since the last call and starts a new list.
     static void warm() {
         List& l = _list;
-#pragma GCC unroll 1 // a short loop: unrolled it would be more code lines to fetch each frame
+        if (l.presented) {
+            l.presented = false;
+            if (!l.codeKnown) l.code = stepCode(), l.codeKnown = true;
+            // Back-to-back frames keep their code in the caches: asking for it then only costs.
+#pragma GCC unroll 1 // short loops: unrolled they would be more code lines to fetch each frame
+            for (size_t at = 0; at < l.code.bytes; at += 64)
+                __builtin_prefetch(l.code.begin + at);
+        }
+#pragma GCC unroll 1
         for (int i = 0; i < l.count; ++i)
             __builtin_prefetch(l.at[i]);
         l.count = 0;
     }
 
+    // The code every animated frame runs, kept together by the linker (FramePath.h); empty where the
+    // toolchain does not bound it.
+    struct CodeRange {
+        const char* begin;
+        size_t bytes;
+    };
+    static constexpr size_t kMaxStepCode = 64 * 1024;
+    static CodeRange stepCode();
+
 private:
     struct List {
         const void* at[kMax];
         int count;
+        bool presented, codeKnown; // on the count's line, which every call reads anyway
+        CodeRange code;
     };
     static inline thread_local List _list{};
 };

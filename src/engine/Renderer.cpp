@@ -328,6 +328,11 @@ ENGINE_FRAME_PATH void Renderer::noteLeaf(size_t firstVertex, const TextureBase*
 
 void Renderer::present() {
     if (_sdl) SDL_RenderPresent(_sdl);
+    presented();
+}
+
+void Renderer::presented() {
+    FrameHints::notePresent();
 }
 
 ENGINE_FRAME_PATH bool Renderer::outsideClip(const Vertex (&v)[4]) const {

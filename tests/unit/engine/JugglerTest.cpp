@@ -4,11 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/FrameHints.h"
+#include "engine/FramePath.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
+#include "engine/Transitions.h"
 
 using namespace engine;
 
@@ -167,3 +170,18 @@ TEST(Juggler, WhatTheLastFrameReachedMayBeGoneByTheNext) {
     EXPECT_TRUE(orphan->isComplete());
     EXPECT_FALSE(juggler.contains(orphan));
 }
+
+#if defined(ENGINE_FRAME_STEP_MARKS)
+// The code warmed after a present is bounded by two marks the linker must sort around it: if it
+// stops doing so the warming silently asks for nothing, or for the wrong lines.
+TEST(Juggler, FrameStepCodeLiesBetweenItsMarks) {
+    const FrameHints::CodeRange code = FrameHints::stepCode();
+    ASSERT_NE(code.begin, nullptr);
+    const auto begin = reinterpret_cast<uintptr_t>(code.begin), end = begin + code.bytes;
+    const auto inside = [&](uintptr_t at) { return at >= begin && at < end; };
+    for (const char* name : {"linear", "easeOutBack"})
+        EXPECT_TRUE(inside(reinterpret_cast<uintptr_t>(Transitions::get(name)))) << name;
+    // A lookup that no frame runs stays outside.
+    EXPECT_FALSE(inside(reinterpret_cast<uintptr_t>(&Transitions::get)));
+}
+#endif
