@@ -43,6 +43,8 @@ public:
         const char* begin;
         size_t bytes;
     };
+    static CodeRange stepCodeMarks();
+    // The same when it is small enough to be worth asking for after a present, else empty.
     static constexpr size_t kMaxStepCode = 64 * 1024;
     static CodeRange stepCode();
 

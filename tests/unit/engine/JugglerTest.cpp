@@ -175,7 +175,7 @@ TEST(Juggler, WhatTheLastFrameReachedMayBeGoneByTheNext) {
 // The code warmed after a present is bounded by two marks the linker must sort around it: if it
 // stops doing so the warming silently asks for nothing, or for the wrong lines.
 TEST(Juggler, FrameStepCodeLiesBetweenItsMarks) {
-    const FrameHints::CodeRange code = FrameHints::stepCode();
+    const FrameHints::CodeRange code = FrameHints::stepCodeMarks();
     ASSERT_NE(code.begin, nullptr);
     const auto begin = reinterpret_cast<uintptr_t>(code.begin), end = begin + code.bytes;
     const auto inside = [&](uintptr_t at) { return at >= begin && at < end; };
@@ -183,5 +183,8 @@ TEST(Juggler, FrameStepCodeLiesBetweenItsMarks) {
         EXPECT_TRUE(inside(reinterpret_cast<uintptr_t>(Transitions::get(name)))) << name;
     // A lookup that no frame runs stays outside.
     EXPECT_FALSE(inside(reinterpret_cast<uintptr_t>(&Transitions::get)));
+#if !defined(__SANITIZE_ADDRESS__) // instrumented code outgrows what is worth asking for
+    EXPECT_EQ(FrameHints::stepCode().bytes, code.bytes) << "the step code outgrew its prefetch limit";
+#endif
 }
 #endif
