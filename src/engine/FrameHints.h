@@ -18,7 +18,8 @@ public:
         if (l.count < kMax) l.at[l.count++] = address;
     }
     // A frame went out. A present (the driver, a software rasteriser, the compositor) pushes the
-    // frame step's code out of the caches as well, so the next pass asks for that too.
+    // frame step's code out of the caches as well, so the next pass asks for that too. Frames drawn
+    // back to back keep their code cached: for them asking would only cost.
     static void notePresent() { _list.presented = true; }
     // Prefetches what was noted since the last call and starts a new list.
     static void warm() {
@@ -26,7 +27,6 @@ public:
         if (l.presented) {
             l.presented = false;
             if (!l.codeKnown) l.code = stepCode(), l.codeKnown = true;
-            // Back-to-back frames keep their code in the caches: asking for it then only costs.
 #pragma GCC unroll 1 // short loops: unrolled they would be more code lines to fetch each frame
             for (size_t at = 0; at < l.code.bytes; at += 64)
                 __builtin_prefetch(l.code.begin + at);
@@ -49,7 +49,7 @@ public:
     static CodeRange stepCode();
 
 private:
-    struct List {
+    struct alignas(64) List {
         const void* at[kMax];
         int count;
         bool presented, codeKnown; // on the count's line, which every call reads anyway
