@@ -15,6 +15,7 @@
 #include "Tapdown.h"
 #include "platform/DesktopDevice.h"
 #include "platform/FakeAudioPlayer.h"
+#include "platform/InstanceChannel.h"
 #include "platform/Files.h"
 #include "platform/LocalEventLogAnalytics.h"
 #include "platform/NotificationDesktop.h"
@@ -29,6 +30,7 @@
 #include "platform/RuntimeOptions.h"
 #include "platform/ScriptRunner.h"
 #include "platform/StorageLock.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -70,7 +72,8 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     if (o.headless) clock = std::make_unique<platform::VirtualClock>();
     else clock = std::make_unique<platform::SystemClock>();
     auto p = std::make_unique<platform::Platform>(std::move(clock), paths, o.headless);
-    p->setDevice(std::make_unique<platform::DesktopDevice>());
+    // Headless runs open nothing outside: links (rate, other apps) are only recorded.
+    p->setDevice(std::make_unique<platform::DesktopDevice>(o.headless));
     // Headless runs hear nothing and must replay identically: sounds end on the virtual clock. A
     // window's player comes once the window is open (below).
     if (o.headless) p->setAudio(std::make_unique<platform::FakeAudioPlayer>(p->clock(), paths.installDir));
@@ -131,6 +134,24 @@ int checkBeforeStart(const platform::RuntimeOptions& o) {
     return 0;
 }
 
+// A later start on this storage hands its arguments over: the window comes to the front, and the
+// notification that start came from is handled here as if this run had been opened from it.
+std::unique_ptr<platform::Timer> takeLaterStarts(platform::InstanceChannel& channel, platform::Runtime& runtime,
+                                                 platform::Platform& p) {
+    auto timer = std::make_unique<platform::Timer>(p.timers(), 100);
+    timer->onTick = [&channel, &runtime, &p] {
+        for (const auto& args : channel.poll()) {
+            platform::debugLog("a second start handed over");
+            runtime.raiseWindow();
+            const auto parsed = platform::parseCommandLine(args);
+            if (auto* n = dynamic_cast<platform::NotificationDesktop*>(&p.notifications()); n && parsed.error.empty())
+                n->openedLater(parsed.options.fromNotification);
+        }
+    };
+    timer->start();
+    return timer;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -171,14 +192,21 @@ int main(int argc, char** argv) {
     if (paths.hasStorage()) {
         lock = std::make_unique<platform::StorageLock>(paths.storageDir);
         if (lock->state() == platform::StorageLock::State::Busy) {
-            // A reminder clicked while the app is up: the running one is what the user wants.
-            if (!options.fromNotification.empty()) return 0;
-            showProblem(options, "another Tapdown is already running with the storage " + paths.storageDir.string());
+            // A reminder clicked or the app started again: the running one is what the user wants.
+            std::string reason;
+            if (platform::InstanceChannel::handOver(paths.storageDir, args, reason)) return 0;
+            showProblem(options, "another Tapdown is already running with the storage " + paths.storageDir.string() +
+                                     ", but it does not answer (" + reason + ")");
             return 1;
         }
         if (!paths.storageReadOnly) platform::setLogFile(paths.storageDir / "debug.log");
         if (lock->state() == platform::StorageLock::State::Unavailable)
             platform::debugLog("storage lock unavailable (" + lock->reason() + "); running unlocked");
+    }
+    std::unique_ptr<platform::InstanceChannel> channel;
+    if (lock && lock->state() == platform::StorageLock::State::Held && !paths.storageReadOnly) {
+        channel = std::make_unique<platform::InstanceChannel>(paths.storageDir);
+        if (!channel->listening()) platform::debugLog("a second start cannot reach this run: " + channel->reason());
     }
     if (const std::string problem = PackageCheck::problem(paths.installDir); !problem.empty()) {
         showProblem(options, problem);
@@ -204,6 +232,8 @@ int main(int argc, char** argv) {
     {
         AppContext context(*platform);
         Tapdown app(context);
+        std::unique_ptr<platform::Timer> laterStarts;
+        if (channel && channel->listening()) laterStarts = takeLaterStarts(*channel, runtime, *platform);
         code = runtime.run(app);
     }
     platform::Platform::setCurrent(nullptr);

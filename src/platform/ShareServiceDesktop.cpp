@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/LinkOpener.h"
 #include "platform/Log.h"
 #include "platform/ShareUrls.h"
 
@@ -118,9 +119,9 @@ bool ShareServiceDesktop::copyText(const std::string& text) {
 
 bool ShareServiceDesktop::openUrl(const std::string& url) {
     if (_hooks.openUrl) return _hooks.openUrl(url);
-    // SDL hands the link to xdg-open itself, with no shell in between.
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        debugLog(std::string("share: could not open a link: ") + SDL_GetError());
+    std::string error;
+    if (!openLinkOnDesktop(url, error)) {
+        debugLog("share: could not open a link: " + error);
         return false;
     }
     return true;

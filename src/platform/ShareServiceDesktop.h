@@ -15,7 +15,7 @@ class ShareServiceDesktop final : public ShareService {
 public:
     struct Hooks {
         std::filesystem::path picturesDir;                    // empty: the user's pictures folder
-        std::function<bool(const std::string&)> openUrl;      // empty: SDL_OpenURL
+        std::function<bool(const std::string&)> openUrl;      // empty: the desktop's program for the link
         std::function<bool(const std::string&)> setClipboard; // empty: SDL's clipboard
         std::function<std::time_t()> now;                     // empty: the system's time
     };
