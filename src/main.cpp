@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -79,7 +80,10 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     if (o.headless) p->setAudio(std::make_unique<platform::FakeAudioPlayer>(p->clock(), paths.installDir));
     // Headless runs share nothing for real; the network is taken as there.
     if (o.headless) {
-        p->setShare(std::make_unique<platform::ShareServiceFake>());
+        auto share = std::make_unique<platform::ShareServiceFake>();
+        // Where a replay's shared pictures may be looked at afterwards (the journeys check them).
+        if (const char* dir = std::getenv("TAPDOWN_SHARED_PICTURES"); dir && *dir) share->pictureDir = dir;
+        p->setShare(std::move(share));
     } else {
         p->setShare(std::make_unique<platform::ShareServiceDesktop>());
         p->setNetwork(std::make_unique<platform::NetworkMonitorGio>());

@@ -20,8 +20,9 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// The whole picture as a PNG at `path`.
-bool writePicture(const SharePicture& picture, const std::filesystem::path& path) {
+} // namespace
+
+bool ShareServiceDesktop::writePicture(const SharePicture& picture, const std::filesystem::path& path) {
     if (picture.rgba.empty()) {
         std::error_code ec;
         std::filesystem::copy_file(picture.file, path, std::filesystem::copy_options::overwrite_existing, ec);
@@ -42,6 +43,8 @@ bool writePicture(const SharePicture& picture, const std::filesystem::path& path
     }
     return true;
 }
+
+namespace {
 
 std::string dateStamp(std::time_t when) {
     std::tm local{};

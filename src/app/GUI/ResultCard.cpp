@@ -57,8 +57,12 @@ std::shared_ptr<engine::Sprite> ResultCard::build(const Content& content) {
     date->setPosition(S * 0.67f, 0);
     card->addChild(date);
 
-    // The trainer on the left, the figures on the right.
-    fit(*card, content.trainer, 0, band, S * 0.5f, S - band);
+    // The trainer on the left, the figures on the right. An atlas frame carries the animation's
+    // whole canvas around the figure: the figure alone is fitted.
+    std::shared_ptr<engine::Texture> trainer = content.trainer;
+    if (trainer && trainer->frame() && trainer->sharedBase())
+        trainer = engine::Texture::fromBase(trainer->sharedBase(), trainer->region());
+    fit(*card, trainer, S * 0.03f, band + S * 0.04f, S * 0.44f, S - band - S * 0.06f);
     const Localer& localer = Localer::getInstance();
     struct Figure {
         std::string value, label;
