@@ -107,7 +107,8 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
 void showProblem(const platform::RuntimeOptions& o, const std::string& message) {
     platform::debugLog("tapdown: " + message);
     // The system's message box: ours needs a whole package and a window of our own.
-    if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tapdown", message.c_str(), nullptr);
+    if (!o.headless && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tapdown", message.c_str(), nullptr) != 0)
+        platform::debugLog(std::string("tapdown: no message box: ") + SDL_GetError());
 }
 
 // 0 when the run may start, else its exit code (with the reason printed).
@@ -199,8 +200,8 @@ int main(int argc, char** argv) {
             // A reminder clicked or the app started again: the running one is what the user wants.
             std::string reason;
             if (platform::InstanceChannel::handOver(paths.storageDir, args, reason)) return 0;
-            showProblem(options, "another Tapdown is already running with the storage " + paths.storageDir.string() +
-                                     ", but it does not answer (" + reason + ")");
+            showProblem(options, "another Tapdown is already running with the storage\n" + paths.storageDir.string() +
+                                     "\nbut it does not answer (" + reason + ").");
             return 1;
         }
         if (!paths.storageReadOnly) platform::setLogFile(paths.storageDir / "debug.log");
