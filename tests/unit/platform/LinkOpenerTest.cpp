@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DesktopDevice.h"
+#include "platform/Log.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -125,6 +127,14 @@ TEST(LinkOpenerTest, NoProgramForTheSchemeIsAFailure) {
         EXPECT_NE(o.err.find("no program"), std::string::npos) << o.err;
     }
     EXPECT_EQ(desktop.open("not a link").code, 1);
+}
+
+TEST(LinkOpenerTest, AHeadlessRunsDeviceOnlyRecordsItsLinks) {
+    platform::LogCapture log;
+    platform::DesktopDevice headless(true);
+    EXPECT_TRUE(headless.openLink("https://play.test/review"));
+    EXPECT_TRUE(log.contains("link recorded: https://play.test/review"));
+    EXPECT_FALSE(log.contains("could not open"));
 }
 
 } // namespace
