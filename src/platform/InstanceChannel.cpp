@@ -31,7 +31,9 @@ bool addressIn(int dir, sockaddr_un& address, std::string& reason) {
     return true;
 }
 
-std::string errorText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string errorText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 // Only a process of the same user may talk to a Tapdown.
 bool sameUser(int fd) {
@@ -160,7 +162,8 @@ bool InstanceChannel::handOver(const std::filesystem::path& storageDir, const st
             reason = "its socket belongs to another user";
         } else {
             std::string message;
-            for (const auto& a : args) message.append(a).push_back('\0');
+            for (const auto& a : args)
+                message.append(a).push_back('\0');
             size_t sent = 0;
             while (sent < message.size()) {
                 const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);

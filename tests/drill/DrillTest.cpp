@@ -156,8 +156,9 @@ TEST(DrillTest, ASecondStartHandsItsNotificationToTheRunningOneAndLeaves) {
     platform::InstanceChannel first(storage.path());
     ASSERT_TRUE(first.listening()) << first.reason();
     const auto before = folderSnapshot(storage.path());
-    auto second = std::async(std::launch::async,
-                             [&] { return run({app(storage.path(), {"--from-notification", "regular"}), storage.path()}); });
+    auto second = std::async(std::launch::async, [&] {
+        return run({app(storage.path(), {"--from-notification", "regular"}), storage.path()});
+    });
     std::vector<std::vector<std::string>> received;
     while (received.empty() && second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         received = first.poll();

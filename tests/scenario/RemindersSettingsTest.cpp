@@ -292,8 +292,9 @@ TEST(SettingsScreenTest, TheOtherAppsPanelShowsOnlyTheAppsWithAStoreLink) {
         bool panel;
         std::vector<std::string> buttons;
     };
-    for (const Case& c : {Case{{}, false, {}}, Case{{"https://o.test/1", "", "", "https://o.test/4"}, true,
-                                                      {"btnOtherApp1", "btnOtherApp4"}}}) {
+    for (const Case& c :
+         {Case{{}, false, {}},
+          Case{{"https://o.test/1", "", "", "https://o.test/4"}, true, {"btnOtherApp1", "btnOtherApp4"}}}) {
         App app(landedPrefs());
         ASSERT_TRUE(app.booted);
         AuxiliaryFuncs::links().otherApps = c.links;
@@ -309,7 +310,8 @@ TEST(SettingsScreenTest, TheOtherAppsPanelShowsOnlyTheAppsWithAStoreLink) {
 TEST(SettingsScreenTest, FourteenLanguageTouchesGoRoundWithEveryTextFollowing) {
     App app(landedPrefs());
     ASSERT_TRUE(app.booted);
-    AuxiliaryFuncs::links().otherApps = {"https://o.test/1", "https://o.test/2", "https://o.test/3", "https://o.test/4"};
+    AuxiliaryFuncs::links().otherApps = {"https://o.test/1", "https://o.test/2", "https://o.test/3",
+                                         "https://o.test/4"};
     app.show(ScreenManager::SETTINGS_SCREEN);
     auto tile = app.settings()->btnLanguage();
     auto& loc = Localer::getInstance();

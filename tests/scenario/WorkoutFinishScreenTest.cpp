@@ -260,8 +260,10 @@ TEST(WorkoutFinishScreenTest, SwipingPicksThePictureThatIsShared) {
     EXPECT_GE(gallery->y(), frame);
     EXPECT_LE(card->titleBG()->y() + card->titleBG()->height(), card->bgHeight() - frame);
     auto opaque = [&](int x, int y) { return picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4 + 3]; };
-    for (auto [x, y] : {std::pair{picture.width / 2, 2}, {picture.width / 2, picture.height - 3},
-                        {2, picture.height / 2}, {picture.width - 3, picture.height / 2}})
+    for (auto [x, y] : {std::pair{picture.width / 2, 2},
+                        {picture.width / 2, picture.height - 3},
+                        {2, picture.height / 2},
+                        {picture.width - 3, picture.height / 2}})
         EXPECT_EQ(opaque(x, y), 255) << x << "," << y << ": the frame";
     // The middle of the gallery's place shows the second picture.
     const int cx = int(gallery->x() + gallery->pageWidth() / 2), cy = int(gallery->y() + gallery->pageHeight() / 2);

@@ -68,7 +68,8 @@ std::shared_ptr<engine::Sprite> ResultCard::build(const Content& content) {
         std::string value, label;
     };
     std::vector<Figure> figures;
-    if (content.setsMode) figures.push_back({std::to_string(content.percent) + "%", localer.getStr(TextKeys::COMPLETED)});
+    if (content.setsMode)
+        figures.push_back({std::to_string(content.percent) + "%", localer.getStr(TextKeys::COMPLETED)});
     figures.push_back({std::to_string(content.pushups), localer.getStr(TextKeys::PUSHUPS)});
     const float top = band + S * 0.05f, slot = (S - top - S * 0.05f) / float(figures.size());
     for (size_t i = 0; i < figures.size(); ++i) {

@@ -120,9 +120,9 @@ platform::SharePicture SelfieSprite::finalBitmapData() const {
     card->addChild(strip);
     // Moved down by a margin, and ending with the strip: nothing hangs out of the card.
     const float margin = float(Standards::MARGIN());
-    auto text = std::make_shared<SpecialTextField>(_txtTitle->boxWidth(), std::max(1.0f, _txtTitle->boxHeight() - margin),
-                                                   _txtTitle->text(), SHARED_CAPTION_FONT, SHARED_CAPTION_SIZE,
-                                                   CAPTION_COLOR);
+    auto text =
+        std::make_shared<SpecialTextField>(_txtTitle->boxWidth(), std::max(1.0f, _txtTitle->boxHeight() - margin),
+                                           _txtTitle->text(), SHARED_CAPTION_FONT, SHARED_CAPTION_SIZE, CAPTION_COLOR);
     text->setHAlign(engine::HAlign::Center);
     text->setVAlign(engine::VAlign::Center);
     text->setAutoScale(true);

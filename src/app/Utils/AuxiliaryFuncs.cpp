@@ -105,10 +105,14 @@ void AuxiliaryFuncs::goToOtherApp(int index) {
 
 std::string AuxiliaryFuncs::reviewLink() {
     switch (getStoreID()) {
-    case APP_STORE_PLAY: return links().playReview;
-    case APP_STORE_AMAZON: return links().amazonReview;
-    case APP_STORE_IOS: return links().iosReview;
-    default: return "";
+    case APP_STORE_PLAY:
+        return links().playReview;
+    case APP_STORE_AMAZON:
+        return links().amazonReview;
+    case APP_STORE_IOS:
+        return links().iosReview;
+    default:
+        return "";
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "BuildSettings.h"
 #include "GUI/CommonAssets.h"
-#include "Utils/AuxiliaryFuncs.h"
 #include "GUI/GUIButton.h"
+#include "Utils/AuxiliaryFuncs.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"

@@ -206,6 +206,5 @@ TEST_F(ExportHandlerTest, InHebrewTheSheetReversesTheHebrewLinesOnly) {
     auto title = std::dynamic_pointer_cast<engine::TextField>(sheet.layer()->getChildByName("shareTitle"));
     ASSERT_TRUE(text && title);
     EXPECT_EQ(title->text(), Localer::reverseText("סיימתי"));
-    EXPECT_EQ(text->text(),
-              Localer::reverseText("עשיתי 12 שכיבות") + "\n" + origin() + " #DidoveDizivo");
+    EXPECT_EQ(text->text(), Localer::reverseText("עשיתי 12 שכיבות") + "\n" + origin() + " #DidoveDizivo");
 }

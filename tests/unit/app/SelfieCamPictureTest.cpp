@@ -39,7 +39,8 @@ TEST(SelfieCamPictureTest, ThePictureCoversTheScreenAsTheCameraSeesIt) {
         const auto picture = SelfieCamPicture::compose(*frame, c.screenW, c.screenH);
         ASSERT_EQ(picture.size(), size_t(c.screenW * c.screenH * 4)) << c.frameW << "x" << c.frameH;
         const int y = c.screenH / 2;
-        EXPECT_FALSE(isRed(rgbAt(picture, c.screenW, c.screenW - 2, y))) << c.frameW << "x" << c.frameH << ": right edge";
+        EXPECT_FALSE(isRed(rgbAt(picture, c.screenW, c.screenW - 2, y)))
+            << c.frameW << "x" << c.frameH << ": right edge";
         if (c.redFromLeft > 0) {
             EXPECT_TRUE(isRed(rgbAt(picture, c.screenW, 1, y))) << c.frameW << "x" << c.frameH;
             EXPECT_TRUE(isRed(rgbAt(picture, c.screenW, c.redFromLeft - 3, y)));

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 using platform::InstanceChannel;
 using Args = std::vector<std::string>;
 
-fs::path socketIn(const TempDir& dir) { return dir.path() / InstanceChannel::FILE_NAME; }
+fs::path socketIn(const TempDir& dir) {
+    return dir.path() / InstanceChannel::FILE_NAME;
+}
 
 // The listener's side of one hand-over: what arrived, and whether the second start was told so.
 struct HandOver {

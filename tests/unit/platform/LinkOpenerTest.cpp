@@ -48,9 +48,8 @@ struct Desktop {
         write(root.path() / "data/applications/standin.desktop",
               "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" + execLine +
                   " %u\nMimeType=x-scheme-handler/https;x-scheme-handler/mailto;\n");
-        write(root.path() / "config/mimeapps.list",
-              "[Default Applications]\nx-scheme-handler/https=standin.desktop\n"
-              "x-scheme-handler/mailto=standin.desktop\n");
+        write(root.path() / "config/mimeapps.list", "[Default Applications]\nx-scheme-handler/https=standin.desktop\n"
+                                                    "x-scheme-handler/mailto=standin.desktop\n");
     }
 
     Opened open(const std::string& url) const {
@@ -65,7 +64,8 @@ struct Desktop {
             "PATH=" + (root.path() / "bin").string(),
         };
         std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
+        for (auto& e : env)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string program = TAPDOWN_OPEN_LINK, link = url;
         char* argv[] = {program.data(), link.data(), nullptr};
