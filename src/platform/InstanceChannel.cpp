@@ -7,7 +7,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -15,7 +18,7 @@ namespace {
 
 constexpr const char* REPLY = "ok";
 constexpr int REPLY_WAIT_MS = 5000; // the first may be busy with a frame or a start-up step
-constexpr int READ_WAIT_MS = 1000;
+constexpr int READ_WAIT_MS = 250;
 
 // The socket's address through the folder's descriptor, so a storage path of any length fits and
 // nothing on the way is looked up again.
@@ -51,11 +54,17 @@ bool waitFor(int fd, short events, int ms) {
     }
 }
 
-// One start's arguments: each ends in a zero byte.
+// One start's arguments: each ends in a zero byte. Read on the main thread, so a sender that
+// stalls gets READ_WAIT_MS in all, not per piece.
 std::vector<std::string> readArgs(int fd) {
     std::string data;
     char buffer[4096];
-    while (data.size() < InstanceChannel::MAX_MESSAGE && waitFor(fd, POLLIN, READ_WAIT_MS)) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(READ_WAIT_MS);
+    auto left = [&] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        return int(std::max<int64_t>(0, ms.count()));
+    };
+    while (data.size() < InstanceChannel::MAX_MESSAGE && waitFor(fd, POLLIN, left())) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
