@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,13 @@
 #include "Sharing/ExportHandler.h"
 #include "Sharing/ShareSheet.h"
 #include "Utils/AssetHandler.h"
+#include "Utils/Localer.h"
 #include "Utils/SelfieCam.h"
 #include "Utils/Standards.h"
 #include "engine/Image.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
+#include "engine/Renderer.h"
 #include "engine/TextField.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/ShareServiceDesktop.h"
@@ -259,6 +262,10 @@ TEST(WorkoutFinishScreenTest, SwipingPicksThePictureThatIsShared) {
     EXPECT_LE(gallery->x() + gallery->pageWidth(), card->bgWidth() - frame);
     EXPECT_GE(gallery->y(), frame);
     EXPECT_LE(card->titleBG()->y() + card->titleBG()->height(), card->bgHeight() - frame);
+    // Kept for a person to look at.
+    const auto out = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "finish";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(engine::Renderer::writePng(picture.rgba, picture.width, picture.height, out / "selfie-card.png"));
     auto opaque = [&](int x, int y) { return picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4 + 3]; };
     for (auto [x, y] : {std::pair{picture.width / 2, 2},
                         {picture.width / 2, picture.height - 3},
@@ -377,9 +384,11 @@ TEST(WorkoutFinishScreenTest, TheLikeAnswersLeadToTheReviewOrNot) {
 }
 
 TEST(WorkoutFinishScreenTest, AResultWithoutSelfiesIsSharedAsAResultCardNotTheLogo) {
-    for (int mode : {1, 0}) {
-        SCOPED_TRACE(mode);
-        FinishApp app({});
+    for (auto [mode, language] : {std::pair{1, "en_US"}, {0, "en_US"}, {1, "he_IL"}, {1, "ja_JP"}}) {
+        SCOPED_TRACE(std::to_string(mode) + " " + language);
+        FinishApp::Setup setup;
+        setup.language = language;
+        FinishApp app(setup);
         app.finish(mode, 40, 19);
         ASSERT_TRUE(app.h->touchNamed("btnShare"));
         const auto* sheet = app.share().last("sheet");
@@ -393,12 +402,17 @@ TEST(WorkoutFinishScreenTest, AResultWithoutSelfiesIsSharedAsAResultCardNotTheLo
         // The card is drawn over its whole square, with the figures on it.
         EXPECT_EQ(picture.rgba[3], 255);
         EXPECT_EQ(picture.rgba.back(), 255);
+        const auto out = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "finish";
+        std::filesystem::create_directories(out);
+        EXPECT_TRUE(engine::Renderer::writePng(picture.rgba, 800, 800,
+                                               out / ("result-card-" + std::to_string(mode) + "-" + language + ".png")));
         auto card = ResultCard::build({nullptr, mode == 1, 47, 19, "02.01.2027"});
         std::vector<std::string> texts;
         for (int i = 0; i < card->numChildren(); ++i)
             if (auto t = std::dynamic_pointer_cast<engine::TextField>(card->getChildAt(i))) texts.push_back(t->text());
         EXPECT_TRUE(std::count(texts.begin(), texts.end(), "19"));
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "47%"), mode == 1 ? 1 : 0);
+        EXPECT_TRUE(std::count(texts.begin(), texts.end(), Localer::getInstance().getStr("PUSHUPS")));
         EXPECT_TRUE(std::count(texts.begin(), texts.end(), "02.01.2027"));
         EXPECT_TRUE(std::count(texts.begin(), texts.end(), "Tapdown"));
         ShareSheet::close();
