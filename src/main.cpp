@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/DesktopDevice.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/Files.h"
+#include "platform/InstanceChannel.h"
 #include "platform/LocalEventLogAnalytics.h"
 #include "platform/NotificationDesktop.h"
 #include "platform/NotificationSchedule.h"
@@ -29,6 +31,7 @@
 #include "platform/RuntimeOptions.h"
 #include "platform/ScriptRunner.h"
 #include "platform/StorageLock.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -70,13 +73,17 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     if (o.headless) clock = std::make_unique<platform::VirtualClock>();
     else clock = std::make_unique<platform::SystemClock>();
     auto p = std::make_unique<platform::Platform>(std::move(clock), paths, o.headless);
-    p->setDevice(std::make_unique<platform::DesktopDevice>());
+    // Headless runs open nothing outside: links (rate, other apps) are only recorded.
+    p->setDevice(std::make_unique<platform::DesktopDevice>(o.headless));
     // Headless runs hear nothing and must replay identically: sounds end on the virtual clock. A
     // window's player comes once the window is open (below).
     if (o.headless) p->setAudio(std::make_unique<platform::FakeAudioPlayer>(p->clock(), paths.installDir));
     // Headless runs share nothing for real; the network is taken as there.
     if (o.headless) {
-        p->setShare(std::make_unique<platform::ShareServiceFake>());
+        auto share = std::make_unique<platform::ShareServiceFake>();
+        // Where a replay's shared pictures may be looked at afterwards (the journeys check them).
+        if (const char* dir = std::getenv("TAPDOWN_SHARED_PICTURES"); dir && *dir) share->pictureDir = dir;
+        p->setShare(std::move(share));
     } else {
         p->setShare(std::make_unique<platform::ShareServiceDesktop>());
         p->setNetwork(std::make_unique<platform::NetworkMonitorGio>());
@@ -100,7 +107,8 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
 void showProblem(const platform::RuntimeOptions& o, const std::string& message) {
     platform::debugLog("tapdown: " + message);
     // The system's message box: ours needs a whole package and a window of our own.
-    if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tapdown", message.c_str(), nullptr);
+    if (!o.headless && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tapdown", message.c_str(), nullptr) != 0)
+        platform::debugLog(std::string("tapdown: no message box: ") + SDL_GetError());
 }
 
 // 0 when the run may start, else its exit code (with the reason printed).
@@ -129,6 +137,24 @@ int checkBeforeStart(const platform::RuntimeOptions& o) {
         ::close(fd);
     }
     return 0;
+}
+
+// A later start on this storage hands its arguments over: the window comes to the front, and the
+// notification that start came from is handled here as if this run had been opened from it.
+std::unique_ptr<platform::Timer> takeLaterStarts(platform::InstanceChannel& channel, platform::Runtime& runtime,
+                                                 platform::Platform& p) {
+    auto timer = std::make_unique<platform::Timer>(p.timers(), 100);
+    timer->onTick = [&channel, &runtime, &p] {
+        for (const auto& args : channel.poll()) {
+            platform::debugLog("a second start handed over");
+            runtime.raiseWindow();
+            const auto parsed = platform::parseCommandLine(args);
+            if (auto* n = dynamic_cast<platform::NotificationDesktop*>(&p.notifications()); n && parsed.error.empty())
+                n->openedLater(parsed.options.fromNotification);
+        }
+    };
+    timer->start();
+    return timer;
 }
 
 } // namespace
@@ -171,14 +197,21 @@ int main(int argc, char** argv) {
     if (paths.hasStorage()) {
         lock = std::make_unique<platform::StorageLock>(paths.storageDir);
         if (lock->state() == platform::StorageLock::State::Busy) {
-            // A reminder clicked while the app is up: the running one is what the user wants.
-            if (!options.fromNotification.empty()) return 0;
-            showProblem(options, "another Tapdown is already running with the storage " + paths.storageDir.string());
+            // A reminder clicked or the app started again: the running one is what the user wants.
+            std::string reason;
+            if (platform::InstanceChannel::handOver(paths.storageDir, args, reason)) return 0;
+            showProblem(options, "another Tapdown is already running with the storage\n" + paths.storageDir.string() +
+                                     "\nbut it does not answer (" + reason + ").");
             return 1;
         }
         if (!paths.storageReadOnly) platform::setLogFile(paths.storageDir / "debug.log");
         if (lock->state() == platform::StorageLock::State::Unavailable)
             platform::debugLog("storage lock unavailable (" + lock->reason() + "); running unlocked");
+    }
+    std::unique_ptr<platform::InstanceChannel> channel;
+    if (lock && lock->state() == platform::StorageLock::State::Held && !paths.storageReadOnly) {
+        channel = std::make_unique<platform::InstanceChannel>(paths.storageDir);
+        if (!channel->listening()) platform::debugLog("a second start cannot reach this run: " + channel->reason());
     }
     if (const std::string problem = PackageCheck::problem(paths.installDir); !problem.empty()) {
         showProblem(options, problem);
@@ -204,6 +237,8 @@ int main(int argc, char** argv) {
     {
         AppContext context(*platform);
         Tapdown app(context);
+        std::unique_ptr<platform::Timer> laterStarts;
+        if (channel && channel->listening()) laterStarts = takeLaterStarts(*channel, runtime, *platform);
         code = runtime.run(app);
     }
     platform::Platform::setCurrent(nullptr);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/LinkOpener.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -41,8 +42,13 @@ std::string DesktopDevice::language() const {
 }
 
 bool DesktopDevice::openLink(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        debugLog("could not open link " + url + ": " + SDL_GetError());
+    if (_recordLinks) {
+        debugLog("link recorded: " + url);
+        return true;
+    }
+    std::string error;
+    if (!openLinkOnDesktop(url, error)) {
+        debugLog("could not open link " + url + ": " + error);
         return false;
     }
     return true;

@@ -5,6 +5,9 @@ namespace platform {
 
 class DesktopDevice final : public Device {
 public:
+    // `recordLinks`: links are written to the debug log and opened nowhere (headless runs).
+    explicit DesktopDevice(bool recordLinks = false) : _recordLinks(recordLinks) {}
+
     std::string language() const override;
     bool openLink(const std::string& url) override;
     void keepAwake(bool on) override;
@@ -15,6 +18,7 @@ public:
     static std::string normalise(const std::string& raw);
 
 private:
+    bool _recordLinks;
     bool _exit = false;
 };
 

@@ -134,6 +134,16 @@ void NotificationDesktop::startAgent() {
 
 void NotificationDesktop::setOpenedHandler(OpenedHandler handler) {
     _handler = std::move(handler);
+    handOverLaunch();
+}
+
+void NotificationDesktop::openedLater(const std::string& extra) {
+    if (extra.empty()) return;
+    _options.launchExtra = extra;
+    handOverLaunch();
+}
+
+void NotificationDesktop::handOverLaunch() {
     if (!_handler || _options.launchExtra.empty()) return;
     // Handed over on the next frame, from the main loop, as a resume event would be.
     _launchTimer = std::make_unique<Timer>(_timers, 0, 1);

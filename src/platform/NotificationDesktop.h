@@ -39,6 +39,9 @@ public:
     void commit() override;
     std::vector<ScheduledNotification> scheduled() const override { return _pending; }
     void setOpenedHandler(OpenedHandler handler) override;
+    // A notification taken while the app runs (a second start handed its extra over): handled as
+    // the one the app was started from.
+    void openedLater(const std::string& extra);
 
     std::filesystem::path scheduleFile() const;
     std::filesystem::path autostartFile() const;
@@ -53,6 +56,7 @@ public:
 private:
     void updateAutostart(bool wanted);
     void startAgent();
+    void handOverLaunch();
 
     TimerQueue& _timers;
     Options _options;

@@ -313,6 +313,13 @@ void Runtime::setActive(bool active) {
     else _client->deactivate();
 }
 
+void Runtime::raiseWindow() {
+    if (!_window) return;
+    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(_window);
+    SDL_RaiseWindow(_window);
+    _redraw = true;
+}
+
 void Runtime::toggleFullscreen() {
     if (!_window) return;
     const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;

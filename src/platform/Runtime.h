@@ -46,6 +46,8 @@ public:
     void injectTouch(int id, TouchPhase phase, float x, float y);
     void injectKey(int keyCode);
     bool screenshot(const std::filesystem::path& file);
+    // Brings the window to the front (restored if minimised), for a second start that handed over.
+    void raiseWindow();
     // One window-system event, handled as the real loop handles it.
     void handle(const SDL_Event& e);
 

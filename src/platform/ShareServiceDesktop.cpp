@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/LinkOpener.h"
 #include "platform/Log.h"
 #include "platform/ShareUrls.h"
 
@@ -19,8 +20,9 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// The whole picture as a PNG at `path`.
-bool writePicture(const SharePicture& picture, const std::filesystem::path& path) {
+} // namespace
+
+bool ShareServiceDesktop::writePicture(const SharePicture& picture, const std::filesystem::path& path) {
     if (picture.rgba.empty()) {
         std::error_code ec;
         std::filesystem::copy_file(picture.file, path, std::filesystem::copy_options::overwrite_existing, ec);
@@ -41,6 +43,8 @@ bool writePicture(const SharePicture& picture, const std::filesystem::path& path
     }
     return true;
 }
+
+namespace {
 
 std::string dateStamp(std::time_t when) {
     std::tm local{};
@@ -118,9 +122,9 @@ bool ShareServiceDesktop::copyText(const std::string& text) {
 
 bool ShareServiceDesktop::openUrl(const std::string& url) {
     if (_hooks.openUrl) return _hooks.openUrl(url);
-    // SDL hands the link to xdg-open itself, with no shell in between.
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        debugLog(std::string("share: could not open a link: ") + SDL_GetError());
+    std::string error;
+    if (!openLinkOnDesktop(url, error)) {
+        debugLog("share: could not open a link: " + error);
         return false;
     }
     return true;

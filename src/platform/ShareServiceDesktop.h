@@ -15,7 +15,7 @@ class ShareServiceDesktop final : public ShareService {
 public:
     struct Hooks {
         std::filesystem::path picturesDir;                    // empty: the user's pictures folder
-        std::function<bool(const std::string&)> openUrl;      // empty: SDL_OpenURL
+        std::function<bool(const std::string&)> openUrl;      // empty: the desktop's program for the link
         std::function<bool(const std::string&)> setClipboard; // empty: SDL's clipboard
         std::function<std::time_t()> now;                     // empty: the system's time
     };
@@ -34,6 +34,8 @@ public:
     [[nodiscard]] bool copyText(const std::string& text) override;
     [[nodiscard]] bool openUrl(const std::string& url) override;
 
+    // The whole picture as a PNG at `path` (a packaged picture is copied); false, logged, on failure.
+    [[nodiscard]] static bool writePicture(const SharePicture& picture, const std::filesystem::path& path);
     // XDG's pictures folder, else ~/Pictures.
     static std::filesystem::path userPicturesDir();
 

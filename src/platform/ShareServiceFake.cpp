@@ -1,6 +1,7 @@
 #include "platform/ShareServiceFake.h"
 
 #include "platform/Log.h"
+#include "platform/ShareServiceDesktop.h"
 
 namespace platform {
 namespace {
@@ -11,15 +12,25 @@ void note(const ShareServiceFake::Record& r) {
 }
 } // namespace
 
+void ShareServiceFake::keep(const SharePicture& picture) {
+    if (pictureDir.empty() || picture.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(pictureDir, ec);
+    const auto file = pictureDir / ("shared-" + std::to_string(++_kept) + ".png");
+    if (!ShareServiceDesktop::writePicture(picture, file)) debugLog("share: could not keep " + file.string());
+}
+
 void ShareServiceFake::showShareSheet(const ShareRequest& request) {
     records.push_back({"sheet", request.subject, request.text, request.picture.width, request.picture.height});
     note(records.back());
+    keep(request.picture);
     _lastSheet = request;
 }
 
 void ShareServiceFake::showComposer(const std::string& text, const SharePicture& picture) {
     records.push_back({"composer", "", text, picture.width, picture.height});
     note(records.back());
+    keep(picture);
     if (composerOutcome) reportComposer(*composerOutcome);
 }
 

@@ -20,6 +20,9 @@ public:
     // What the composer reports at once; none: nothing until `reportComposer`.
     std::optional<ComposerOutcome> composerOutcome = ComposerOutcome::Opened;
     int listenerChanges = 0;
+    // Set: every picture handed to the sheet or the composer is also written there as shared-N.png,
+    // so a headless run's shares can be looked at.
+    std::filesystem::path pictureDir;
 
     bool isSupported() const override { return supported; }
     bool isComposerAvailable() const override { return composerAvailable; }
@@ -39,6 +42,9 @@ public:
     const Record* last(const std::string& channel) const;
 
 private:
+    void keep(const SharePicture& picture);
+
+    int _kept = 0;
     SheetPresenter _presenter;
     ComposerListener _listener;
     std::optional<ShareRequest> _lastSheet;

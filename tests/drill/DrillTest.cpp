@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/InstanceChannel.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -131,7 +132,7 @@ TEST(DrillTest, ARefusedScriptChangesNothingAndSaysWhyBriefly) {
     }
 }
 
-TEST(DrillTest, ASecondInstanceOnTheSameStorageSaysSoAndLeaves) {
+TEST(DrillTest, ASecondStartThatCannotReachTheFirstSaysSoAndLeaves) {
     TempDir storage;
     write(storage.path() / "UserPrefs.json", R"({"setupDone": "1", "RunCount": "3"})");
     const int fd = ::open((storage.path() / "tapdown.lock").c_str(), O_RDWR | O_CREAT, 0644);
@@ -140,9 +141,37 @@ TEST(DrillTest, ASecondInstanceOnTheSameStorageSaysSoAndLeaves) {
     const Outcome o = run({app(storage.path()), storage.path()});
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("already running"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("does not answer"), std::string::npos) << o.err;
     EXPECT_EQ(folderSnapshot(storage.path()), before);
     ::close(fd);
     EXPECT_EQ(run({app(storage.path()), storage.path()}).code, 0);
+}
+
+TEST(DrillTest, ASecondStartHandsItsNotificationToTheRunningOneAndLeaves) {
+    TempDir storage;
+    write(storage.path() / "UserPrefs.json", R"({"setupDone": "1", "RunCount": "3"})");
+    // This test is the first instance: it holds the lock and listens as the app does.
+    const int fd = ::open((storage.path() / "tapdown.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    platform::InstanceChannel first(storage.path());
+    ASSERT_TRUE(first.listening()) << first.reason();
+    const auto before = folderSnapshot(storage.path());
+    auto second = std::async(std::launch::async, [&] {
+        return run({app(storage.path(), {"--from-notification", "regular"}), storage.path()});
+    });
+    std::vector<std::vector<std::string>> received;
+    while (received.empty() && second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        received = first.poll();
+    const Outcome o = second.get();
+    EXPECT_EQ(o.code, 0) << o.err;
+    ASSERT_EQ(received.size(), 1u);
+    const auto& args = received[0];
+    const auto extra = std::find(args.begin(), args.end(), "--from-notification");
+    ASSERT_NE(extra, args.end());
+    ASSERT_NE(extra + 1, args.end());
+    EXPECT_EQ(*(extra + 1), "regular");
+    EXPECT_EQ(folderSnapshot(storage.path()), before);
+    ::close(fd);
 }
 
 TEST(DrillTest, AnIncompletePackageIsOneClearMessageAtStart) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "Screens/RemindersScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/SettingsScreen.h"
+#include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Localer.h"
 #include "engine/Image.h"
 #include "engine/ListPicker.h"
@@ -284,9 +286,32 @@ TEST(SettingsScreenTest, TheRemindersTileSummarisesTheChoice) {
     }
 }
 
+TEST(SettingsScreenTest, TheOtherAppsPanelShowsOnlyTheAppsWithAStoreLink) {
+    struct Case {
+        std::array<std::string, 4> links;
+        bool panel;
+        std::vector<std::string> buttons;
+    };
+    for (const Case& c :
+         {Case{{}, false, {}},
+          Case{{"https://o.test/1", "", "", "https://o.test/4"}, true, {"btnOtherApp1", "btnOtherApp4"}}}) {
+        App app(landedPrefs());
+        ASSERT_TRUE(app.booted);
+        AuxiliaryFuncs::links().otherApps = c.links;
+        app.show(ScreenManager::SETTINGS_SCREEN);
+        EXPECT_EQ(app.h->find("txtOtherApps") != nullptr, c.panel);
+        std::vector<std::string> shown;
+        for (int i = 1; i <= 4; ++i)
+            if (app.h->find("btnOtherApp" + std::to_string(i))) shown.push_back("btnOtherApp" + std::to_string(i));
+        EXPECT_EQ(shown, c.buttons);
+    }
+}
+
 TEST(SettingsScreenTest, FourteenLanguageTouchesGoRoundWithEveryTextFollowing) {
     App app(landedPrefs());
     ASSERT_TRUE(app.booted);
+    AuxiliaryFuncs::links().otherApps = {"https://o.test/1", "https://o.test/2", "https://o.test/3",
+                                         "https://o.test/4"};
     app.show(ScreenManager::SETTINGS_SCREEN);
     auto tile = app.settings()->btnLanguage();
     auto& loc = Localer::getInstance();

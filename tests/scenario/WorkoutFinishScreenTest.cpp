@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "GUI/LocaleTextField.h"
 #include "GUI/MarkCircle.h"
 #include "GUI/MsgBox.h"
+#include "GUI/ResultCard.h"
 #include "GUI/SelfieGallery.h"
 #include "GUI/SelfieSprite.h"
 #include "GUI/SpecialTextField.h"
@@ -21,10 +23,14 @@
 #include "Sharing/ExportHandler.h"
 #include "Sharing/ShareSheet.h"
 #include "Utils/AssetHandler.h"
+#include "Utils/Localer.h"
 #include "Utils/SelfieCam.h"
 #include "Utils/Standards.h"
 #include "engine/Image.h"
 #include "engine/MovieClip.h"
+#include "engine/Quad.h"
+#include "engine/Renderer.h"
+#include "engine/TextField.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/ShareServiceDesktop.h"
 #include "platform/ShareServiceFake.h"
@@ -156,12 +162,12 @@ TEST(WorkoutFinishScreenTest, TheShareButtonBouncesAndSharesTheResult) {
     EXPECT_NEAR(Standards::HEIGHT() - (base + button->height()), 0, 1.0); // reaches the screen's bottom
     app.h->analytics().reports.clear();
     // Wherever it is in its bounce, a touch on it shares.
+    ExportHandler::webAddress() = "https://tapdown.test";
     app.h->touch(button->getBounds(nullptr).x + 5, button->getBounds(nullptr).y + button->height() / 2);
     const auto* sheet = app.share().last("sheet");
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->subject, "Just Finished a Workout!");
-    EXPECT_EQ(sheet->text, std::string("I just performed 19 push ups using Tapdown!\n") + ExportHandler::APP_ORIGIN +
-                               " #DidoveDizivo");
+    EXPECT_EQ(sheet->text, "I just performed 19 push ups using Tapdown!\nhttps://tapdown.test #DidoveDizivo");
     EXPECT_EQ(sheet->width, 800); // the export icon
     EXPECT_TRUE(has(app.h->analytics().events(), "Share/OTHERS_Workout"));
     screen->finishClick();
@@ -248,8 +254,24 @@ TEST(WorkoutFinishScreenTest, SwipingPicksThePictureThatIsShared) {
 
     const platform::SharePicture picture = card->finalBitmapData();
     ASSERT_FALSE(picture.rgba.empty());
-    EXPECT_GE(picture.width, int(card->bgWidth()));
-    EXPECT_GE(picture.height, int(card->bgHeight()));
+    // Exactly the card, with its frame on all four sides of the picture and the caption strip.
+    EXPECT_EQ(picture.width, int(card->bgWidth()));
+    EXPECT_EQ(picture.height, int(card->bgHeight()));
+    const float frame = card->bgWidth() * SelfieSprite::FRAME_SIDE * 0.5f;
+    EXPECT_GE(gallery->x(), frame);
+    EXPECT_LE(gallery->x() + gallery->pageWidth(), card->bgWidth() - frame);
+    EXPECT_GE(gallery->y(), frame);
+    EXPECT_LE(card->titleBG()->y() + card->titleBG()->height(), card->bgHeight() - frame);
+    // Kept for a person to look at.
+    const auto out = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "finish";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(engine::Renderer::writePng(picture.rgba, picture.width, picture.height, out / "selfie-card.png"));
+    auto opaque = [&](int x, int y) { return picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4 + 3]; };
+    for (auto [x, y] : {std::pair{picture.width / 2, 2},
+                        {picture.width / 2, picture.height - 3},
+                        {2, picture.height / 2},
+                        {picture.width - 3, picture.height / 2}})
+        EXPECT_EQ(opaque(x, y), 255) << x << "," << y << ": the frame";
     // The middle of the gallery's place shows the second picture.
     const int cx = int(gallery->x() + gallery->pageWidth() / 2), cy = int(gallery->y() + gallery->pageHeight() / 2);
     const uint8_t* px = &picture.rgba[(size_t(cy) * size_t(picture.width) + size_t(cx)) * 4];
@@ -359,6 +381,62 @@ TEST(WorkoutFinishScreenTest, TheLikeAnswersLeadToTheReviewOrNot) {
         ASSERT_TRUE(app.h->touchNamed("btnNext"));
         EXPECT_FALSE(MsgBox::visible());
     }
+}
+
+TEST(WorkoutFinishScreenTest, AResultWithoutSelfiesIsSharedAsAResultCardNotTheLogo) {
+    for (auto [mode, language] : {std::pair{1, "en_US"}, {0, "en_US"}, {1, "he_IL"}, {1, "ja_JP"}}) {
+        SCOPED_TRACE(std::to_string(mode) + " " + language);
+        FinishApp::Setup setup;
+        setup.language = language;
+        FinishApp app(setup);
+        app.finish(mode, 40, 19);
+        ASSERT_TRUE(app.h->touchNamed("btnShare"));
+        const auto* sheet = app.share().last("sheet");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->width, 800);
+        EXPECT_EQ(sheet->height, 800);
+        ASSERT_TRUE(app.share().presentLastSheet());
+        const platform::SharePicture& picture = ShareSheet::getInst().request().picture;
+        EXPECT_TRUE(picture.file.empty()) << "the export icon";
+        ASSERT_EQ(picture.rgba.size(), size_t(800 * 800 * 4));
+        // The card is drawn over its whole square, with the figures on it.
+        EXPECT_EQ(picture.rgba[3], 255);
+        EXPECT_EQ(picture.rgba.back(), 255);
+        const auto out = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "finish";
+        std::filesystem::create_directories(out);
+        EXPECT_TRUE(engine::Renderer::writePng(picture.rgba, 800, 800,
+                                               out / ("result-card-" + std::to_string(mode) + "-" + language + ".png")));
+        auto card = ResultCard::build({nullptr, mode == 1, 47, 19, "02.01.2027"});
+        std::vector<std::string> texts;
+        for (int i = 0; i < card->numChildren(); ++i)
+            if (auto t = std::dynamic_pointer_cast<engine::TextField>(card->getChildAt(i))) texts.push_back(t->text());
+        EXPECT_TRUE(std::count(texts.begin(), texts.end(), "19"));
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "47%"), mode == 1 ? 1 : 0);
+        EXPECT_TRUE(std::count(texts.begin(), texts.end(), Localer::getInstance().getStr("PUSHUPS")));
+        EXPECT_TRUE(std::count(texts.begin(), texts.end(), "02.01.2027"));
+        EXPECT_TRUE(std::count(texts.begin(), texts.end(), "Tapdown"));
+        ShareSheet::close();
+    }
+}
+
+TEST(WorkoutFinishScreenTest, WithoutStoreLinksNoOtherAppsAndNoRateQuestionButTheLikeQuestionStays) {
+    FinishApp::Setup setup;
+    setup.rated = false;
+    setup.storeLinks = false;
+    FinishApp app(setup);
+    app.finish(1, 40, 19);
+    EXPECT_EQ(app.h->find("otherAppsColumn"), nullptr);
+    EXPECT_EQ(app.h->find("txtOtherApps"), nullptr);
+    for (const auto& button : app.screen()->otherAppButtons())
+        EXPECT_FALSE(button->visible());
+    ASSERT_TRUE(app.h->touchNamed("btnNext"));
+    ASSERT_TRUE(MsgBox::visible());
+    EXPECT_EQ(MsgBox::getInst().txtField()->text(), "Do you like this app?");
+    const engine::Rect r = MsgBox::getInst().btnYes()->getBounds(nullptr);
+    app.h->touch(r.x + r.width / 2, r.y + r.height / 2);
+    EXPECT_FALSE(MsgBox::visible()) << "no rate question without a review page";
+    EXPECT_TRUE(has(app.h->analytics().events(), "LIKE/LIKE"));
+    EXPECT_TRUE(app.h->device().links.empty());
 }
 
 TEST(WorkoutFinishScreenTest, TheCardSavedFromTheDesktopSheetIsAPngOfItsSizeAndNeverOverwritten) {

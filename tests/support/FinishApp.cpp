@@ -12,6 +12,7 @@
 #include "Screens/ScreenManager.h"
 #include "Screens/WorkoutFinishScreen.h"
 #include "Utils/AssetHandler.h"
+#include "Utils/AuxiliaryFuncs.h"
 #include "Utils/SelfieCam.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/GpuTexture.h"
@@ -52,6 +53,13 @@ FinishApp::FinishApp(Setup setup) {
     options.height = setup.height;
     h = std::make_unique<AppHarness>(options);
     booted = h->boot();
+    AuxiliaryFuncs::links() = {};
+    if (setup.storeLinks)
+        AuxiliaryFuncs::links() = {
+            "https://play.test/review",
+            "https://amazon.test/review",
+            "https://ios.test/review",
+            {"https://play.test/1", "https://play.test/2", "https://play.test/3", "https://play.test/4"}};
     ScreenManager::registerScreen(ScreenManager::REMINDER_SCREEN,
                                   [this] { return std::make_shared<StandInScreen>(remindersShown); });
     // A later run never offered the reminders is sent to them at start, which marks them offered:

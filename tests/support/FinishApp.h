@@ -25,6 +25,7 @@ public:
         bool doneBefore = true; // a done workout already in the history
         std::string language = "en_US";
         int width = 960, height = 540;
+        bool storeLinks = true; // a build with a review page and the other apps' links configured
     };
     explicit FinishApp(Setup setup);
     ~FinishApp();

@@ -1,5 +1,6 @@
 #include "GUI/SelfieSprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Exercising/WorkoutManager.h"
@@ -63,15 +64,18 @@ std::shared_ptr<engine::DisplayObject> SelfieSprite::makeBackground() const {
 void SelfieSprite::setImage(int pushups) {
     if (!_selfieGallery) {
         const double buttonHeight = std::trunc(_bgHeight / 5.5f);
-        const auto size = AuxiliaryFuncs::getFitCustomSize(Standards::WIDTH(), Standards::HEIGHT(), _bgWidth,
-                                                           _bgHeight - buttonHeight - 1.6 * Standards::DOUBLE_MARGIN());
-        const float gw = float(size.width), gh = float(size.height);
-        const float inset = std::trunc((_bgWidth - gw) / 2.08f);
+        // Inside the frame: a wide card would otherwise give the gallery its whole width, and the
+        // frame would show on one side only.
+        const auto size =
+            AuxiliaryFuncs::getFitCustomSize(Standards::WIDTH(), Standards::HEIGHT(), _bgWidth * (1 - 2 * FRAME_SIDE),
+                                             _bgHeight - buttonHeight - 1.6 * Standards::DOUBLE_MARGIN());
+        const float gw = std::trunc(float(size.width)), gh = std::trunc(float(size.height));
+        const float inset = std::trunc((_bgWidth - gw) / 2);
         _selfieGallery = std::make_shared<SelfieGallery>(gw, gh);
-        _selfieGallery->setPosition(_bgWidth / 2 - gw / 2.04f, 0.8f * inset);
+        _selfieGallery->setPosition(inset, std::trunc(0.8f * inset));
         addChild(_selfieGallery);
 
-        const float stripHeight = _bgHeight - gh - 2 * inset;
+        const float stripHeight = _bgHeight - gh - _selfieGallery->y() - inset;
         _titleBG = std::make_shared<engine::Quad>(gw, stripHeight, STRIP_COLOR);
         _titleBG->setName("selfieTitleBG");
         _titleBG->setPosition(_selfieGallery->x(), _selfieGallery->y() + gh);
@@ -114,15 +118,19 @@ platform::SharePicture SelfieSprite::finalBitmapData() const {
     auto strip = std::make_shared<engine::Quad>(_titleBG->width(), _titleBG->height(), STRIP_COLOR);
     strip->setPosition(_titleBG->x(), _titleBG->y());
     card->addChild(strip);
-    auto text = std::make_shared<SpecialTextField>(_txtTitle->boxWidth(), _txtTitle->boxHeight(), _txtTitle->text(),
-                                                   SHARED_CAPTION_FONT, SHARED_CAPTION_SIZE, CAPTION_COLOR);
+    // Moved down by a margin, and ending with the strip: nothing hangs out of the card.
+    const float margin = float(Standards::MARGIN());
+    auto text =
+        std::make_shared<SpecialTextField>(_txtTitle->boxWidth(), std::max(1.0f, _txtTitle->boxHeight() - margin),
+                                           _txtTitle->text(), SHARED_CAPTION_FONT, SHARED_CAPTION_SIZE, CAPTION_COLOR);
     text->setHAlign(engine::HAlign::Center);
     text->setVAlign(engine::VAlign::Center);
-    text->setPosition(_txtTitle->x(), _txtTitle->y() + float(Standards::MARGIN()));
+    text->setAutoScale(true);
+    text->setPosition(_txtTitle->x(), _txtTitle->y() + margin);
     card->addChild(text);
 
-    const engine::Rect bounds = card->getBounds(card.get());
-    const int w = int(std::ceil(bounds.x + bounds.width)), h = int(std::ceil(bounds.y + bounds.height));
+    // The picture is the card, exactly.
+    const int w = int(std::round(_bgWidth)), h = int(std::round(_bgHeight));
     engine::Renderer* renderer = Tapdown::currentRenderer();
     std::unique_ptr<engine::Renderer> own;
     if (!renderer) {

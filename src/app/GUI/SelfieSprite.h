@@ -24,6 +24,8 @@ public:
     static constexpr const char* BTN_SHARE = "assets/btnCardShare.png";
     static constexpr const char* BTN_POST = "assets/btnCardPost.png";
     static constexpr uint32_t STRIP_COLOR = 0xDEEFFE;
+    // The share of the card's width its frame keeps on each side of the picture.
+    static constexpr float FRAME_SIDE = 0.03f;
     static constexpr uint32_t CAPTION_COLOR = 0x1A5753;
     static constexpr int CAPTION_SIZE = 40;
     static constexpr int SHARED_CAPTION_SIZE = 35;

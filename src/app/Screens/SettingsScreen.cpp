@@ -106,9 +106,11 @@ void SettingsScreen::buildOtherApps() {
         const int col = (i - 1) % 2, row = (i - 1) / 2;
         button->setPosition(std::round(2 * m + float(col) * (cellW + 2 * m) + (cellW - button->width()) / 2),
                             std::round(gridTop + float(row) * (cellH + m) + (cellH - button->height()) / 2));
+        button->setVisible(AuxiliaryFuncs::hasOtherApp(i)); // an app without a store link is not offered
         _otherApps->addChild(button);
         _otherAppButtons.push_back(button);
     }
+    _otherApps->setVisible(AuxiliaryFuncs::hasOtherApps());
 }
 
 void SettingsScreen::animateIn() {

@@ -14,6 +14,7 @@
 #include "GUI/MarkCircle.h"
 #include "GUI/MsgBox.h"
 #include "GUI/PictureCache.h"
+#include "GUI/ResultCard.h"
 #include "GUI/SelfieSprite.h"
 #include "GUI/SquareButton.h"
 #include "Preferences/UserPrefs.h"
@@ -37,6 +38,7 @@
 #include "engine/Touch.h"
 #include "engine/Transitions.h"
 #include "platform/Log.h"
+#include "platform/Platform.h"
 
 namespace {
 constexpr int kNumOtherApps = 3;
@@ -88,8 +90,12 @@ WorkoutFinishScreen::WorkoutFinishScreen() {
                             top + float(i - 1) * slot + (slot - button->height()) / 2);
         _otherApps.push_back(button);
         _otherAppScales.push_back(scale);
+        // An app without a store link is not offered.
+        button->setVisible(AuxiliaryFuncs::hasOtherApp(i));
         addChild(button);
     }
+    _column->setVisible(AuxiliaryFuncs::hasOtherApps());
+    _txtOtherApps->setVisible(_column->visible());
 
     // Half the screen wide by its frame (the pictures may reach a little past the frame).
     _sprSelfie = std::make_shared<SelfieSprite>();
@@ -152,12 +158,14 @@ void WorkoutFinishScreen::animateIn() {
 
 bool WorkoutFinishScreen::playFinishAnimation() {
     releaseFinish();
+    _finishPose.reset();
     _finishTrainer = UserPrefsInfo::getInst().getSelectedTrainer();
     const auto frames = AssetHandler::getInst().getTrainerTextures("Finish");
     if (frames.empty()) {
         platform::debugLog("WorkoutFinishScreen: no finish frames for " + _finishTrainer);
         return false;
     }
+    _finishPose = frames.back();
     _finishClip = CommonAssets::getNewTrainerClip(frames, FINISH_FPS);
     _finishClip->setName("finishTrainer");
     _finishClip->setLoop(false);
@@ -407,12 +415,14 @@ void WorkoutFinishScreen::finishClick() {
         MsgBox::show(TextKeys::LIKE_APP_MSG, [](bool like) {
             Analyticer& analytics = Analyticer::getInst();
             if (!like) return analytics.trackEvent("LIKE", "DISLIKE");
+            analytics.trackEvent("LIKE", "LIKE");
+            // Without a review page to open there is nothing to ask the user to do.
+            if (AuxiliaryFuncs::reviewLink().empty()) return;
             MsgBox::show(TextKeys::RATE_APP_MSG, [](bool rate) {
                 if (rate) AuxiliaryFuncs::goToReview();
                 Analyticer::getInst().trackEvent("LIKE", rate ? "LIKE+RATE" : "LIKE+NOT_RATE");
             });
             Sounder::playLike(false);
-            analytics.trackEvent("LIKE", "LIKE");
         });
         Sounder::playLike(true);
         // Asked once, whatever the answer.
@@ -426,6 +436,13 @@ void WorkoutFinishScreen::shareWorkouts() {
     const std::string title = ExportHandler::sharedText(TextKeys::SHARE_WORKOUT_MSG_TITLE);
     const std::string msg =
         ExportHandler::sharedCountText(TextKeys::SHARE_WORKOUT_MSG, WorkoutManager::getInst().getWorkoutPushups());
-    ExportHandler::share(ExportHandler::SHARE_OTHERS, msg, title);
+    // The result itself, as the screen shows it, rather than the app's logo.
+    ResultCard::Content card;
+    card.trainer = _finishPose;
+    card.setsMode = UserPrefsInfo::getInst().getMode() == 1;
+    card.percent = _workoutPercent;
+    card.pushups = WorkoutManager::getInst().getWorkoutPushups();
+    card.date = ResultCard::today(AppContext::current().platform().clock().epochMillis());
+    ExportHandler::share(ExportHandler::SHARE_OTHERS, msg, title, ResultCard::compose(card));
     Analyticer::getInst().trackEvent("Share", "OTHERS_Workout");
 }

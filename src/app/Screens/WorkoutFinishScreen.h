@@ -11,6 +11,7 @@ class Image;
 class MovieClip;
 class Quad;
 class Sprite;
+class Texture;
 class Tween;
 } // namespace engine
 class GUIButton;
@@ -76,6 +77,7 @@ private:
     std::vector<std::shared_ptr<GUIButton>> _otherApps;
     std::vector<float> _otherAppScales;
     std::shared_ptr<engine::MovieClip> _finishClip;
+    std::shared_ptr<engine::Texture> _finishPose; // the animation's last frame, for the result card
     std::string _finishTrainer;
     std::shared_ptr<SelfieSprite> _sprSelfie;
     float _selfieTargetY = 0;

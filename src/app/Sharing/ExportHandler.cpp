@@ -35,12 +35,15 @@ std::string ExportHandler::sharedCountText(const std::string& key, long long cou
     return localer.getLocale() == "he_IL" ? Localer::reverseText(shown) : shown;
 }
 
+// A build without a web address shares none.
 std::string ExportHandler::postText(const std::string& msg) {
-    return msg + " " + APP_ORIGIN + " " + HASHTAG;
+    const std::string& origin = webAddress();
+    return msg + " " + (origin.empty() ? "" : origin + " ") + HASHTAG;
 }
 
 std::string ExportHandler::sheetText(const std::string& msg) {
-    return msg + "\n" + APP_ORIGIN + " " + HASHTAG;
+    const std::string& origin = webAddress();
+    return msg + "\n" + (origin.empty() ? "" : origin + " ") + HASHTAG;
 }
 
 platform::SharePicture ExportHandler::exportIcon() {

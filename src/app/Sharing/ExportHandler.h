@@ -20,7 +20,9 @@ public:
     struct State {
         bool setUp = false;
         bool listenersSet = false;
+        std::string webAddress = APP_ORIGIN; // empty: none configured (a test may set its own)
     };
+    static std::string& webAddress() { return state().webAddress; }
 
     // Shares `msg` (with `title` where the channel has a subject) and the picture `bd` on the channel
     // of `type`. Returns at once; what the composer reports arrives later.

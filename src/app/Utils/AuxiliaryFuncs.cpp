@@ -14,15 +14,14 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
-const char* const AuxiliaryFuncs::PLAY_APP_REVIEW = TAPDOWN_PLAY_APP_REVIEW;
-const char* const AuxiliaryFuncs::AMAZON_APP_REVIEW = TAPDOWN_AMAZON_APP_REVIEW;
-const char* const AuxiliaryFuncs::IOS_APP_REVIEW = TAPDOWN_IOS_APP_REVIEW;
-const AuxiliaryFuncs::OtherApp AuxiliaryFuncs::OTHER_APPS[4] = {
-    {"SITUPS", TAPDOWN_OTHER_APP_1},
-    {"SQUATS", TAPDOWN_OTHER_APP_2},
-    {"PLANK", TAPDOWN_OTHER_APP_3},
-    {"PULLUPS", TAPDOWN_OTHER_APP_4},
-};
+const char* const AuxiliaryFuncs::OTHER_APP_ACTIONS[4] = {"SITUPS", "SQUATS", "PLANK", "PULLUPS"};
+
+AuxiliaryFuncs::Links AuxiliaryFuncs::Links::fromBuild() {
+    return {TAPDOWN_PLAY_APP_REVIEW,
+            TAPDOWN_AMAZON_APP_REVIEW,
+            TAPDOWN_IOS_APP_REVIEW,
+            {TAPDOWN_OTHER_APP_1, TAPDOWN_OTHER_APP_2, TAPDOWN_OTHER_APP_3, TAPDOWN_OTHER_APP_4}};
+}
 
 AuxiliaryFuncs::State& AuxiliaryFuncs::state() { return AppContext::current().instance<State>(); }
 
@@ -88,20 +87,37 @@ platform::SoundHandle AuxiliaryFuncs::PlaySound(const std::string& path, const p
     return handle;
 }
 
+bool AuxiliaryFuncs::hasOtherApp(int index) {
+    return index >= 1 && index <= 4 && !links().otherApps[size_t(index - 1)].empty();
+}
+
+bool AuxiliaryFuncs::hasOtherApps() {
+    for (int i = 1; i <= 4; ++i)
+        if (hasOtherApp(i)) return true;
+    return false;
+}
+
 void AuxiliaryFuncs::goToOtherApp(int index) {
-    if (index < 1 || index > 4) return;
-    const OtherApp& app = OTHER_APPS[index - 1];
-    goToLink(app.link);
-    Analyticer::getInst().trackEvent("OTHER_APPS", app.action);
+    if (!hasOtherApp(index)) return;
+    goToLink(links().otherApps[size_t(index - 1)]);
+    Analyticer::getInst().trackEvent("OTHER_APPS", OTHER_APP_ACTIONS[index - 1]);
+}
+
+std::string AuxiliaryFuncs::reviewLink() {
+    switch (getStoreID()) {
+    case APP_STORE_PLAY:
+        return links().playReview;
+    case APP_STORE_AMAZON:
+        return links().amazonReview;
+    case APP_STORE_IOS:
+        return links().iosReview;
+    default:
+        return "";
+    }
 }
 
 void AuxiliaryFuncs::goToReview() {
-    switch (getStoreID()) {
-    case APP_STORE_PLAY: return goToLink(PLAY_APP_REVIEW);
-    case APP_STORE_AMAZON: return goToLink(AMAZON_APP_REVIEW);
-    case APP_STORE_IOS: return goToLink(IOS_APP_REVIEW);
-    default: return;
-    }
+    if (const std::string link = reviewLink(); !link.empty()) goToLink(link);
 }
 
 void AuxiliaryFuncs::ReportSettings() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,22 +19,28 @@ public:
     static constexpr int APP_STORE_IOS = 2;
     static constexpr int APP_STORE_SAM = 3;
 
-    static const char* const PLAY_APP_REVIEW;
-    static const char* const AMAZON_APP_REVIEW;
-    static const char* const IOS_APP_REVIEW;
-
-    // The links of the maker's other apps, with the analytics action naming each (index 1 to 4).
-    struct OtherApp {
-        const char* action;
-        const char* link;
+    // The store links a build is given; an empty one is not configured, and what it would open is
+    // not offered. Starts as the build's settings; a test may set its own.
+    struct Links {
+        std::string playReview, amazonReview, iosReview;
+        std::array<std::string, 4> otherApps; // the maker's other apps, index 1 to 4
+        static Links fromBuild();
     };
-    static const OtherApp OTHER_APPS[4];
+    // The analytics action naming each other app (index 1 to 4).
+    static const char* const OTHER_APP_ACTIONS[4];
 
-    // The class-wide state: the native stage and the channel of the voice line playing last.
+    // The class-wide state: the native stage, the channel of the voice line playing last, the links.
     struct State {
         std::weak_ptr<engine::Sprite> nativeStage;
         platform::SoundHandle voiceChannel;
+        Links links = Links::fromBuild();
     };
+
+    static Links& links() { return state().links; }
+    // The review page of the build's store; empty when none is configured.
+    static std::string reviewLink();
+    static bool hasOtherApp(int index);
+    static bool hasOtherApps();
 
     // The layer drawn above everything (splash, camera preview), given once by the entry component.
     static void setStage(const std::shared_ptr<engine::Sprite>& stage);

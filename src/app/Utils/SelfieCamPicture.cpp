@@ -68,11 +68,12 @@ std::vector<uint8_t> compose(const platform::CameraFrame& f, int width, int heig
     if (!f.drawable() || width <= 0 || height <= 0) return {};
     const Cover c = coverOf(f.width, f.height, width, height);
     std::vector<uint8_t> out(size_t(width) * size_t(height) * 4);
-    // Source coordinates per column, computed once: mirrored, pixel centres matched.
+    // Source coordinates per column, computed once, pixel centres matched. Not mirrored: the kept
+    // picture is the scene as the camera sees it, so writing in it reads the right way round.
     std::vector<int> x0(static_cast<size_t>(width));
     std::vector<uint16_t> fx(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {
-        const double sx = std::clamp(((width - 1 - x) + 0.5 + c.offsetX) / c.scale - 0.5, 0.0, f.width - 1.0);
+        const double sx = std::clamp((x + 0.5 + c.offsetX) / c.scale - 0.5, 0.0, f.width - 1.0);
         x0[size_t(x)] = std::min(int(sx), f.width - 2 < 0 ? 0 : f.width - 2);
         fx[size_t(x)] = uint16_t(std::lround((sx - x0[size_t(x)]) * 256));
     }

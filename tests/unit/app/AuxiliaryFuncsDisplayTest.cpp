@@ -52,14 +52,16 @@ TEST_F(AuxiliaryFuncsDisplayTest, OtherAppsOpenTheirLinkAndReportTheApp) {
     auto device = std::make_unique<FakeDevice>();
     FakeDevice* d = device.get();
     test.platform().setDevice(std::move(device));
+    AuxiliaryFuncs::links().otherApps = {"https://s.test/1", "https://s.test/2", "", "https://s.test/4"};
+    EXPECT_TRUE(AuxiliaryFuncs::hasOtherApps());
     AuxiliaryFuncs::goToSitups();
     AuxiliaryFuncs::goToSquats();
-    AuxiliaryFuncs::goToPlank();
+    AuxiliaryFuncs::goToPlank(); // no link configured: nothing
     AuxiliaryFuncs::goToPullups();
     AuxiliaryFuncs::goToOtherApp(5); // no such app: nothing
-    EXPECT_EQ(d->links,
-              (std::vector<std::string>{AuxiliaryFuncs::OTHER_APPS[0].link, AuxiliaryFuncs::OTHER_APPS[1].link,
-                                        AuxiliaryFuncs::OTHER_APPS[2].link, AuxiliaryFuncs::OTHER_APPS[3].link}));
-    EXPECT_EQ(test.analytics().events(), (std::vector<std::string>{"OTHER_APPS/SITUPS", "OTHER_APPS/SQUATS",
-                                                                   "OTHER_APPS/PLANK", "OTHER_APPS/PULLUPS"}));
+    EXPECT_EQ(d->links, (std::vector<std::string>{"https://s.test/1", "https://s.test/2", "https://s.test/4"}));
+    EXPECT_EQ(test.analytics().events(),
+              (std::vector<std::string>{"OTHER_APPS/SITUPS", "OTHER_APPS/SQUATS", "OTHER_APPS/PULLUPS"}));
+    AuxiliaryFuncs::links().otherApps = {};
+    EXPECT_FALSE(AuxiliaryFuncs::hasOtherApps());
 }

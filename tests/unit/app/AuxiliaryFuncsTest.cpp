@@ -43,6 +43,12 @@ TEST_F(AuxiliaryFuncsTest, ReviewOpensThePlayStorePage) {
     FakeDevice* d = device.get();
     test.platform().setDevice(std::move(device));
     EXPECT_EQ(AuxiliaryFuncs::getStoreID(), AuxiliaryFuncs::APP_STORE_PLAY);
+    AuxiliaryFuncs::links().playReview = "";
+    AuxiliaryFuncs::links().amazonReview = "https://amazon.test/review";
+    EXPECT_EQ(AuxiliaryFuncs::reviewLink(), "");
+    AuxiliaryFuncs::goToReview(); // none configured for this store: nothing
+    EXPECT_TRUE(d->links.empty());
+    AuxiliaryFuncs::links().playReview = "https://play.test/review";
     AuxiliaryFuncs::goToReview();
-    EXPECT_EQ(d->links, (std::vector<std::string>{AuxiliaryFuncs::PLAY_APP_REVIEW}));
+    EXPECT_EQ(d->links, (std::vector<std::string>{"https://play.test/review"}));
 }

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/GUIButton.h"
+#include "Utils/AuxiliaryFuncs.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
@@ -118,8 +119,9 @@ TEST_F(CommonAssetsTest, TheShareButtonActsAtTouchDownAlsoOnItsIcon) {
 TEST_F(CommonAssetsTest, OtherAppButtonsOpenTheirLinks) {
     std::vector<std::string> links;
     test.platform().setDevice(std::make_unique<LinkRecorder>(&links));
-    const std::vector<std::string> expected = {TAPDOWN_OTHER_APP_1, TAPDOWN_OTHER_APP_2, TAPDOWN_OTHER_APP_3,
-                                               TAPDOWN_OTHER_APP_4};
+    const std::vector<std::string> expected = {"https://o.test/1", "https://o.test/2", "https://o.test/3",
+                                               "https://o.test/4"};
+    AuxiliaryFuncs::links().otherApps = {expected[0], expected[1], expected[2], expected[3]};
     for (int i = 1; i <= CommonAssets::NUM_OTHER_APPS; ++i) {
         PictureCache::put(CommonAssets::getOtherAppPicture(i), engine::Texture::makeEmpty(100, 100));
         auto button = CommonAssets::getOtherAppButton(i);

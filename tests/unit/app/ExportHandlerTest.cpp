@@ -31,6 +31,7 @@ struct ExportHandlerTest : GUIKitFixture {
         network = net.get();
         test.platform().setNetwork(std::move(net));
         PictureCache::put(CommonAssets::BTN_MAIN, engine::Texture::makeEmpty(840, 240, CommonAssets::BTN_MAIN));
+        ExportHandler::webAddress() = "https://tapdown.test"; // a build configured with one
         const std::string common = "OK=OK\nNO_INTERNET=Internet Connection Unavailable.\n"
                                    "TWITTER_NOT_AVAILABLE=Twitter is not available on this device.\n"
                                    "TWITTER_FAILED=Twitter request failed. Please try again.\n"
@@ -48,7 +49,7 @@ struct ExportHandlerTest : GUIKitFixture {
             advance(1.0 / 60);
     }
     std::string boxText() { return MsgBox::visible() ? MsgBox::getInst().txtField()->text() : "(none)"; }
-    std::string origin() const { return ExportHandler::APP_ORIGIN; }
+    std::string origin() const { return ExportHandler::webAddress(); }
 };
 } // namespace
 
@@ -83,6 +84,15 @@ TEST_F(ExportHandlerTest, EachChannelGetsTheTextWithWebAddressAndHashtag) {
     EXPECT_EQ(post.channel, "composer");
     EXPECT_EQ(post.text, "I did 7! " + origin() + " #DidoveDizivo");
     EXPECT_EQ(post.height, 380);
+}
+
+TEST_F(ExportHandlerTest, WithoutAWebAddressTheTextsCarryOnlyTheHashtag) {
+    ExportHandler::webAddress() = "";
+    ExportHandler::share(ExportHandler::SHARE_OTHERS, "I did 5!", "Done");
+    ExportHandler::share(ExportHandler::SHARE_PIC_TWITTER, "I did 7!", "Done");
+    ASSERT_EQ(share->records.size(), 2u);
+    EXPECT_EQ(share->records[0].text, "I did 5!\n#DidoveDizivo");
+    EXPECT_EQ(share->records[1].text, "I did 7! #DidoveDizivo");
 }
 
 TEST_F(ExportHandlerTest, RefusalsTellTheUserExceptAnUnsupportedDevice) {
@@ -196,6 +206,5 @@ TEST_F(ExportHandlerTest, InHebrewTheSheetReversesTheHebrewLinesOnly) {
     auto title = std::dynamic_pointer_cast<engine::TextField>(sheet.layer()->getChildByName("shareTitle"));
     ASSERT_TRUE(text && title);
     EXPECT_EQ(title->text(), Localer::reverseText("סיימתי"));
-    EXPECT_EQ(text->text(),
-              Localer::reverseText("עשיתי 12 שכיבות") + "\n" + ExportHandler::APP_ORIGIN + " #DidoveDizivo");
+    EXPECT_EQ(text->text(), Localer::reverseText("עשיתי 12 שכיבות") + "\n" + origin() + " #DidoveDizivo");
 }

@@ -21,11 +21,12 @@ bool isRed(uint32_t rgb) {
 
 } // namespace
 
-// The synthetic frame has a red band on its left tenth: mirrored, it must be on the right only.
-TEST(SelfieCamPictureTest, ThePictureCoversTheScreenMirrored) {
+// The synthetic frame has a red band on its left tenth: the kept picture is the camera's view, so
+// the band stays on the left only (the preview alone is mirrored).
+TEST(SelfieCamPictureTest, ThePictureCoversTheScreenAsTheCameraSeesIt) {
     struct Case {
         int frameW, frameH, screenW, screenH;
-        int redFromRight; // columns of the screen the band covers
+        int redFromLeft; // columns of the screen the band covers
     };
     const Case cases[] = {
         {640, 360, 320, 180, 32}, // same aspect, scaled down
@@ -38,13 +39,14 @@ TEST(SelfieCamPictureTest, ThePictureCoversTheScreenMirrored) {
         const auto picture = SelfieCamPicture::compose(*frame, c.screenW, c.screenH);
         ASSERT_EQ(picture.size(), size_t(c.screenW * c.screenH * 4)) << c.frameW << "x" << c.frameH;
         const int y = c.screenH / 2;
-        EXPECT_FALSE(isRed(rgbAt(picture, c.screenW, 1, y))) << c.frameW << "x" << c.frameH << ": left edge";
-        if (c.redFromRight > 0) {
-            EXPECT_TRUE(isRed(rgbAt(picture, c.screenW, c.screenW - 2, y))) << c.frameW << "x" << c.frameH;
-            EXPECT_TRUE(isRed(rgbAt(picture, c.screenW, c.screenW - c.redFromRight + 3, y)));
-            EXPECT_FALSE(isRed(rgbAt(picture, c.screenW, c.screenW - c.redFromRight - 3, y)));
+        EXPECT_FALSE(isRed(rgbAt(picture, c.screenW, c.screenW - 2, y)))
+            << c.frameW << "x" << c.frameH << ": right edge";
+        if (c.redFromLeft > 0) {
+            EXPECT_TRUE(isRed(rgbAt(picture, c.screenW, 1, y))) << c.frameW << "x" << c.frameH;
+            EXPECT_TRUE(isRed(rgbAt(picture, c.screenW, c.redFromLeft - 3, y)));
+            EXPECT_FALSE(isRed(rgbAt(picture, c.screenW, c.redFromLeft + 3, y)));
         } else {
-            EXPECT_FALSE(isRed(rgbAt(picture, c.screenW, c.screenW - 2, y)));
+            EXPECT_FALSE(isRed(rgbAt(picture, c.screenW, 1, y)));
         }
     }
 }

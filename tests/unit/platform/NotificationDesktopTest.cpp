@@ -126,3 +126,22 @@ TEST(ReminderAgentDueTest, OnlyTheFiveKnownExtrasStartTheApp) {
     for (const char* bad : {"", "Regular", "regular; rm -rf ~", "--storage", "4 weeks"})
         EXPECT_FALSE(ReminderAgent::isKnownExtra(bad)) << bad;
 }
+
+TEST_F(NotificationDesktopTest, ANotificationTakenWhileRunningReachesTheHandlerLikeTheLaunchOne) {
+    NotificationDesktop service(timers, options());
+    std::vector<std::string> opened;
+    service.setOpenedHandler([&](const std::string& extra) { opened.push_back(extra); });
+    auto frame = [&] {
+        clock.advanceBy(0.02);
+        timers.deliverDue();
+    };
+    frame();
+    EXPECT_TRUE(opened.empty()); // started plainly
+    service.openedLater("regular");
+    service.openedLater(""); // a plain second start has no notification
+    frame();
+    frame();
+    service.openedLater("1 week");
+    frame();
+    EXPECT_EQ(opened, (std::vector<std::string>{"regular", "1 week"}));
+}
