@@ -53,6 +53,10 @@ public:
 
     // The PNG written into the user's pictures folder, never over an existing file; empty on failure.
     [[nodiscard]] virtual std::filesystem::path savePicture(const SharePicture& picture) = 0;
+    // A file of `bytes` named after `stem` (with a date) and `extension` in the user's documents folder,
+    // never over an existing file; empty on failure. A calendar file is handed over this way.
+    [[nodiscard]] virtual std::filesystem::path saveDocument(const std::string& stem, const std::string& extension,
+                                                             const std::string& bytes) = 0;
     [[nodiscard]] virtual bool copyText(const std::string& text) = 0;
     [[nodiscard]] virtual bool openUrl(const std::string& url) = 0;
 };

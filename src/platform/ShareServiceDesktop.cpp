@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -79,27 +80,55 @@ void ShareServiceDesktop::showComposer(const std::string& text, const SharePictu
     if (_listener) _listener(result);
 }
 
+std::filesystem::path ShareServiceDesktop::userDocumentsDir() {
+    if (const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) return dir;
+    return std::filesystem::path(g_get_home_dir()) / "Documents";
+}
+
 std::filesystem::path ShareServiceDesktop::savePicture(const SharePicture& picture) {
     if (picture.empty()) return {};
     const std::filesystem::path dir = (_hooks.picturesDir.empty() ? userPicturesDir() : _hooks.picturesDir) / FOLDER;
+    return saveNew(dir, FOLDER, ".png", [&](const std::filesystem::path& path) { return writePicture(picture, path); });
+}
+
+std::filesystem::path ShareServiceDesktop::saveDocument(const std::string& stem, const std::string& extension,
+                                                        const std::string& bytes) {
+    const std::filesystem::path dir =
+        (_hooks.documentsDir.empty() ? userDocumentsDir() : _hooks.documentsDir) / FOLDER;
+    return saveNew(dir, stem, extension, [&](const std::filesystem::path& path) {
+        std::FILE* file = std::fopen(path.c_str(), "wbx");
+        if (!file) {
+            debugLog("share: could not write " + path.string() + ": " + std::strerror(errno));
+            return false;
+        }
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const bool closed = std::fclose(file) == 0;
+        if (!written || !closed) debugLog("share: could not write " + path.string());
+        return written && closed;
+    });
+}
+
+std::filesystem::path ShareServiceDesktop::saveNew(const std::filesystem::path& dir, const std::string& stem,
+                                                   const std::string& extension,
+                                                   const std::function<bool(const std::filesystem::path&)>& write) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        debugLog("share: no pictures folder " + dir.string() + ": " + ec.message());
+        debugLog("share: no folder " + dir.string() + ": " + ec.message());
         return {};
     }
     // Written whole under a private name first, then given its dated name with link(), which refuses
     // an existing name: a file already there is never replaced, and no half-written file shows.
     static int serial = 0;
     const std::filesystem::path temp = dir / (".saving-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
-    if (!writePicture(picture, temp)) {
+    if (!write(temp)) {
         std::filesystem::remove(temp, ec);
         return {};
     }
-    const std::string stem = std::string(FOLDER) + "-" + dateStamp(_hooks.now ? _hooks.now() : std::time(nullptr));
+    const std::string dated = stem + "-" + dateStamp(_hooks.now ? _hooks.now() : std::time(nullptr));
     std::filesystem::path saved;
     for (int n = 1; n < 1000 && saved.empty(); ++n) {
-        const std::filesystem::path candidate = dir / (stem + (n > 1 ? "-" + std::to_string(n) : "") + ".png");
+        const std::filesystem::path candidate = dir / (dated + (n > 1 ? "-" + std::to_string(n) : "") + extension);
         if (::link(temp.c_str(), candidate.c_str()) == 0)
             saved = candidate;
         else if (errno != EEXIST) {

@@ -18,6 +18,7 @@ public:
         std::function<bool(const std::string&)> openUrl;      // empty: the desktop's program for the link
         std::function<bool(const std::string&)> setClipboard; // empty: SDL's clipboard
         std::function<std::time_t()> now;                     // empty: the system's time
+        std::filesystem::path documentsDir;                   // empty: the user's documents folder
     };
     static constexpr const char* FOLDER = "Tapdown";
 
@@ -31,6 +32,8 @@ public:
     void showComposer(const std::string& text, const SharePicture& picture) override;
     void setComposerListener(ComposerListener listener) override { _listener = std::move(listener); }
     [[nodiscard]] std::filesystem::path savePicture(const SharePicture& picture) override;
+    [[nodiscard]] std::filesystem::path saveDocument(const std::string& stem, const std::string& extension,
+                                                     const std::string& bytes) override;
     [[nodiscard]] bool copyText(const std::string& text) override;
     [[nodiscard]] bool openUrl(const std::string& url) override;
 
@@ -38,8 +41,15 @@ public:
     [[nodiscard]] static bool writePicture(const SharePicture& picture, const std::filesystem::path& path);
     // XDG's pictures folder, else ~/Pictures.
     static std::filesystem::path userPicturesDir();
+    // XDG's documents folder, else ~/Documents.
+    static std::filesystem::path userDocumentsDir();
 
 private:
+    // Writes a new file in `dir` through `write(path)` and names it STEM-DATE[-N]EXTENSION.
+    std::filesystem::path saveNew(const std::filesystem::path& dir, const std::string& stem,
+                                  const std::string& extension,
+                                  const std::function<bool(const std::filesystem::path&)>& write);
+
     Hooks _hooks;
     SheetPresenter _presenter;
     ComposerListener _listener;

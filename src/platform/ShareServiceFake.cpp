@@ -45,6 +45,14 @@ std::filesystem::path ShareServiceFake::savePicture(const SharePicture& picture)
     return "Pictures/Tapdown/picture-" + std::to_string(records.size()) + ".png";
 }
 
+std::filesystem::path ShareServiceFake::saveDocument(const std::string& stem, const std::string& extension,
+                                                   const std::string& bytes) {
+    records.push_back({"document", stem + extension, bytes});
+    note(records.back());
+    if (!documentsWritable) return {};
+    return "/fake-documents/Tapdown/" + stem + "-" + std::to_string(records.size()) + extension;
+}
+
 bool ShareServiceFake::copyText(const std::string& text) {
     records.push_back({"copy", "", text});
     return true;

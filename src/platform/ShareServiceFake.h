@@ -11,11 +11,12 @@ namespace platform {
 class ShareServiceFake final : public ShareService {
 public:
     struct Record {
-        std::string channel; // "sheet", "composer", "save", "copy", "url"
+        std::string channel; // "sheet", "composer", "save", "document", "copy", "url"
         std::string subject, text;
         int width = 0, height = 0;
     };
     std::vector<Record> records;
+    bool documentsWritable = true;
     bool supported = true, composerAvailable = true, sheetAvailable = true;
     // What the composer reports at once; none: nothing until `reportComposer`.
     std::optional<ComposerOutcome> composerOutcome = ComposerOutcome::Opened;
@@ -32,6 +33,8 @@ public:
     void showComposer(const std::string& text, const SharePicture& picture) override;
     void setComposerListener(ComposerListener listener) override;
     [[nodiscard]] std::filesystem::path savePicture(const SharePicture& picture) override;
+    [[nodiscard]] std::filesystem::path saveDocument(const std::string& stem, const std::string& extension,
+                                                     const std::string& bytes) override;
     [[nodiscard]] bool copyText(const std::string& text) override;
     [[nodiscard]] bool openUrl(const std::string& url) override;
 

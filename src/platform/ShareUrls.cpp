@@ -1,5 +1,7 @@
 #include "platform/ShareUrls.h"
 
+#include <glib.h>
+
 namespace platform {
 
 std::string ShareUrls::percentEncode(std::string_view text) {
@@ -27,6 +29,14 @@ std::string ShareUrls::postIntent(std::string_view text) {
 
 std::string ShareUrls::mailto(std::string_view subject, std::string_view body) {
     return "mailto:?subject=" + percentEncode(subject) + "&body=" + percentEncode(body);
+}
+
+std::string ShareUrls::fileUri(const std::string& absolutePath) {
+    char* uri = g_filename_to_uri(absolutePath.c_str(), nullptr, nullptr);
+    if (!uri) return {};
+    std::string out = uri;
+    g_free(uri);
+    return out;
 }
 
 } // namespace platform

@@ -15,6 +15,8 @@ public:
     static std::string postIntent(std::string_view text);
     // A new e-mail with subject and body.
     static std::string mailto(std::string_view subject, std::string_view body);
+    // A file:// link to an absolute path (empty for a relative one).
+    static std::string fileUri(const std::string& absolutePath);
 };
 
 } // namespace platform

@@ -88,6 +88,16 @@ GUICalendarDisplay::GUICalendarDisplay() {
     btnTime->setPosition(std::round(imgTime->x() + imgTime->width() + 2 * m), buttonsY);
     addChild(btnTime);
 
+    // Under the interval and the time, as wide as the two together.
+    btnCalendar = std::make_shared<SquareButton>(btnTime->x() + btnTime->width() - daysEveryXday->x(), rowH,
+                                                 CommonAssets::MAIN_BLUE, TextKeys::ADD_TO_CALENDAR, [this] {
+                                                     if (onAddToCalendar) onAddToCalendar();
+                                                 });
+    btnCalendar->setName("btnCalendar");
+    btnCalendar->txtField->setColor(0xFFFFFF);
+    btnCalendar->setPosition(daysEveryXday->x(), std::round(buttonsY + rowH + gap * 0.35f));
+    addChild(btnCalendar);
+
     chkDontRemind->addEventListener(
         GUICheckBox::TOGGLE_CHANGE, [this](engine::Event&) { changeDisplay(UserPrefsInfo::REMINDERS_OFF, false); },
         this);
@@ -117,6 +127,7 @@ void GUICalendarDisplay::changeDisplay(int selection, bool loadStoredValues) {
          {static_cast<engine::DisplayObject*>(daysEveryXday.get()), static_cast<engine::DisplayObject*>(imgTime.get()),
           static_cast<engine::DisplayObject*>(btnTime.get())})
         o->setAlpha(every ? 1.0f : kOffAlpha);
+    btnCalendar->setVisible(every); // no reminders: nothing to put in a calendar
     currSelection = selection;
     if (every && loadStoredValues) loadStored();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
 
     std::shared_ptr<GUICheckBox> chkDontRemind, chkEveryXday;
     std::shared_ptr<SquareButton> daysEveryXday, btnTime;
+    // Saves the choice on show as a calendar file; only there while "EVERY" is ticked.
+    std::shared_ptr<SquareButton> btnCalendar;
+    std::function<void()> onAddToCalendar;
     std::shared_ptr<engine::Image> imgTime;
     int selectedDayIdx() const { return _selectedDayIdx; }
     int timeIdx() const { return _timeIdx; }

@@ -11,13 +11,20 @@
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/ScreenManager.h"
+#include "Sharing/ExportHandler.h"
 #include "Utils/Backer.h"
+#include "Utils/Localer.h"
+#include "Utils/Notificationer.h"
+#include "Utils/ReminderCalendar.h"
 #include "Utils/Sounder.h"
 #include "Utils/Standards.h"
 #include "Utils/TextKeys.h"
 #include "engine/Quad.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/ShareService.h"
+#include "platform/ShareUrls.h"
+#include "platform/TimeZone.h"
 #include "platform/Timer.h"
 
 RemindersScreen::State& RemindersScreen::state() {
@@ -39,6 +46,7 @@ RemindersScreen::RemindersScreen() {
     _restX = std::round(w * 0.12f);
     _restY = std::round(h * 0.33f);
     _calendarDisp->setPosition(_restX, _restY);
+    _calendarDisp->onAddToCalendar = [this] { addToCalendar(); };
 }
 
 RemindersScreen::~RemindersScreen() = default;
@@ -90,4 +98,27 @@ void RemindersScreen::save() {
     const int time = selection == UserPrefsInfo::REMINDERS_OFF ? -1 : _calendarDisp->getTime();
     UserPrefsInfo::getInst().setReminders(selection, _calendarDisp->getDays(), time);
     ScreenManager::showScreen(initial() ? ScreenManager::MAIN_SCREEN : ScreenManager::SETTINGS_SCREEN);
+}
+
+void RemindersScreen::addToCalendar() {
+    ReminderCalendar::Choice choice;
+    choice.type = UserPrefsInfo::REMINDERS_EVERY;
+    choice.gap = _calendarDisp->selectedDayIdx() + 1;
+    choice.minutes = _calendarDisp->getTime();
+    auto& plat = AppContext::current().platform();
+    // The calendar shows the text as it stands: in reading order, as shared texts are.
+    const std::string file =
+        ReminderCalendar::build(choice, Notificationer::TITLE, ExportHandler::sharedText(TextKeys::REMINDER_MSG),
+                                plat.clock().epochMillis() / 1000, platform::localTimeZoneName());
+    const auto saved = plat.share().saveDocument(ReminderCalendar::FILE_STEM, ".ics", file);
+    const auto& localer = Localer::getInstance();
+    if (saved.empty()) {
+        MsgBox::show(localer.getStr(TextKeys::CALENDAR_NOT_SAVED), {}, false);
+        return;
+    }
+    // The default calendar takes it from here; the message says where the file is in any case.
+    const std::string link = platform::ShareUrls::fileUri(saved.string());
+    if (link.empty() || !plat.share().openUrl(link))
+        platform::debugLog("reminders: no calendar program opened " + saved.string());
+    MsgBox::show(localer.getStr(TextKeys::CALENDAR_SAVED, {saved.string()}), {}, false);
 }

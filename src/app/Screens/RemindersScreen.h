@@ -29,6 +29,8 @@ public:
     void animateIn() override;
     void animateOut() override;
     void handleNext();
+    // Saves the interval and time on show as a calendar file and hands it to the default calendar.
+    void addToCalendar();
 
     const std::shared_ptr<GUICalendarDisplay>& calendarDisp() const { return _calendarDisp; }
 

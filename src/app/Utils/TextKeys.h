@@ -119,6 +119,10 @@ inline constexpr const char* TEXT_NOT_COPIED = "TEXT_NOT_COPIED";
 inline constexpr const char* MAIL_NOT_OPENED = "MAIL_NOT_OPENED";
 inline constexpr const char* POST_OPENED = "POST_OPENED"; // {0} = the saved picture
 inline constexpr const char* POST_OPENED_NO_PICTURE = "POST_OPENED_NO_PICTURE";
+// The reminders panel's calendar file
+inline constexpr const char* ADD_TO_CALENDAR = "ADD_TO_CALENDAR";
+inline constexpr const char* CALENDAR_SAVED = "CALENDAR_SAVED"; // {0} = the saved file
+inline constexpr const char* CALENDAR_NOT_SAVED = "CALENDAR_NOT_SAVED";
 
 // A workout that cannot start
 inline constexpr const char* TRAINER_NOT_AVAILABLE = "TRAINER_NOT_AVAILABLE";
@@ -137,7 +141,7 @@ inline constexpr const char* TRAINER_TELM = "Telm";
 inline constexpr const char* GO = "GO";
 
 // Every key above that each locale file holds (trainer names and GO aside).
-inline constexpr std::array<const char*, 95> ALL = {
+inline constexpr std::array<const char*, 98> ALL = {
     NEXT, BACK, YES, NO, OK, SHARE, REST, DAYS, LANGUAGE_NAME, LANGUAGE, CHOOSE_TRAINER, WORKOUT, FREESTYLE,
     YOUR_NEXT_WORKOUT, QUIT_APP, DAY, REPS, PAUSE, SKIP, SELFIE, SELFIES_END_WORKOUT, FREESTYLE_HELP, WAYS_DO_PUSHUPS,
     PLACE_BOOK, PLACE_PHONE, DO_3_PUSHUPS, DO_AS_MANY_AS_YOU_CAN, YOU_DID_X_PUSHUPS, EASY, NORMAL, OR, CLICK_NEXT,
@@ -149,7 +153,7 @@ inline constexpr std::array<const char*, 95> ALL = {
     SHARE_WORKOUT_MSG_TITLE, SHARE_HISTORY_MSG, SHARE_HISTORY_MSG_TITLE, NO_INTERNET, TWITTER_NOT_AVAILABLE,
     TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE, TRAINER_NOT_AVAILABLE, SAVE_PICTURE, COPY_TEXT, SEND_EMAIL,
     POST_IT, CLOSE, PICTURE_SAVED, PICTURE_NOT_SAVED, TEXT_COPIED, TEXT_NOT_COPIED, MAIL_NOT_OPENED, POST_OPENED,
-    POST_OPENED_NO_PICTURE, CAMERA_COUNTING_OFFER
+    POST_OPENED_NO_PICTURE, CAMERA_COUNTING_OFFER, ADD_TO_CALENDAR, CALENDAR_SAVED, CALENDAR_NOT_SAVED
 };
 // Keys read for a count (Localer::getCountStr), with plural forms beside them ("DAYS.one", "DAYS.few").
 // Every file gives the first two a form for each category its language has; the others have forms

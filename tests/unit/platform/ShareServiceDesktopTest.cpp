@@ -38,7 +38,8 @@ struct ShareServiceDesktopTest : ::testing::Test {
                                                clipboard.push_back(text);
                                                return true;
                                            },
-                                           [] { return std::time_t(1798000000); }}};
+                                           [] { return std::time_t(1798000000); },
+                                           pictures.path() / "docs"}};
     fs::path folder() const { return pictures.path() / "Tapdown"; }
     std::vector<fs::path> files() const {
         std::vector<fs::path> out;
@@ -80,6 +81,21 @@ TEST_F(ShareServiceDesktopTest, SavesPngsIntoTheTapdownFolderNeverOverwriting) {
     EXPECT_EQ(a.red, 10); // the first file kept its picture
     EXPECT_EQ(b.red, 200);
     EXPECT_EQ(files().size(), 2u); // nothing half-written left behind
+}
+
+TEST_F(ShareServiceDesktopTest, DocumentsGoIntoTheDocumentsFolderWholeAndNeverOverwritten) {
+    const fs::path first = service.saveDocument("Tapdown-reminders", ".ics", "BEGIN:VCALENDAR\r\n");
+    const fs::path second = service.saveDocument("Tapdown-reminders", ".ics", "second");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.parent_path(), pictures.path() / "docs" / "Tapdown");
+    EXPECT_EQ(first.filename().string().rfind("Tapdown-reminders-20", 0), 0u) << first;
+    EXPECT_EQ(first.extension(), ".ics");
+    std::ifstream in(first, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "BEGIN:VCALENDAR\r\n");
+    EXPECT_EQ(fs::file_size(second), 6u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(first.parent_path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(ShareServiceDesktopTest, APackagedPictureIsCopiedAndBadPicturesSaveNothing) {
