@@ -149,8 +149,7 @@ void ReminderAgent::deliverDue() {
     quitIfIdle();
 }
 
-int64_t ReminderAgent::nextWakeAt(const std::vector<platform::ScheduledNotification>& schedule,
-                                  int64_t deliveredUpTo) {
+int64_t ReminderAgent::nextWakeAt(const std::vector<platform::ScheduledNotification>& schedule, int64_t deliveredUpTo) {
     // Strictly after: a timer armed again for what was just shown fires at once, over and over.
     int64_t next = 0;
     for (const auto& n : schedule)

@@ -13,7 +13,9 @@ namespace LocalCalendar {
 // clock skips (the hour a change to summer time leaves out) moves on by the gap: 02:30 becomes 03:30.
 int64_t atMinutes(int64_t ms, int days, int minutes);
 // Local midnight that begins the day `days` after the one holding `ms`.
-inline int64_t dayStart(int64_t ms, int days = 0) { return atMinutes(ms, days, 0); }
+inline int64_t dayStart(int64_t ms, int days = 0) {
+    return atMinutes(ms, days, 0);
+}
 // The local weekday of `ms`: Monday 0 … Sunday 6.
 int weekday(int64_t ms);
 

@@ -33,7 +33,9 @@ struct Clip {
 };
 
 // Test names and failure messages show the clip by name, not by its bytes.
-inline void PrintTo(const Clip& clip, std::ostream* os) { *os << clip.name; }
+inline void PrintTo(const Clip& clip, std::ostream* os) {
+    *os << clip.name;
+}
 
 constexpr int FPS = 10;
 

@@ -28,7 +28,9 @@ struct Look {
     const char* language;
 };
 
-void PrintTo(const Look& look, std::ostream* os) { *os << look.language << " " << look.width << "x" << look.height; }
+void PrintTo(const Look& look, std::ostream* os) {
+    *os << look.language << " " << look.width << "x" << look.height;
+}
 
 std::string lookName(const ::testing::TestParamInfo<Look>& info) {
     return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +

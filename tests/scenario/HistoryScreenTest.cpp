@@ -154,7 +154,7 @@ TEST(HistoryScreenTest, PushupTotalsPastTheRangeOfAnIntShowEveryDigit) {
     HistoryApp app(done);
     ASSERT_TRUE(app.booted);
     EXPECT_EQ(app.figures(), (std::vector<std::string>{"2148 Workouts", "2148 Workouts", "2148000000 Push Ups",
-                                                        "2148000000 Push Ups"}));
+                                                       "2148000000 Push Ups"}));
 }
 
 TEST(HistoryScreenTest, SharingTheTotalsOrSayingThereIsNothingToShare) {

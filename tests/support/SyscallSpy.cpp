@@ -62,7 +62,9 @@ SyscallSpy::SyscallSpy() {
     if (r.spies++ == 0) r.calls.clear();
 }
 
-SyscallSpy::~SyscallSpy() { --record().spies; }
+SyscallSpy::~SyscallSpy() {
+    --record().spies;
+}
 
 std::vector<SyscallSpy::Call> SyscallSpy::callsUnder(const fs::path& dir) const {
     Record& r = record();
