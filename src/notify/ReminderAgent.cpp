@@ -149,12 +149,17 @@ void ReminderAgent::deliverDue() {
     quitIfIdle();
 }
 
-void ReminderAgent::armTimer() {
+int64_t ReminderAgent::nextWakeAt(const std::vector<platform::ScheduledNotification>& schedule, int64_t deliveredUpTo) {
+    // Strictly after: a timer armed again for what was just shown fires at once, over and over.
     int64_t next = 0;
-    for (const auto& n : _schedule)
-        if (n.fireTime > _deliveredUpTo && (next == 0 || n.fireTime < next)) next = n.fireTime;
+    for (const auto& n : schedule)
+        if (n.fireTime > deliveredUpTo && (next == 0 || n.fireTime < next)) next = n.fireTime;
+    return next;
+}
+
+void ReminderAgent::armTimer() {
     itimerspec when{};
-    when.it_value.tv_sec = time_t(next); // 0 disarms
+    when.it_value.tv_sec = time_t(nextWakeAt(_schedule, _deliveredUpTo)); // 0 disarms
     if (timerfd_settime(_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0)
         debugLog("reminder agent: could not set the timer");
 }

@@ -37,6 +37,8 @@ public:
         int64_t deliveredUpTo = 0;
     };
     static Due dueAt(const std::vector<platform::ScheduledNotification>& schedule, int64_t deliveredUpTo, int64_t now);
+    // When the timer wakes the agent next: the first entry after `deliveredUpTo`; 0 when none is left.
+    static int64_t nextWakeAt(const std::vector<platform::ScheduledNotification>& schedule, int64_t deliveredUpTo);
     static bool isKnownExtra(const std::string& extra);
 
     // Main-loop handlers.

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,25 +15,6 @@ namespace fs = std::filesystem;
 
 namespace platform::files {
 namespace {
-
-struct ObserverSlot {
-    std::mutex mutex;
-    DurabilityObserver observer;
-};
-ObserverSlot& observerSlot() {
-    static ObserverSlot slot; // a test seam, not app state
-    return slot;
-}
-
-void observe(const char* step, const fs::path& file) {
-    DurabilityObserver observer;
-    {
-        auto& slot = observerSlot();
-        std::lock_guard lock(slot.mutex);
-        observer = slot.observer;
-    }
-    if (observer) observer(step, file);
-}
 
 class Fd {
 public:
@@ -181,10 +161,7 @@ bool writeAtomically(const fs::path& path, const std::string& data, const std::f
         return false;
     }
     bool ok = writeAll(fd, data);
-    if (ok) {
-        ok = ::fsync(fd) == 0;
-        observe("fsync", tmp);
-    }
+    if (ok) ok = ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         debugLog("write failed: " + tmp.string() + ": " + std::strerror(errno));
@@ -197,23 +174,14 @@ bool writeAtomically(const fs::path& path, const std::string& data, const std::f
         ::unlink(tmp.c_str());
         return false;
     }
-    observe("rename", path);
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
-        observe("fsync-dir", dir);
     }
     return true;
-}
-
-DurabilityObserver setDurabilityObserver(DurabilityObserver observer) {
-    auto& slot = observerSlot();
-    std::lock_guard lock(slot.mutex);
-    std::swap(slot.observer, observer);
-    return observer;
 }
 
 static fs::path asideName(const fs::path& path) {

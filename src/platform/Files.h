@@ -57,11 +57,6 @@ bool writeWhole(const std::filesystem::path& path, const std::string& data);
 bool writeAtomically(const std::filesystem::path& path, const std::string& data,
                      const std::function<bool()>& beforeRename = {});
 
-// Tests: sees every step of writeAtomically that makes a write durable ("fsync", "rename",
-// "fsync-dir"), with the file it acts on. Returns the previous observer.
-using DurabilityObserver = std::function<void(const std::string& step, const std::filesystem::path& file)>;
-DurabilityObserver setDurabilityObserver(DurabilityObserver observer);
-
 // Keeps `text` (a damaged file's content) in a new file beside `path`, leaving `path` as it is;
 // false when no copy could be written.
 bool copyAside(const std::filesystem::path& path, const std::string& text, const std::string& why);

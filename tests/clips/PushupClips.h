@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct Clip {
     std::vector<Segment> segments;
     double seconds() const;
 };
+
+// Test names and failure messages show the clip by name, not by its bytes.
+inline void PrintTo(const Clip& clip, std::ostream* os) {
+    *os << clip.name;
+}
 
 constexpr int FPS = 10;
 

@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/file.h>
@@ -50,6 +51,7 @@ struct Launch {
     fs::path package = kPackage;
     uid_t user = 0; // non-zero: run as this user (the drill runs as root)
     bool traced = false;
+    fs::path cacheHome; // XDG_CACHE_HOME, when set
 };
 
 Outcome run(const Launch& l) {
@@ -57,8 +59,10 @@ Outcome run(const Launch& l) {
     const fs::path errFile = scratch.path() / "stderr";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (!std::string(*e).starts_with("TAPDOWN_") && !(l.traced && std::string(*e).starts_with("ASAN_OPTIONS=")))
+        if (!std::string(*e).starts_with("TAPDOWN_") && !(l.traced && std::string(*e).starts_with("ASAN_OPTIONS=")) &&
+            !(!l.cacheHome.empty() && std::string(*e).starts_with("XDG_CACHE_HOME=")))
             env.emplace_back(*e);
+    if (!l.cacheHome.empty()) env.push_back("XDG_CACHE_HOME=" + l.cacheHome.string());
     // The leak checker cannot run under a tracer (sanitizer builds).
     if (l.traced) env.push_back("ASAN_OPTIONS=detect_leaks=0");
     env.push_back("SDL_AUDIODRIVER=dummy");
@@ -238,75 +242,101 @@ TEST(DrillTest, StorageThisUserCannotWriteOrReadIsLeftExactlyAsItIs) {
     }
 }
 
+// The journeys by name ("first-run"), each its own case so that they run side by side.
+std::vector<std::string> journeyNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(kJourneys, ec))
+        if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class KillAtEveryWrite : public ::testing::TestWithParam<std::string> {};
+
 // Every durable write of a journey is one rename. SIGKILL just before rename N must leave the old
 // version of that file, SIGKILL just after it (before the folder is synced) the new one, and either
-// way the next start must read every file cleanly.
-TEST(DrillTest, AKillAtEveryDurableWriteLeavesTheOldOrTheNewFiles) {
+// way the next start must read every file cleanly. Only the storage folder's calls are counted: a
+// font cache that the libraries below the app update elsewhere is no write of the app's.
+TEST_P(KillAtEveryWrite, LeavesTheOldOrTheNewFiles) {
     const auto tracer = strace();
     if (!tracer) GTEST_SKIP() << "strace is not installed";
-    for (const auto& journey : fs::directory_iterator(kJourneys)) {
-        if (journey.path().extension() != ".txt") continue;
-        SCOPED_TRACE(journey.path().filename().string());
-        TempDir work;
-        auto traced = [&](const fs::path& storage, const std::vector<std::string>& inject) {
-            std::vector<std::string> a = {*tracer, "-f", "-qq", "-o", (storage.string() + ".trace")};
-            a.insert(a.end(), inject.begin(), inject.end());
-            for (const auto& s : app(storage, {"--script", journey.path().string()})) a.push_back(s);
-            fs::create_directories(storage.string() + ".cwd");
-            Launch l{a, storage.string() + ".cwd"};
-            l.traced = true;
-            return run(l);
-        };
-        // The reference run: which file each rename replaces.
-        const fs::path reference = work.path() / "reference";
-        const Outcome ref = traced(reference, {"-e", "trace=rename"});
-        ASSERT_EQ(ref.code, 0) << ref.err;
-        std::vector<std::string> targets;
-        std::istringstream trace(slurp(reference.string() + ".trace"));
-        for (std::string line; std::getline(trace, line);)
-            if (auto at = line.find("\", \""); at != std::string::npos && line.find(reference.string()) != std::string::npos)
-                targets.push_back(fs::path(line.substr(at + 4, line.find('"', at + 4) - at - 4)).filename().string());
-        ASSERT_FALSE(targets.empty());
+    const fs::path journey = kJourneys / (GetParam() + ".txt");
+    TempDir work;
+    const fs::path workDir = fs::canonical(work.path());
+    auto traced = [&](const fs::path& storage, const std::vector<std::string>& filter) {
+        std::vector<std::string> a = {*tracer, "-f", "-qq", "-o", (storage.string() + ".trace")};
+        a.insert(a.end(), filter.begin(), filter.end());
+        for (const auto& s : app(storage, {"--script", journey.string()})) a.push_back(s);
+        fs::create_directories(storage.string() + ".cwd");
+        Launch l{a, storage.string() + ".cwd"};
+        l.traced = true;
+        // An empty font cache of its own: the font library writes (and renames) a new one outside the storage.
+        l.cacheHome = storage.string() + ".cache";
+        return run(l);
+    };
+    // The reference run: which file each rename in the storage folder replaces.
+    const fs::path reference = workDir / "reference";
+    const Outcome ref = traced(reference, {"-e", "trace=rename"});
+    ASSERT_EQ(ref.code, 0) << ref.err;
+    std::vector<std::string> targets;
+    std::istringstream trace(slurp(reference.string() + ".trace"));
+    for (std::string line; std::getline(trace, line);)
+        if (auto at = line.find("\", \""); at != std::string::npos && line.find(reference.string() + "/") != std::string::npos)
+            targets.push_back(fs::path(line.substr(at + 4, line.find('"', at + 4) - at - 4)).filename().string());
+    ASSERT_FALSE(targets.empty());
 
-        struct Kill {
-            size_t write;
-            bool afterRename;
-            std::map<std::string, std::string> files;
-            Outcome outcome;
-        };
-        std::vector<Kill> kills;
-        for (size_t n = 1; n <= targets.size(); ++n)
-            for (bool after : {false, true}) kills.push_back({n, after, {}, {}});
-        auto drill = [&](Kill& k) {
-            const fs::path storage = work.path() / ("kill-" + std::to_string(k.write) + (k.afterRename ? "b" : "a"));
-            // Before rename N, or before the folder sync that follows it (each write syncs its data, then the folder).
-            const std::string inject = k.afterRename ? "inject=fsync:signal=KILL:when=" + std::to_string(2 * k.write)
-                                                     : "inject=rename:signal=KILL:when=" + std::to_string(k.write);
-            k.outcome = traced(storage, {"-e", "trace=rename,fsync", "-e", inject});
-            k.files = folderSnapshot(storage);
-            expectCleanRestart(storage, storage.filename().string());
-        };
-        for (size_t i = 0; i < kills.size(); i += 6) {
-            std::vector<std::future<void>> batch;
-            for (size_t j = i; j < std::min(kills.size(), i + 6); ++j)
-                batch.push_back(std::async(std::launch::async, [&, j] { drill(kills[j]); }));
-            for (auto& f : batch) f.get();
-        }
-        // Versions of each file in the order they were written, as the killed runs show them.
-        std::map<std::string, std::string> current; // the last whole version of each file
-        for (const Kill& k : kills) {
-            const std::string& file = targets[k.write - 1];
-            SCOPED_TRACE("write " + std::to_string(k.write) + (k.afterRename ? " after" : " before") + " rename of " + file);
-            EXPECT_NE(k.outcome.code, 0) << "the run was not killed";
-            const auto it = k.files.find(file);
-            const std::string seen = it == k.files.end() ? "(absent)" : it->second;
-            if (!k.afterRename) {
-                EXPECT_EQ(seen, current.count(file) ? current[file] : "(absent)") << "not the old version";
-                ASSERT_TRUE(k.files.count(file + ".tmp"));
-                current[file] = k.files.at(file + ".tmp");
-            } else {
-                EXPECT_EQ(seen, current[file]) << "not the new version";
+    struct Kill {
+        size_t write;
+        bool afterRename;
+        std::map<std::string, std::string> files;
+        Outcome outcome;
+    };
+    std::vector<Kill> kills;
+    for (size_t n = 1; n <= targets.size(); ++n)
+        for (bool after : {false, true}) kills.push_back({n, after, {}, {}});
+    auto drill = [&](Kill& k) {
+        const fs::path storage = workDir / ("kill-" + std::to_string(k.write) + (k.afterRename ? "b" : "a"));
+        // Before rename N, or before the folder sync that follows it (each write syncs its data, then the folder).
+        const std::string inject = k.afterRename ? "inject=fsync:signal=KILL:when=" + std::to_string(2 * k.write)
+                                                 : "inject=rename:signal=KILL:when=" + std::to_string(k.write);
+        // strace counts only the calls on these paths: the folder, its files and their temporaries.
+        std::vector<std::string> filter = {"-e", "trace=rename,fsync", "-e", inject, "-P", storage.string()};
+        for (const auto& name : std::set<std::string>(targets.begin(), targets.end()))
+            for (const std::string& file : {name, name + ".tmp"}) {
+                filter.push_back("-P");
+                filter.push_back((storage / file).string());
             }
+        k.outcome = traced(storage, filter);
+        k.files = folderSnapshot(storage);
+        expectCleanRestart(storage, storage.filename().string());
+    };
+    for (size_t i = 0; i < kills.size(); i += 6) {
+        std::vector<std::future<void>> batch;
+        for (size_t j = i; j < std::min(kills.size(), i + 6); ++j)
+            batch.push_back(std::async(std::launch::async, [&, j] { drill(kills[j]); }));
+        for (auto& f : batch) f.get();
+    }
+    // Versions of each file in the order they were written, as the killed runs show them.
+    std::map<std::string, std::string> current; // the last whole version of each file
+    for (const Kill& k : kills) {
+        const std::string& file = targets[k.write - 1];
+        SCOPED_TRACE("write " + std::to_string(k.write) + (k.afterRename ? " after" : " before") + " rename of " + file);
+        EXPECT_NE(k.outcome.code, 0) << "the run was not killed";
+        const auto it = k.files.find(file);
+        const std::string seen = it == k.files.end() ? "(absent)" : it->second;
+        if (!k.afterRename) {
+            EXPECT_EQ(seen, current.count(file) ? current[file] : "(absent)") << "not the old version";
+            ASSERT_TRUE(k.files.count(file + ".tmp"));
+            current[file] = k.files.at(file + ".tmp");
+        } else {
+            EXPECT_EQ(seen, current[file]) << "not the new version";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Journeys, KillAtEveryWrite, ::testing::ValuesIn(journeyNames()), [](const auto& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});

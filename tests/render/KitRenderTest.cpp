@@ -32,6 +32,10 @@ struct Size {
     int width, height;
 };
 
+void PrintTo(const Size& size, std::ostream* os) {
+    *os << size.width << "x" << size.height;
+}
+
 // The kit's widgets on the packaged pictures and fonts, drawn by the software renderer.
 struct KitRenderTest : ::testing::TestWithParam<Size>, AppFixtureBase {
     std::shared_ptr<engine::Stage> stage;

@@ -21,6 +21,10 @@ struct Size {
     int width, height;
 };
 
+void PrintTo(const Size& size, std::ostream* os) {
+    *os << size.width << "x" << size.height;
+}
+
 // Texts that put numbers next to words, in the shipped locale files and fonts, drawn by the software renderer.
 struct LocaleRenderTest : ::testing::TestWithParam<Size>, AppFixtureBase {
     std::shared_ptr<engine::Stage> stage;

@@ -28,6 +28,10 @@ struct Look {
     const char* language;
 };
 
+void PrintTo(const Look& look, std::ostream* os) {
+    *os << look.language << " " << look.width << "x" << look.height;
+}
+
 std::string lookName(const ::testing::TestParamInfo<Look>& info) {
     return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
            std::to_string(info.param.height);

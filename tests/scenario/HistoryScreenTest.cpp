@@ -146,6 +146,17 @@ TEST(HistoryScreenTest, FiguresCountDoneWorkoutsOfEitherKindAndNeverPlannedOnes)
     EXPECT_FLOAT_EQ(app.screen()->quadVerti->y(), app.screen()->vertiYTarget);
 }
 
+TEST(HistoryScreenTest, PushupTotalsPastTheRangeOfAnIntShowEveryDigit) {
+    // 2,148 workouts of the most push-ups a record holds: 2,148,000,000, above 2^31 - 1.
+    std::vector<Done> done;
+    for (int i = 0; i < 2148; ++i)
+        done.push_back({-1, i % 20, 1'000'000});
+    HistoryApp app(done);
+    ASSERT_TRUE(app.booted);
+    EXPECT_EQ(app.figures(), (std::vector<std::string>{"2148 Workouts", "2148 Workouts", "2148000000 Push Ups",
+                                                       "2148000000 Push Ups"}));
+}
+
 TEST(HistoryScreenTest, SharingTheTotalsOrSayingThereIsNothingToShare) {
     for (const bool any : {true, false}) {
         SCOPED_TRACE(any ? "with workouts" : "without");

@@ -189,6 +189,10 @@ struct Look {
     int width, height;
 };
 
+void PrintTo(const Look& look, std::ostream* os) {
+    *os << look.language << " " << look.width << "x" << look.height;
+}
+
 class HowToPushScreenLook : public ::testing::TestWithParam<Look> {};
 
 namespace {

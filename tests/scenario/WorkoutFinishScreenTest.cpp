@@ -73,6 +73,12 @@ TEST(WorkoutFinishScreenTest, CirclesCountUpToTheResultAndTheClosingLineJudgesIt
                   false},
              Case{"19 of 40, first ever", 1, 40, 19, true, "47%", "WORKOUT_FINISH/COMPLETED_UP_TO: 50",
                   "general/firstWorkoutFinish", false},
+             // 100 x 29/100 is 28.999... in floating point: still 29 %.
+             Case{"29 of 100 in sets", 1, 100, 29, false, "29%", "WORKOUT_FINISH/COMPLETED_UP_TO: 50", "badWorkout/",
+                  false},
+             // Half done is not a bad workout.
+             Case{"20 of 40 in sets", 1, 40, 20, false, "50%", "WORKOUT_FINISH/COMPLETED_UP_TO: 75", "workoutEnd/",
+                  true},
              Case{"19 of 40 freestyle", 0, 40, 19, false, "", "", "workoutEnd/", true},
              Case{"all 40 in sets", 1, 40, 40, false, "100%", "WORKOUT_FINISH/COMPLETED_UP_TO: 100", "workoutEnd/",
                   true},

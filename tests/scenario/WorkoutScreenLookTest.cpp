@@ -18,6 +18,10 @@ struct WorkoutLook {
     int width, height;
 };
 
+void PrintTo(const WorkoutLook& look, std::ostream* os) {
+    *os << look.language << " " << look.width << "x" << look.height;
+}
+
 class WorkoutScreenLook : public ::testing::TestWithParam<WorkoutLook> {};
 
 namespace {

@@ -49,8 +49,11 @@ TEST(WorkoutScreenTest, SetsModeSpeaksTheEncouragementAtHalfAndCountsTheLastThre
         ASSERT_EQ(app.engine().getTotalRepsInCurrSet(), c.setSize);
         for (size_t k = 0; k < c.perPush.size(); ++k) {
             const size_t from = app.mark();
+            app.log.clear();
             app.push();
             EXPECT_EQ(app.voiceSince(from), c.perPush[k]) << "push-up " << k + 1;
+            // A line asked for but not packaged ("4") plays nothing: it shows only as a log line.
+            EXPECT_FALSE(app.log.contains("no such sound file")) << "push-up " << k + 1;
             EXPECT_EQ(app.taps(from), 1) << "push-up " << k + 1;
             app.h->advance(1.6);
         }
@@ -208,6 +211,25 @@ TEST(WorkoutScreenTest, SkippingARestStartsTheSetAndSaysTheSkipLineLast) {
     app.h->advance(20);
     EXPECT_EQ(exerNext, 0) << "no rest runs out after a skip";
     app.engine().removeEventListenersOf(&exerNext);
+}
+
+TEST(WorkoutScreenTest, EachSetStartsWithItsLineAndTheLastSetWithItsOwn) {
+    // Sets of 1, 1, 2, 1 and 4; each rest skipped at once.
+    WorkoutApp app(WorkoutApp::plan(9));
+    ASSERT_TRUE(app.booted);
+    ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT));
+    std::vector<std::string> starts;
+    for (int set = 0; set < 4; ++set) {
+        for (int rep = 0; rep < app.engine().getTotalRepsInCurrSet(); ++rep)
+            pushCounted(app);
+        ASSERT_TRUE(app.engine().isResting()) << "set " << set + 1;
+        const size_t from = app.mark();
+        ASSERT_TRUE(app.h->touchNamed("btnPause"));
+        const auto voice = app.voiceSince(from);
+        starts.push_back(voice.empty() ? "(none)" : voice.front());
+    }
+    EXPECT_EQ(starts, (Lines{"exerciseStart", "exerciseStart", "exerciseStart", "lastSet"}));
+    EXPECT_EQ(app.engine().getCurrSet() + 1, app.engine().getTotalSets());
 }
 
 TEST(WorkoutScreenTest, PauseStopsTheClockAndResumeGoesOn) {

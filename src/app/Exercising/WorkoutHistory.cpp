@@ -1,12 +1,12 @@
 #include "Exercising/WorkoutHistory.h"
 
 #include <algorithm>
-#include <ctime>
 #include <iterator>
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
 #include "platform/Files.h"
+#include "platform/LocalCalendar.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
@@ -187,13 +187,8 @@ int64_t WorkoutHistory::getPushupsSum() const {
 }
 
 int64_t WorkoutHistory::windowStart(int days) const {
-    const time_t now = time_t(_context.platform().clock().epochMillis() / 1000);
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = local.tm_min = local.tm_sec = 0;
-    local.tm_isdst = -1;
-    const int64_t midnight = int64_t(std::mktime(&local)) * 1000;
-    return midnight - int64_t(days - 1) * 86'400'000;
+    // Calendar days back from today's local midnight: 23- and 25-hour days count as one day each.
+    return platform::LocalCalendar::dayStart(_context.platform().clock().epochMillis(), -(days - 1));
 }
 
 void WorkoutHistory::countWindow(int days, int& workouts, int64_t& pushups) const {

@@ -1,5 +1,6 @@
 #include "GUI/MarkCircle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "GUI/DisplayHub.h"
@@ -36,7 +37,7 @@ MarkCircle::MarkCircle() {
 
 MarkCircle::~MarkCircle() = default;
 
-void MarkCircle::setText(const std::string& label, int score, const std::string& suffix, const std::string& prefix,
+void MarkCircle::setText(const std::string& label, int64_t score, const std::string& suffix, const std::string& prefix,
                          std::function<void()> func) {
     stopCount();
     _txtLabel->setFontName(Standards::TXT_FONT_FAMILY());
@@ -47,8 +48,9 @@ void MarkCircle::setText(const std::string& label, int score, const std::string&
     const std::string finalText = prefix + std::to_string(score) + suffix;
     // Targeting the circle itself: once it is gone the tween ends without calling back into it.
     _tween = engine::Tween::create(weak_from_this().lock(), COUNT_TIME);
-    _tween->animateFunc(0.0f, float(score), [this](float value) {
-        const int whole = int(std::trunc(value));
+    // A float counts far enough for the way up; the last step shows the exact score.
+    _tween->animateFunc(0.0f, float(score), [this, score](float value) {
+        const int64_t whole = std::min(int64_t(std::trunc(value)), score);
         if (whole == _shown) return;
         _shown = whole;
         _txtScore->setText(std::to_string(whole));

@@ -25,8 +25,8 @@ public:
 
     // Shows `label` (a text key or a finished text) and counts the number from 0 up to `score`; at the
     // end the number reads prefix + score + suffix and `func` runs. A new call ends the running count.
-    void setText(const std::string& label, int score, const std::string& suffix = "", const std::string& prefix = "",
-                 std::function<void()> func = {});
+    void setText(const std::string& label, int64_t score, const std::string& suffix = "",
+                 const std::string& prefix = "", std::function<void()> func = {});
 
     const std::shared_ptr<SpecialTextField>& scoreText() const { return _txtScore; }
     const std::shared_ptr<LocaleTextField>& labelText() const { return _txtLabel; }
@@ -40,5 +40,5 @@ private:
     std::shared_ptr<SpecialTextField> _txtScore;
     std::shared_ptr<LocaleTextField> _txtLabel;
     std::shared_ptr<engine::Tween> _tween;
-    int _shown = 0;
+    int64_t _shown = 0;
 };

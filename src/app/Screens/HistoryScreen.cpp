@@ -109,9 +109,9 @@ void HistoryScreen::animateIn() {
     phrase->setText(getPhraseStr());
     auto& history = WorkoutHistory::getInst();
     workouts30->setText(TextKeys::WORKOUTS, history.getLast30DaysWorkoutsNum());
-    pushups30->setText(TextKeys::PUSHUPS, int(history.getLast30DaysPushups()));
+    pushups30->setText(TextKeys::PUSHUPS, history.getLast30DaysPushups());
     workoutsTotal->setText(TextKeys::WORKOUTS, history.getWorkoutsSum());
-    pushupsTotal->setText(TextKeys::PUSHUPS, int(history.getPushupsSum()));
+    pushupsTotal->setText(TextKeys::PUSHUPS, history.getPushupsSum());
 
     // One text, so the heading follows a language change as a whole.
     txt30Days->setText(Localer::getInstance().getCountStr(TextKeys::DAYS, 30));

@@ -10,27 +10,11 @@
 #include "Utils/Analyticer.h"
 #include "Utils/Localer.h"
 #include "Utils/TextKeys.h"
+#include "platform/LocalCalendar.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
 namespace {
-
-int64_t localMidnightMs(int64_t nowMs) {
-    const time_t now = time_t(nowMs / 1000);
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = local.tm_min = local.tm_sec = 0;
-    local.tm_isdst = -1;
-    return int64_t(mktime(&local)) * 1000;
-}
-
-// Monday 0 … Sunday 6, in local time.
-int localWeekday(int64_t ms) {
-    const time_t t = time_t(ms / 1000);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return (local.tm_wday + 6) % 7;
-}
 
 std::string localDate(int64_t ms) {
     const time_t t = time_t(ms / 1000);
@@ -97,22 +81,22 @@ void Notificationer::rebuild() {
     for (const auto& r : REENGAGEMENTS)
         setActualNotification(r.id, nowSeconds + r.afterSeconds, msg, sound, r.picture, r.extra);
 
+    // Calendar days in local time: a reminder keeps its hour on the clock across daylight saving.
     auto& info = UserPrefsInfo::getInst();
-    int64_t candidate = localMidnightMs(nowMs) + int64_t(info.getWorkoutReminderTime()) * 60000;
+    const int minutes = info.getWorkoutReminderTime();
+    const auto candidate = [&](int day) { return platform::LocalCalendar::atMinutes(nowMs, day, minutes); };
     if (info.getReminderType() == UserPrefsInfo::REMINDERS_EVERY) {
         const int stored = info.getReminderDay(0);
         const int gap = std::clamp(stored, 1, 14);
         if (gap != stored)
             platform::debugLog("Notificationer: a reminder gap of " + std::to_string(stored) + " days is read as " +
                                std::to_string(gap));
-        for (int k = 0; k < REMINDER_DAYS_AHEAD; k += gap) {
-            offer(candidate, nowMs, msg, sound);
-            candidate += gap * DAY_MS;
-        }
+        for (int k = 0; k < REMINDER_DAYS_AHEAD; k += gap)
+            offer(candidate(k), nowMs, msg, sound);
     } else if (info.getReminderType() == UserPrefsInfo::REMINDERS_DAYS) {
         for (int day = 0; day < REMINDER_DAYS_AHEAD; ++day) {
-            if (info.getReminderDay(size_t(localWeekday(candidate))) == 1) offer(candidate, nowMs, msg, sound);
-            candidate += DAY_MS;
+            const int64_t at = candidate(day);
+            if (info.getReminderDay(size_t(platform::LocalCalendar::weekday(at))) == 1) offer(at, nowMs, msg, sound);
         }
     }
     service.commit();

@@ -18,7 +18,6 @@ public:
     static constexpr const char* WELCOME_BACK = "Good to have you back!\nAre you ready for a workout?";
     static constexpr int FIRST_REMINDER_ID = 111; // raised before each reminder, so the first is 112
     static constexpr int REMINDER_DAYS_AHEAD = 100;
-    static constexpr int64_t DAY_MS = 86400000;
 
     struct Reengagement {
         int id;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
@@ -15,7 +16,7 @@ namespace {
 using platform::NotificationRecorder;
 using platform::ScheduledNotification;
 
-// Local time one hour east of UTC without daylight saving, so a mix-up with UTC shows.
+// Sets TZ for its life and puts the previous value back.
 struct ScopedTimeZone {
     std::string previous;
     bool had;
@@ -33,21 +34,40 @@ struct ScopedTimeZone {
     }
 };
 
+struct Local {
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+};
+
 int64_t localSeconds(int year, int month, int day, int hour, int minute) {
     std::tm t{};
     t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day, t.tm_hour = hour, t.tm_min = minute;
     t.tm_isdst = -1;
     return int64_t(mktime(&t));
 }
+int64_t localSeconds(const Local& l) { return localSeconds(l.year, l.month, l.day, l.hour, l.minute); }
 
-int localWeekday(int64_t seconds) {
+int64_t utcSeconds(int year, int month, int day, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day, t.tm_hour = hour, t.tm_min = minute;
+    return int64_t(timegm(&t));
+}
+
+std::tm localTm(int64_t seconds) {
     const time_t t = time_t(seconds);
     std::tm local{};
     localtime_r(&t, &local);
-    return (local.tm_wday + 6) % 7;
+    return local;
 }
 
+// The number of a local calendar date, counting days, whatever the zone.
+int64_t civilDay(const std::tm& local) {
+    return utcSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0) / 86400;
+}
+
+int localWeekday(int64_t seconds) { return (localTm(seconds).tm_wday + 6) % 7; }
+
 struct NotificationerTest : ::testing::Test {
+    // One hour east of UTC without daylight saving, so a mix-up with UTC shows.
     ScopedTimeZone zone{"CET-1"};
     TestPlatform test;
     NotificationRecorder* recorder = nullptr;
@@ -81,38 +101,58 @@ struct NotificationerTest : ::testing::Test {
 TEST_F(NotificationerTest, WorkoutRemindersFollowTheChosenKind) {
     struct Case {
         const char* name;
+        const char* tz; // nullptr: the fixture's zone
         int type;
         const char* days;
         int time;
-        int64_t now;
+        Local now;
         size_t count;
-        int64_t first;
-        int64_t step; // 0: weekdays
+        Local first;
+        int stepDays; // 0: weekdays
         bool skippedToday;
+        // Reminders (by position) and their moment in UTC, worked out by hand.
+        std::vector<std::pair<size_t, int64_t>> utc = {};
     };
-    const int64_t day = 86400;
     const Case cases[] = {
-        {"every 3 days at 08:00, rebuilt at 09:00", -3, "3,,,,,,", 480, localSeconds(2026, 1, 1, 9, 0), 33,
-         localSeconds(2026, 1, 4, 8, 0), 3 * day, true},
-        {"every day, still ahead today", -3, "1,,,,,,", 990, localSeconds(2026, 1, 1, 9, 0), 100,
-         localSeconds(2026, 1, 1, 16, 30), day, false},
-        {"every 14 days at 23:45", -3, "14,,,,,,", 1425, localSeconds(2026, 1, 1, 9, 0), 8,
-         localSeconds(2026, 1, 1, 23, 45), 14 * day, false},
-        {"a stored gap of 0 reads as every day", -3, "0,,,,,,", 990, localSeconds(2026, 1, 1, 9, 0), 100,
-         localSeconds(2026, 1, 1, 16, 30), day, false},
-        {"a stored gap of 20 reads as every 14 days", -3, "20", 990, localSeconds(2026, 1, 1, 9, 0), 8,
-         localSeconds(2026, 1, 1, 16, 30), 14 * day, false},
+        {"every 3 days at 08:00, rebuilt at 09:00", nullptr, -3, "3,,,,,,", 480, {2026, 1, 1, 9, 0}, 33,
+         {2026, 1, 4, 8, 0}, 3, true},
+        {"every day, still ahead today", nullptr, -3, "1,,,,,,", 990, {2026, 1, 1, 9, 0}, 100, {2026, 1, 1, 16, 30}, 1,
+         false},
+        {"every day, rebuilt at the very millisecond of today's", nullptr, -3, "1,,,,,,", 540, {2026, 1, 1, 9, 0}, 99,
+         {2026, 1, 2, 9, 0}, 1, true},
+        {"every 14 days at 23:45", nullptr, -3, "14,,,,,,", 1425, {2026, 1, 1, 9, 0}, 8, {2026, 1, 1, 23, 45}, 14,
+         false},
+        {"a stored gap of 0 reads as every day", nullptr, -3, "0,,,,,,", 990, {2026, 1, 1, 9, 0}, 100,
+         {2026, 1, 1, 16, 30}, 1, false},
+        {"a stored gap of 20 reads as every 14 days", nullptr, -3, "20", 990, {2026, 1, 1, 9, 0}, 8,
+         {2026, 1, 1, 16, 30}, 14, false},
         // 2026-01-01 is a Thursday: 100 days hold 14 Mondays and 15 Thursdays.
-        {"Monday and Thursday", -2, "1,,,1,,,", 990, localSeconds(2026, 1, 1, 9, 0), 29,
-         localSeconds(2026, 1, 1, 16, 30), 0, false},
-        {"Monday and Thursday, today's time passed", -2, "1,,,1,,,", 990, localSeconds(2026, 1, 1, 17, 0), 28,
-         localSeconds(2026, 1, 5, 16, 30), 0, true},
-        {"off", -1, ",,,,,,", 990, localSeconds(2026, 1, 1, 9, 0), 0, 0, 0, false},
+        {"Monday and Thursday", nullptr, -2, "1,,,1,,,", 990, {2026, 1, 1, 9, 0}, 29, {2026, 1, 1, 16, 30}, 0, false},
+        {"Monday and Thursday, today's time passed", nullptr, -2, "1,,,1,,,", 990, {2026, 1, 1, 17, 0}, 28,
+         {2026, 1, 5, 16, 30}, 0, true},
+        {"off", nullptr, -1, ",,,,,,", 990, {2026, 1, 1, 9, 0}, 0, {}, 0, false},
+        // Daylight saving: the reminder stays at its hour on the clock, so it moves in UTC.
+        {"Berlin, every day at 18:00 across the change to summer time", "Europe/Berlin", -3, "1,,,,,,", 1080,
+         {2026, 3, 27, 9, 0}, 100, {2026, 3, 27, 18, 0}, 1, false,
+         {{0, utcSeconds(2026, 3, 27, 17, 0)}, {1, utcSeconds(2026, 3, 28, 17, 0)}, {2, utcSeconds(2026, 3, 29, 16, 0)},
+          {3, utcSeconds(2026, 3, 30, 16, 0)}}},
+        {"Berlin, every 3 days at 18:00 across the change to winter time", "Europe/Berlin", -3, "3,,,,,,", 1080,
+         {2026, 10, 20, 9, 0}, 34, {2026, 10, 20, 18, 0}, 3, false,
+         {{1, utcSeconds(2026, 10, 23, 16, 0)}, {2, utcSeconds(2026, 10, 26, 17, 0)}}},
+        {"New York, Monday and Thursday at 07:30 across the change to summer time", "America/New_York", -2, "1,,,1,,,",
+         450, {2026, 3, 5, 6, 0}, 29, {2026, 3, 5, 7, 30}, 0, false,
+         {{0, utcSeconds(2026, 3, 5, 12, 30)}, {1, utcSeconds(2026, 3, 9, 11, 30)}}},
+        {"New York, every day at 21:00 across the change to winter time", "America/New_York", -3, "1,,,,,,", 1260,
+         {2026, 10, 30, 9, 0}, 100, {2026, 10, 30, 21, 0}, 1, false,
+         {{1, utcSeconds(2026, 11, 1, 1, 0)}, {2, utcSeconds(2026, 11, 2, 2, 0)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::optional<ScopedTimeZone> zone;
+        if (c.tz) zone.emplace(c.tz);
+        const int64_t now = localSeconds(c.now);
         fresh();
-        choose(c.type, c.days, c.time, c.now);
+        choose(c.type, c.days, c.time, now);
         platform::LogCapture log;
         Notificationer::setNotifications();
 
@@ -122,18 +162,27 @@ TEST_F(NotificationerTest, WorkoutRemindersFollowTheChosenKind) {
         EXPECT_EQ(recorder->commits, 1);
         EXPECT_EQ(log.contains("NOTIFICATION FAILED. IN THE PAST! "), c.skippedToday);
         for (size_t i = 0; i < list.size(); ++i) {
+            SCOPED_TRACE("reminder " + std::to_string(i));
             EXPECT_EQ(list[i].id, int(112 + i));
             EXPECT_EQ(list[i].extra, "regular");
             EXPECT_EQ(list[i].picture, "notifReg.jpg");
-            EXPECT_GT(list[i].fireTime, c.now);
-            if (c.step) {
-                EXPECT_EQ(list[i].fireTime, c.first + int64_t(i) * c.step);
+            EXPECT_GT(list[i].fireTime, now);
+            // Read back on the local clock: the chosen time of day, on the expected calendar day.
+            const std::tm local = localTm(list[i].fireTime);
+            EXPECT_EQ(local.tm_hour * 60 + local.tm_min, c.time);
+            EXPECT_EQ(local.tm_sec, 0);
+            if (c.stepDays) {
+                EXPECT_EQ(civilDay(local), civilDay(localTm(localSeconds(c.first))) + int64_t(i) * c.stepDays);
             } else {
                 EXPECT_TRUE(localWeekday(list[i].fireTime) == 0 || localWeekday(list[i].fireTime) == 3);
             }
         }
         if (!list.empty()) {
-            EXPECT_EQ(list.front().fireTime, c.first);
+            EXPECT_EQ(list.front().fireTime, localSeconds(c.first));
+        }
+        for (const auto& [index, utc] : c.utc) {
+            ASSERT_LT(index, list.size());
+            EXPECT_EQ(list[index].fireTime, utc) << "reminder " << index;
         }
     }
 }

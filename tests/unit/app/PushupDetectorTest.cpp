@@ -81,6 +81,42 @@ platform::FrameCells uniform(float mean, float detail) {
     return c;
 }
 
+// `dark` of the twelve cells covered, the others as bright as the reference.
+platform::FrameCells partlyCovered(int dark) {
+    platform::FrameCells c = uniform(200, 10);
+    for (int i = 0; i < dark; ++i) {
+        c.mean[size_t(i)] = 60;
+        c.detail[size_t(i)] = 1;
+    }
+    return c;
+}
+
+TEST(PushupDetector, ThresholdsSitBetweenTheUsersOwnTopAndBottom) {
+    // A user whose bottom covers half the camera (0.5) and whose top covers none: the thresholds
+    // move to 0.3 and 0.15 of that span, so shallower dips of a third count from then on.
+    PushupDetector d;
+    double t = 0;
+    int counted = 0;
+    const auto dips = [&](int dark, int n) {
+        for (int k = 0; k < n; ++k) {
+            for (int i = 0; i < 10; ++i, t += 0.1)
+                counted += d.addFrame(partlyCovered(0), t) ? 1 : 0;
+            for (int i = 0; i < 5; ++i, t += 0.1)
+                counted += d.addFrame(partlyCovered(dark), t) ? 1 : 0;
+        }
+        for (int i = 0; i < 10; ++i, t += 0.1)
+            counted += d.addFrame(partlyCovered(0), t) ? 1 : 0;
+    };
+    dips(4, 1);
+    EXPECT_EQ(counted, 0) << "a third is not near enough before the thresholds are learned";
+    dips(6, PushupDetector::CALIBRATION_REPS);
+    ASSERT_TRUE(d.calibrated());
+    EXPECT_FLOAT_EQ(d.nearThreshold(), 0.3f);
+    EXPECT_FLOAT_EQ(d.farThreshold(), 0.15f);
+    dips(4, 2);
+    EXPECT_EQ(counted, PushupDetector::CALIBRATION_REPS + 2);
+}
+
 TEST(PushupDetector, TimingRules) {
     struct Case {
         const char* what;

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <set>
 
 #include "Exercising/WorkoutHistory.h"
 #include "Preferences/UserPrefs.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "support/TempDir.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -175,11 +177,20 @@ TEST_F(WorkoutHistoryTest, DamagedLinesAreLoggedAndTheOriginalIsKeptBeforeTheRew
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(platform::files::readText(aside), original);
 
+    const auto kept = [&] {
+        std::multiset<std::string> out;
+        for (const auto& [name, content] : folderSnapshot(test.storageDir()))
+            if (name.starts_with("WorkoutHistory.his.damaged")) out.insert(content);
+        return out;
+    };
     h.readHistory(); // the same damage is kept once
-    size_t copies = 0;
-    for (const auto& e : fs::directory_iterator(test.storageDir()))
-        copies += e.path().filename().string().starts_with("WorkoutHistory.his.damaged");
-    EXPECT_EQ(copies, 1u);
+    EXPECT_EQ(kept(), std::multiset<std::string>{original});
+
+    // Another damage in the same millisecond keeps its own copy beside the first.
+    const std::string second = "0%100%9\n2%0%9\n3%%\n";
+    writeFile(second);
+    h.readHistory();
+    EXPECT_EQ(kept(), (std::multiset<std::string>{original, second}));
 
     h.registerWorkout(2, 9, 500);
     EXPECT_EQ(readFile(), "0%100%9\n2%500%9\n");
@@ -225,21 +236,43 @@ TEST(WorkoutHistoryMemoryTest, WithoutPrivateStorageTheHistoryLivesInMemory) {
 }
 
 TEST_F(WorkoutHistoryTest, DayWindowsCountTodayAndTheCalendarDaysBeforeItInLocalTime) {
-    for (const char* tz : {"TST-05:30", "XST8", "UTC0"}) {
-        SCOPED_TRACE(tz);
-        ScopedTimeZone zone(tz);
+    struct Case {
+        const char* tz;
+        int year, month, day; // today, at 00:30
+    };
+    const Case cases[] = {
+        {"TST-05:30", 2026, 1, 15},
+        {"XST8", 2026, 1, 15},
+        {"UTC0", 2026, 1, 15},
+        // The day after a change and a week on: the windows hold a 23- or 25-hour day.
+        {"Europe/Berlin", 2026, 3, 30},
+        {"Europe/Berlin", 2026, 4, 5},
+        {"Europe/Berlin", 2026, 10, 26},
+        {"Europe/Berlin", 2026, 11, 1},
+        {"America/New_York", 2026, 3, 9},
+        {"America/New_York", 2026, 3, 15},
+        {"America/New_York", 2026, 11, 2},
+        {"America/New_York", 2026, 11, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tz) + " " + std::to_string(c.month) + "/" + std::to_string(c.day));
+        ScopedTimeZone zone(c.tz);
         TestPlatform run;
         AppContext context(run.platform());
-        run.clock().setEpochMillis(localMillis(2026, 1, 15, 0, 30));
+        run.clock().setEpochMillis(localMillis(c.year, c.month, c.day, 0, 30));
         UserPrefs::getInst().setProperty("PROPERTY_CURR_WORKOUT", "99");
+        // Wall-clock times `daysBefore` calendar days before today (the C library normalises the day).
+        const auto at = [&](int daysBefore, int hour, int minute) {
+            return localMillis(c.year, c.month, c.day - daysBefore, hour, minute);
+        };
         std::string text;
         const int64_t dates[] = {
-            localMillis(2025, 12, 16, 23, 59), // thirtieth calendar day before today: in neither
-            localMillis(2025, 12, 17, 0, 0),   // 30 days only
-            localMillis(2026, 1, 1, 23, 59),   // fourteenth day before today: 30 days only
-            localMillis(2026, 1, 2, 0, 0),     // both
-            localMillis(2026, 1, 14, 23, 0),   // yesterday evening: both
-            localMillis(2026, 1, 15, 0, 10),   // today: both
+            at(30, 23, 59), // thirtieth calendar day before today: in neither
+            at(29, 0, 0),   // 30 days only
+            at(14, 23, 59), // fourteenth day before today: 30 days only
+            at(13, 0, 0),   // both
+            at(1, 23, 0),   // yesterday evening: both
+            at(0, 0, 10),   // today: both
         };
         int pushups = 1;
         for (int64_t d : dates) {
@@ -254,4 +287,16 @@ TEST_F(WorkoutHistoryTest, DayWindowsCountTodayAndTheCalendarDaysBeforeItInLocal
         EXPECT_EQ(h.getLast30DaysPushups(), 2 + 4 + 8 + 16 + 32);
         EXPECT_EQ(h.getLast2WeeksWorkoutsNum(), 3);
     }
+}
+
+TEST_F(WorkoutHistoryTest, AWorkoutLateOnTheDayBeforeTheTwoWeeksIsOutsideThemAfterAChange) {
+    // Berlin went to summer time on 29 March 2026: on 5 April the two weeks begin at midnight on
+    // 23 March (23:00 UTC on the 22nd), so 23:30 on 22 March is the day before them.
+    ScopedTimeZone zone("Europe/Berlin");
+    test.clock().setEpochMillis(1775341800000); // 2026-04-05 00:30 CEST
+    UserPrefs::getInst().setProperty("PROPERTY_CURR_WORKOUT", "99");
+    writeFile("-1%1774218600000%5\n-1%1774220400000%7\n"); // 22 March 23:30 CET, 23 March 00:00 CET
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    EXPECT_EQ(h.getLast2WeeksWorkoutsNum(), 1);
+    EXPECT_EQ(h.getLast30DaysWorkoutsNum(), 2);
 }

@@ -54,6 +54,9 @@ TEST(ImageLimitsTest, HeadersStateTheirSizeBeforeAnyDecoding) {
         {"jpeg after long segments", jpegHeader(65500, 65500, segment(0xE0, 14) + segment(0xE1, 60000) + segment(0xDB, 65),
                                                  0xC0),
          std::pair(65500, 65500)},
+        // A Huffman table (0xC4) is a segment like any other, not a frame header.
+        {"jpeg with a Huffman table first", jpegHeader(640, 480, segment(0xDB, 65) + segment(0xC4, 28)),
+         std::pair(640, 480)},
         {"jpeg with fill bytes", std::string("\xFF\xD8\xFF\xFF\xFF", 5) + jpegHeader(8, 8).substr(3), std::pair(8, 8)},
         {"jpeg height left for later", jpegHeader(100, 0), std::nullopt},
         {"jpeg data before a frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},

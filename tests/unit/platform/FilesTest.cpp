@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "support/SyscallSpy.h"
 #include "support/TempDir.h"
 
 using namespace platform;
@@ -54,17 +56,15 @@ TEST(FilesTest, ReadsOnlyRegularFilesWithinTheLimitAndNeverWaits) {
 
 TEST(FilesTest, ADurableWriteSyncsItsDataBeforeTheRenameAndTheFolderAfterIt) {
     TempDir dir;
-    const fs::path file = dir.path() / "UserPrefs.json";
+    const fs::path folder = fs::canonical(dir.path());
+    const fs::path file = folder / "UserPrefs.json";
     write(file, "old");
-    std::vector<std::pair<std::string, fs::path>> steps;
-    auto previous = files::setDurabilityObserver(
-        [&](const std::string& step, const fs::path& path) { steps.emplace_back(step, path); });
-    const bool ok = files::writeAtomically(file, "new");
-    files::setDurabilityObserver(previous);
-    ASSERT_TRUE(ok);
-    const std::vector<std::pair<std::string, fs::path>> expected = {
-        {"fsync", file.string() + ".tmp"}, {"rename", file}, {"fsync-dir", dir.path()}};
-    EXPECT_EQ(steps, expected);
+    SyscallSpy spy;
+    ASSERT_TRUE(files::writeAtomically(file, "new"));
+    // The system calls themselves, with the kernel's answers.
+    const std::vector<SyscallSpy::Call> expected = {
+        {"fsync", file.string() + ".tmp", 0}, {"rename", file, 0}, {"fsync", folder, 0}};
+    EXPECT_EQ(spy.callsUnder(folder), expected);
     EXPECT_EQ(files::readText(file), "new");
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
@@ -78,6 +78,22 @@ TEST(FilesTest, AStaleTemporaryIsReplacedNotWrittenThrough) {
     ASSERT_TRUE(files::writeAtomically(file, "new"));
     EXPECT_EQ(files::readText(file), "new");
     EXPECT_EQ(files::readText(dir.path() / "elsewhere"), "keep");
+}
+
+TEST(FilesTest, DamagedCopiesWithinOneSecondEachKeepTheirOwnName) {
+    TempDir dir;
+    const fs::path file = dir.path() / "UserPrefs.json";
+    ASSERT_TRUE(files::copyAside(file, "first", "is damaged"));
+    ASSERT_TRUE(files::copyAside(file, "second", "is damaged"));
+    for (const char* text : {"third", "fourth"}) {
+        write(file, text);
+        ASSERT_FALSE(files::moveAside(file, "is damaged").empty());
+    }
+    std::multiset<std::string> kept;
+    for (const auto& [name, content] : folderSnapshot(dir.path()))
+        if (name.starts_with("UserPrefs.json.damaged-")) kept.insert(content);
+    EXPECT_EQ(kept, (std::multiset<std::string>{"first", "second", "third", "fourth"}));
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST(FilesTest, PathsResolveOnlyInsideTheirFolder) {

@@ -101,10 +101,11 @@ TEST(ReminderAgentDueTest, DueRemindersAreShownOnceAndLateOnesDropped) {
         int64_t deliveredUpTo;
         std::vector<int> show, dropped;
         int64_t upTo;
+        int64_t wake; // the timer's next alarm once these are shown
     } cases[] = {
-        {"first look", 0, {112, 113, 114}, {22}, now},
-        {"after an earlier look", now - 10, {114}, {}, now},
-        {"everything shown", now, {}, {}, now},
+        {"first look", 0, {112, 113, 114}, {22}, now, now + 1},
+        {"after an earlier look", now - 10, {114}, {}, now, now + 1},
+        {"everything shown", now, {}, {}, now, now + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +118,9 @@ TEST(ReminderAgentDueTest, DueRemindersAreShownOnceAndLateOnesDropped) {
         EXPECT_EQ(show, c.show);
         EXPECT_EQ(dropped, c.dropped);
         EXPECT_EQ(due.deliveredUpTo, c.upTo);
+        EXPECT_EQ(ReminderAgent::nextWakeAt(schedule, due.deliveredUpTo), c.wake);
     }
+    EXPECT_EQ(ReminderAgent::nextWakeAt(schedule, now + 1), 0) << "nothing left: the timer is disarmed";
 }
 
 TEST(ReminderAgentDueTest, OnlyTheFiveKnownExtrasStartTheApp) {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Files.h"
@@ -17,6 +19,20 @@ namespace fs = std::filesystem;
 
 namespace {
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// Runs `body` in a child process, as the user "nobody" when this one is root, and returns its
+// result (0 to 127); 128 and up when the child could not run or change user.
+int asUnprivilegedUser(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(200);
+        ::_exit(body() & 127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return 255;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 } // namespace
 
@@ -87,6 +103,25 @@ TEST(KeyValueStoreSafetyTest, ValuesThatAreNotTextsAreKeptInACopyBeforeTheFirstR
     EXPECT_EQ(KeyValueStore(file).get("RunCount"), "1");
 }
 
+TEST(KeyValueStoreSafetyTest, ADamagedFileThatCannotBeKeptAsideMakesTheStoreReadOnlyAndIsNeverOverwritten) {
+    // A name so long that no aside name fits beside it on the file system, while the temporary of a
+    // rewrite still would: the copy fails and the rewrite would not.
+    const std::string name = std::string(240, 'p') + ".json";
+    for (const std::string damaged : {"{\"setupDone\": \"1\", trunc", "{\"setupDone\": \"1\", \"RunCount\": 5}"}) {
+        SCOPED_TRACE(damaged);
+        TempDir dir;
+        const fs::path file = dir.path() / name;
+        write(file, damaged);
+        LogCapture log;
+        KeyValueStore store(file);
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_TRUE(log.contains("could not"));
+        EXPECT_TRUE(store.set("RunCount", "1"));
+        EXPECT_EQ(store.get("RunCount"), "1");
+        EXPECT_EQ(folderSnapshot(dir.path()), (std::map<std::string, std::string>{{name, damaged}}));
+    }
+}
+
 TEST(PathsTest, StorageFoldersAreOpenedReadOnlyOrNotAtAll) {
     TempDir dir;
     write(dir.path() / "aFile", "x");
@@ -96,15 +131,25 @@ TEST(PathsTest, StorageFoldersAreOpenedReadOnlyOrNotAtAll) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "new" / "tapdown"));
     EXPECT_EQ(Paths::openStorageDir(dir.path() / "aFile", &readOnly), fs::path());
     EXPECT_EQ(files::readText(dir.path() / "aFile"), "x");
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    // A folder this user may only read. Root writes into any folder: then a child process looks at it
+    // as an unprivileged user.
+    ::chmod(dir.path().c_str(), 0755);
     const fs::path locked = dir.path() / "locked";
     fs::create_directory(locked);
     write(locked / "UserPrefs.json", "{\"setupDone\": \"1\"}");
     ::chmod(locked.c_str(), 0555);
-    LogCapture log;
-    EXPECT_EQ(Paths::openStorageDir(locked, &readOnly), locked);
-    EXPECT_TRUE(readOnly);
-    EXPECT_TRUE(log.contains("is read-only"));
+    const auto before = folderSnapshot(locked);
+    const int seen = asUnprivilegedUser([&] {
+        LogCapture log;
+        bool onlyRead = false;
+        const bool same = Paths::openStorageDir(locked, &onlyRead) == locked;
+        return (same ? 0 : 1) | (onlyRead ? 0 : 2) | (log.contains("is read-only") ? 0 : 4);
+    });
+    EXPECT_EQ(seen & 1, 0) << "the folder is not used";
+    EXPECT_EQ(seen & 2, 0) << "the folder is not reported as read-only";
+    EXPECT_EQ(seen & 4, 0) << "no log line says so";
+    EXPECT_LT(seen, 8) << "the child did not run";
+    EXPECT_EQ(folderSnapshot(locked), before);
     ::chmod(locked.c_str(), 0755);
 }
 
