@@ -176,7 +176,9 @@ TEST(ReminderCalendarCases, CalendarFilesBesideTheAppsOwnSchedule) {
         {"every-3-days-0800", "Europe/Berlin", -3, "3,,,,,,", 480, 2027, 1, 4, 9, 0},
         {"mon-thu-1630", "America/New_York", -2, "1,,,1,,,", 990, 2027, 1, 4, 12, 0},
         {"berlin-every-day-across-dst", "Europe/Berlin", -3, "1,,,,,,", 1080, 2027, 2, 20, 7, 30},
-        {"berlin-every-2-days-autumn", "Europe/Berlin", -3, "2,,,,,,", 150, 2027, 9, 1, 1, 0},
+        // Not at 02:00-03:00, which the autumn change makes happen twice: the file means the first of them, as
+        // the app does, but calendar libraries differ there.
+        {"berlin-every-2-days-autumn", "Europe/Berlin", -3, "2,,,,,,", 360, 2027, 9, 1, 1, 0},
         {"new-york-weekdays-both-changes", "America/New_York", -2, "1,1,1,1,1,,", 135, 2027, 2, 1, 8, 0},
     };
     for (const auto& c : cases) {
