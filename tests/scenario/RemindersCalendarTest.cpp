@@ -27,8 +27,8 @@ struct CalendarApp {
     platform::ShareServiceFake* share = nullptr;
 
     explicit CalendarApp(const std::string& type, const std::string& language = "en_US") {
-        nlohmann::json prefs = {{"setupDone", "1"},    {"RunCount", "1"},        {"offeredReminders", "1"},
-                                {"maxPushups", "10"},  {"Language", language},   {"REMINDER_TYPE", type},
+        nlohmann::json prefs = {{"setupDone", "1"},         {"RunCount", "1"},       {"offeredReminders", "1"},
+                                {"maxPushups", "10"},       {"Language", language},  {"REMINDER_TYPE", type},
                                 {"WIZARD_DAYS", "3,,,,,,"}, {"REMINDER_TIME", "435"}};
         std::ofstream(storage.path() / "UserPrefs.json") << prefs.dump();
         std::ofstream(storage.path() / "WorkoutHistory.his") << "0%0%6\n1%0%7\n2%0%7\n";
@@ -72,7 +72,8 @@ TEST(RemindersCalendarTest, TheButtonSavesWhatThePanelShowsAndOpensIt) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->text, "file:///fake-documents/Tapdown/Tapdown-reminders-1.ics");
     EXPECT_TRUE(MsgBox::visible());
-    EXPECT_TRUE(app.h->showsText(Localer::getInstance().getStr("CALENDAR_SAVED", {"/fake-documents/Tapdown/Tapdown-reminders-1.ics"})));
+    EXPECT_TRUE(app.h->showsText(
+        Localer::getInstance().getStr("CALENDAR_SAVED", {"/fake-documents/Tapdown/Tapdown-reminders-1.ics"})));
     // Nothing is stored by the button: leaving the screen saves, as before.
     EXPECT_EQ(app.h->pref("WIZARD_DAYS"), "3,,,,,,");
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "Preferences/UserPrefsInfo.h"
+#include "platform/LocalCalendar.h"
 #include "platform/TimeZone.h"
 
 namespace {
@@ -119,31 +120,24 @@ std::string ReminderCalendar::fold(const std::string& line) {
 
 std::string ReminderCalendar::build(const Choice& choice, const std::string& title, const std::string& body,
                                     int64_t nowSeconds, const std::string& zone) {
-    // The first occurrence: today's local date, or for weekdays the first chosen day from today on.
-    std::tm first = localTm(nowSeconds);
-    first.tm_hour = choice.minutes / 60;
-    first.tm_min = choice.minutes % 60;
-    first.tm_sec = 0;
+    // The first occurrence: today's local date, or for weekdays the first chosen day from today on. The
+    // day is found at noon, clear of any change of offset; the time stays the wall time chosen.
+    int ahead = 0;
     std::string rule;
     if (choice.type == UserPrefsInfo::REMINDERS_DAYS) {
-        for (int ahead = 0; ahead < 7; ++ahead) {
-            std::tm day = first;
-            day.tm_mday += ahead;
-            day.tm_isdst = -1;
-            mktime(&day); // normalises the date and fills the weekday
-            if (choice.weekdays[size_t((day.tm_wday + 6) % 7)]) {
-                first = day;
-                break;
-            }
-        }
+        while (ahead < 6 && !choice.weekdays[size_t(platform::LocalCalendar::weekday(
+                                platform::LocalCalendar::atMinutes(nowSeconds * 1000, ahead, 720)))])
+            ++ahead;
         rule = "RRULE:FREQ=WEEKLY;BYDAY=";
         for (size_t day = 0, n = 0; day < 7; ++day)
             if (choice.weekdays[day]) rule += std::string(n++ ? "," : "") + kDayCodes[day];
     } else {
         rule = "RRULE:FREQ=DAILY;INTERVAL=" + std::to_string(std::clamp(choice.gap, 1, 14));
     }
+    std::tm first = localTm(platform::LocalCalendar::atMinutes(nowSeconds * 1000, ahead, 720) / 1000);
     first.tm_hour = choice.minutes / 60;
     first.tm_min = choice.minutes % 60;
+    first.tm_sec = 0;
 
     std::tm utcNow{};
     const time_t now = time_t(nowSeconds);

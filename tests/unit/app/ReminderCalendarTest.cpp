@@ -110,7 +110,8 @@ TEST(ReminderCalendarTest, TheEventRepeatsAsChosenFromItsFirstDayAtTheLocalTime)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string ics = ReminderCalendar::build(c.choice, "Tapdown", "Time to train", fridayNine, "Europe/Berlin");
+        const std::string ics =
+            ReminderCalendar::build(c.choice, "Tapdown", "Time to train", fridayNine, "Europe/Berlin");
         EXPECT_EQ(property(ics, "DTSTART;TZID=Europe/Berlin:"), c.start);
         EXPECT_EQ(property(ics, "RRULE:"), c.rule);
         EXPECT_EQ(property(ics, "UID:"), ReminderCalendar::UID);
@@ -201,9 +202,8 @@ TEST(ReminderCalendarCases, CalendarFilesBesideTheAppsOwnSchedule) {
         schedule << "zone " << c.zone << "\nnow " << now << "\n";
         for (const auto& n : recorder->scheduled())
             if (n.extra == Notificationer::EXTRA_REGULAR) schedule << n.fireTime << "\n";
-        std::ofstream(out / (std::string(c.name) + ".ics"), std::ios::binary)
-            << ReminderCalendar::build(ReminderCalendar::stored(), Notificationer::TITLE, "Time to train", now,
-                                       platform::localTimeZoneName());
+        std::ofstream(out / (std::string(c.name) + ".ics"), std::ios::binary) << ReminderCalendar::build(
+            ReminderCalendar::stored(), Notificationer::TITLE, "Time to train", now, platform::localTimeZoneName());
         EXPECT_TRUE(schedule.good());
     }
 }
