@@ -36,6 +36,12 @@ MarkCircle::MarkCircle() {
 
 MarkCircle::~MarkCircle() = default;
 
+void MarkCircle::setLabelWidth(float width) {
+    _txtLabel->setWidth(std::trunc(width));
+    _txtLabel->setWordWrap(true);
+    _txtLabel->setX((_txtScore->boxWidth() - _txtLabel->boxWidth()) / 2);
+}
+
 void MarkCircle::setText(const std::string& label, int score, const std::string& suffix, const std::string& prefix,
                          std::function<void()> func) {
     stopCount();

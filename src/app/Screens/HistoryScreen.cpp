@@ -78,7 +78,11 @@ HistoryScreen::HistoryScreen() {
 std::shared_ptr<MarkCircle> HistoryScreen::makeFigure(const char* name, float centreX, float y) {
     auto figure = std::make_shared<MarkCircle>();
     figure->setName(name);
-    figure->setPosition(std::round(centreX - float(Standards::WIDTH()) / 10), std::round(y));
+    // The figures' type grows with the width, the rows with the height: on a stage wider than 16:9 they
+    // are drawn as on a 16:9 stage of the same height, so both rows stay between the lines and the strip.
+    const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
+    figure->setScale(std::min(1.0f, h * 16 / 9 / w));
+    figure->setPosition(std::round(centreX - w / 10 * figure->scaleX()), std::round(y));
     addChild(figure);
     return figure;
 }
@@ -108,10 +112,15 @@ void HistoryScreen::animateIn() {
 
     phrase->setText(getPhraseStr());
     auto& history = WorkoutHistory::getInst();
-    workouts30->setText(TextKeys::WORKOUTS, history.getLast30DaysWorkoutsNum());
-    pushups30->setText(TextKeys::PUSHUPS, int(history.getLast30DaysPushups()));
-    workoutsTotal->setText(TextKeys::WORKOUTS, history.getWorkoutsSum());
-    pushupsTotal->setText(TextKeys::PUSHUPS, int(history.getPushupsSum()));
+    // Each label in the plural form its number needs ("1 Workout", "5 Тренировок").
+    auto& loc = Localer::getInstance();
+    const auto count = [&](MarkCircle& figure, const char* key, long long n) {
+        figure.setText(loc.getCountLabel(key, n), int(n));
+    };
+    count(*workouts30, TextKeys::WORKOUTS, history.getLast30DaysWorkoutsNum());
+    count(*pushups30, TextKeys::PUSHUPS, history.getLast30DaysPushups());
+    count(*workoutsTotal, TextKeys::WORKOUTS, history.getWorkoutsSum());
+    count(*pushupsTotal, TextKeys::PUSHUPS, history.getPushupsSum());
 
     // One text, so the heading follows a language change as a whole.
     txt30Days->setText(Localer::getInstance().getCountStr(TextKeys::DAYS, 30));
