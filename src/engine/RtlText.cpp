@@ -35,9 +35,8 @@ template <class S, class K> void keepNumbers(S& s, K key, size_t begin, size_t e
 }
 
 // Every rule below reads the same from either end, which makes the whole reordering its own inverse.
-template <class S, class K> void reorder(S& s, K key) {
+template <class S, class K> void reorder(S& s, K key, bool rtl) {
     std::reverse(s.begin(), s.end());
-    const bool rtl = std::any_of(s.begin(), s.end(), [&](const auto& c) { return isRtlLetter(key(c)); });
     if (!rtl) {
         keepNumbers(s, key, 0, s.size());
         return;
@@ -79,20 +78,20 @@ bool isRtlLetter(uint32_t c) {
     return d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC;
 }
 
-void toDisplayOrder(std::u16string& line) {
-    reorder(line, [](char16_t c) { return uint32_t(c); });
+void toDisplayOrder(std::u16string& line, bool rtlText) {
+    reorder(line, [](char16_t c) { return uint32_t(c); }, rtlText);
 }
 
-void toDisplayOrder(std::u32string& line) {
-    reorder(line, [](char32_t c) { return uint32_t(c); });
+void toDisplayOrder(std::u32string& line, bool rtlText) {
+    reorder(line, [](char32_t c) { return uint32_t(c); }, rtlText);
 }
 
-std::vector<size_t> displayOrder(const std::u32string& line) {
+std::vector<size_t> displayOrder(const std::u32string& line, bool rtlText) {
     std::vector<std::pair<char32_t, size_t>> at;
     at.reserve(line.size());
     for (size_t i = 0; i < line.size(); ++i)
         at.emplace_back(line[i], i);
-    reorder(at, [](const std::pair<char32_t, size_t>& c) { return uint32_t(c.first); });
+    reorder(at, [](const std::pair<char32_t, size_t>& c) { return uint32_t(c.first); }, rtlText);
     std::vector<size_t> order;
     order.reserve(at.size());
     for (const auto& c : at)

@@ -104,18 +104,16 @@ void markBreaks(std::vector<Glyph>& g, bool japanese) {
     for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
         if (size_t(p) < glyphAt.size()) g[glyphAt[size_t(p)]].breakBefore = true;
 }
-// Each line that holds right-to-left letters back from display order into reading order.
+// Each line of a right-to-left text back from display order into reading order.
 void toReadingOrder(std::vector<uint32_t>& cps) {
     for (size_t begin = 0; begin < cps.size();) {
         size_t end = begin;
         while (end < cps.size() && cps[end] != '\n')
             ++end;
         const auto from = cps.begin() + std::ptrdiff_t(begin), to = cps.begin() + std::ptrdiff_t(end);
-        if (std::any_of(from, to, RtlText::isRtlLetter)) {
-            std::u32string line(from, to);
-            RtlText::toDisplayOrder(line);
-            std::copy(line.begin(), line.end(), from);
-        }
+        std::u32string line(from, to);
+        RtlText::toDisplayOrder(line, true);
+        std::copy(line.begin(), line.end(), from);
         begin = end + 1;
     }
 }
@@ -162,8 +160,8 @@ std::vector<Atom> atomsOf(const std::vector<Glyph>& g, bool withBreaks) {
 class Builder {
 public:
     Builder(FontLibrary& lib, const std::vector<FontFace>& chain, const std::vector<Glyph>& glyphs,
-            const TextLayout::Options& o, int size)
-        : _glyphs(glyphs), _o(o) {
+            const TextLayout::Options& o, int size, bool rtl)
+        : _glyphs(glyphs), _o(o), _rtl(rtl) {
         for (const auto& face : chain)
             _fonts.push_back(lib.font(face, size, o.bold));
     }
@@ -293,13 +291,12 @@ private:
         for (const Atom& a : atoms)
             for (size_t i = a.begin; i < a.end; ++i)
                 order.push_back(i);
-        if (_o.rightToLeft && std::any_of(order.begin(), order.end(),
-                                          [&](size_t i) { return RtlText::isRtlLetter(_glyphs[i].cp); })) {
+        if (_rtl) {
             std::u32string text;
             for (size_t i : order)
                 text += char32_t(_glyphs[i].cp);
             std::vector<size_t> shown;
-            for (size_t k : RtlText::displayOrder(text))
+            for (size_t k : RtlText::displayOrder(text, true))
                 shown.push_back(order[k]);
             order = std::move(shown);
         }
@@ -334,6 +331,7 @@ private:
 
     const std::vector<Glyph>& _glyphs;
     const TextLayout::Options& _o;
+    const bool _rtl; // lines go from reading order back into display order
     std::vector<TTF_Font*> _fonts;
 };
 
@@ -342,7 +340,8 @@ private:
 TextLayout::Result TextLayout::layout(FontLibrary& fonts, const std::string& text, const Options& o) {
     fonts.trim();
     auto cps = decodeUtf8(text);
-    if (o.rightToLeft) toReadingOrder(cps);
+    const bool rtl = o.rightToLeft && RtlText::hasRtlLetter(cps);
+    if (rtl) toReadingOrder(cps);
     // Japanese faces (and phrases) for Japanese texts, kanji-only ones included, when the interface is
     // Japanese; otherwise kana tell.
     const bool japanese = fonts.prefersJapanese() || std::any_of(cps.begin(), cps.end(), isKana);
@@ -366,7 +365,7 @@ TextLayout::Result TextLayout::layout(FontLibrary& fonts, const std::string& tex
     const auto atoms = atomsOf(glyphs, cjk);
 
     const auto attempt = [&](int size, bool& fits) {
-        return Builder(fonts, chain, glyphs, o, size).build(atoms, fits);
+        return Builder(fonts, chain, glyphs, o, size, rtl).build(atoms, fits);
     };
     int size = std::max(o.fontSize, 1);
     bool fits = false;

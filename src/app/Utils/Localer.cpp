@@ -154,6 +154,7 @@ std::string Localer::reverseText(std::string_view text) {
     // The lines change places (the last stored line shows first) and each is put in display order,
     // numbers, paths and addresses inside it kept as they read.
     const std::u16string units = LocaleManager::toUtf16(text);
+    const bool rtl = engine::RtlText::hasRtlLetter(units);
     std::u16string out;
     out.reserve(units.size());
     size_t end = units.size();
@@ -161,7 +162,7 @@ std::string Localer::reverseText(std::string_view text) {
         const size_t feed = end == 0 ? std::u16string::npos : units.rfind(u'\n', end - 1);
         const size_t begin = feed == std::u16string::npos ? 0 : feed + 1;
         std::u16string line = units.substr(begin, end - begin);
-        engine::RtlText::toDisplayOrder(line);
+        engine::RtlText::toDisplayOrder(line, rtl);
         out += line;
         if (feed == std::u16string::npos) break;
         out += u'\n';
