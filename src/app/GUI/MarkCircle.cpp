@@ -36,6 +36,10 @@ MarkCircle::MarkCircle() {
 
 MarkCircle::~MarkCircle() = default;
 
+void MarkCircle::setLabelHeight(float height) {
+    _txtLabel->setHeight(std::trunc(height));
+}
+
 void MarkCircle::setLabelWidth(float width) {
     _txtLabel->setWidth(std::trunc(width));
     _txtLabel->setWordWrap(true);

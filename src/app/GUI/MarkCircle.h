@@ -31,6 +31,8 @@ public:
     // The label's box width in the figure's own units, centred under the number; a label wider than that
     // wraps to a second line and shrinks, so figures side by side keep their labels apart.
     void setLabelWidth(float width);
+    // The label's box height in the figure's own units (it shrinks its text to fit).
+    void setLabelHeight(float height);
 
     const std::shared_ptr<SpecialTextField>& scoreText() const { return _txtScore; }
     const std::shared_ptr<LocaleTextField>& labelText() const { return _txtLabel; }
