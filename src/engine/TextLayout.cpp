@@ -238,10 +238,12 @@ public:
                     ++j;
                 if (j < a.end) ++j; // the '/' ends its part
                 const int pw = width(i, j);
-                if (pw <= maxW)
+                if (pw <= maxW) {
                     place(i, j, pw);
-                else
+                } else {
+                    if (content) newLine(true); // the part too wide for any line starts one of its own
                     byCharacters(i, j);
+                }
                 i = j;
             }
         }
