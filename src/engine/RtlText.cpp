@@ -7,12 +7,22 @@
 namespace engine::RtlText {
 namespace {
 
-bool isSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-bool isDigit(uint32_t c) { return c >= '0' && c <= '9'; }
-bool isNumberSeparator(uint32_t c) { return c == '.' || c == ',' || c == ':'; }
-bool isLtrLetter(uint32_t c) { return !isSurrogate(c) && u_charDirection(UChar32(c)) == U_LEFT_TO_RIGHT; }
+bool isSurrogate(uint32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+bool isDigit(uint32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool isNumberSeparator(uint32_t c) {
+    return c == '.' || c == ',' || c == ':';
+}
+bool isLtrLetter(uint32_t c) {
+    return !isSurrogate(c) && u_charDirection(UChar32(c)) == U_LEFT_TO_RIGHT;
+}
 // Characters a path or an address begins or ends with, which belong to it rather than to the sentence.
-bool isPathEdge(uint32_t c) { return c == '/' || c == '\\' || c == '~'; }
+bool isPathEdge(uint32_t c) {
+    return c == '/' || c == '\\' || c == '~';
+}
 
 template <class S> void reverseRange(S& s, size_t begin, size_t end) {
     std::reverse(s.begin() + std::ptrdiff_t(begin), s.begin() + std::ptrdiff_t(end));
@@ -70,6 +80,13 @@ template <class S, class K> void reorder(S& s, K key, bool rtl) {
     }
 }
 
+template <class C> uint32_t codeOf(C c) {
+    return uint32_t(c);
+}
+uint32_t codeOfPair(const std::pair<char32_t, size_t>& c) {
+    return uint32_t(c.first);
+}
+
 } // namespace
 
 bool isRtlLetter(uint32_t c) {
@@ -79,11 +96,11 @@ bool isRtlLetter(uint32_t c) {
 }
 
 void toDisplayOrder(std::u16string& line, bool rtlText) {
-    reorder(line, [](char16_t c) { return uint32_t(c); }, rtlText);
+    reorder(line, codeOf<char16_t>, rtlText);
 }
 
 void toDisplayOrder(std::u32string& line, bool rtlText) {
-    reorder(line, [](char32_t c) { return uint32_t(c); }, rtlText);
+    reorder(line, codeOf<char32_t>, rtlText);
 }
 
 std::vector<size_t> displayOrder(const std::u32string& line, bool rtlText) {
@@ -91,7 +108,7 @@ std::vector<size_t> displayOrder(const std::u32string& line, bool rtlText) {
     at.reserve(line.size());
     for (size_t i = 0; i < line.size(); ++i)
         at.emplace_back(line[i], i);
-    reorder(at, [](const std::pair<char32_t, size_t>& c) { return uint32_t(c.first); }, rtlText);
+    reorder(at, codeOfPair, rtlText);
     std::vector<size_t> order;
     order.reserve(at.size());
     for (const auto& c : at)

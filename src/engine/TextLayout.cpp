@@ -210,8 +210,9 @@ public:
             }
             // Wider than the box on a line of its own: a path or address breaks after its '/'s, anything
             // else (and a part between two '/'s still too wide) between characters.
-            const bool path = std::any_of(_glyphs.begin() + std::ptrdiff_t(a.begin),
-                                          _glyphs.begin() + std::ptrdiff_t(a.end), [](const Glyph& g) { return g.cp == '/'; });
+            const bool path =
+                std::any_of(_glyphs.begin() + std::ptrdiff_t(a.begin), _glyphs.begin() + std::ptrdiff_t(a.end),
+                            [](const Glyph& g) { return g.cp == '/'; });
             const auto place = [&](size_t i, size_t j, int pw) {
                 if (content && curW + pending + pw > maxW) newLine(true);
                 lines.back().push_back({i, j, AtomKind::Word});

@@ -361,6 +361,9 @@ void Runtime::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Screenshots show the window as it now is.
+            if (_window) SDL_GetWindowSizeInPixels(_window, &_viewWidth, &_viewHeight);
+            [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
             // SDL fits the stage into the new size itself; the picture only has to be drawn again.
             _redraw = true;

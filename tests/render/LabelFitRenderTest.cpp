@@ -21,9 +21,13 @@ struct Size {
     int width, height;
 };
 
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
 
-std::string sizeName(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+std::string sizeName(const Size& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
 
 // Where a field's text is drawn, in stage coordinates.
 engine::Rect inkOf(engine::TextField& field) {

@@ -19,12 +19,17 @@ namespace {
 struct Size {
     int width, height;
 };
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
-std::string sizeName(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
+std::string sizeName(const Size& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
 
 std::string lineText(const engine::TextLayout::Line& line) {
     std::string s;
-    for (const auto& run : line.runs) s += run.utf8;
+    for (const auto& run : line.runs)
+        s += run.utf8;
     return s;
 }
 
@@ -72,7 +77,7 @@ TEST_P(MessageRenderTest, ChineseAndJapaneseLinesRunTheBoxsWidth) {
         bool oneLineEach;
     };
     const Case cases[] = {
-        {"ja_JP", TextKeys::LIKE_APP_MSG, true},   {"ja_JP", TextKeys::RATE_APP_MSG, false},
+        {"ja_JP", TextKeys::LIKE_APP_MSG, true},    {"ja_JP", TextKeys::RATE_APP_MSG, false},
         {"ja_JP", TextKeys::REMINDERS_HELP, false}, {"zh_CN", TextKeys::LIKE_APP_MSG, true},
         {"zh_CN", TextKeys::RATE_APP_MSG, true},    {"zh_CN", TextKeys::REMINDERS_HELP, true},
         {"zh_TW", TextKeys::LIKE_APP_MSG, true},    {"zh_TW", TextKeys::RATE_APP_MSG, true},

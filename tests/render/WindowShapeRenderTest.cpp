@@ -30,8 +30,12 @@ struct Shape {
     int width, height;
     int stageWidth, stageHeight; // as laid out
 };
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
-std::string shapeName(const Shape& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
+std::string shapeName(const Shape& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
 
 bool shown(const engine::DisplayObject& o) {
     for (const engine::DisplayObject* p = &o; p; p = p->parent())
@@ -42,7 +46,8 @@ bool shown(const engine::DisplayObject& o) {
 void walk(const std::shared_ptr<engine::DisplayObject>& o, const std::function<void(engine::DisplayObject&)>& fn) {
     fn(*o);
     if (auto c = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(o))
-        for (const auto& child : c->children()) walk(child, fn);
+        for (const auto& child : c->children())
+            walk(child, fn);
 }
 
 engine::Rect inkOf(engine::TextField& field) {
@@ -77,9 +82,8 @@ void expectButtonsOnStage(const std::string& screen) {
             EXPECT_GT(std::min(r.right(), w) - std::max(r.x, 0.0f), r.width / 2) << o.name();
             return;
         }
-        EXPECT_TRUE(within(r, w, h)) << (o.name().empty() ? "a button" : o.name()) << " at " << r.x << "," << r.y
-                                     << " " << r.width << "x" << r.height << " leaves the " << w << "x" << h
-                                     << " stage";
+        EXPECT_TRUE(within(r, w, h)) << (o.name().empty() ? "a button" : o.name()) << " at " << r.x << "," << r.y << " "
+                                     << r.width << "x" << r.height << " leaves the " << w << "x" << h << " stage";
     });
     EXPECT_GT(buttons, 0);
 }

@@ -148,7 +148,7 @@ TEST(StartupTest, AHeadlessResizeLetterboxesTheStage) {
 TEST(StartupTest, TheStageIsLandscapeWhateverTheWindowsShape) {
     const struct {
         int w, h, stageW, stageH;
-    } cases[] = {{1280, 720, 1280, 720}, {1080, 1350, 1080, 608}, {800, 800, 800, 450},
+    } cases[] = {{1280, 720, 1280, 720}, {1080, 1350, 1080, 608},  {800, 800, 800, 450},
                  {1024, 768, 1024, 768}, {2560, 1080, 2560, 1080}, {720, 1280, 720, 405}};
     for (const auto& c : cases) {
         int w = 0, h = 0;

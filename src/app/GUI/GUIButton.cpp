@@ -48,8 +48,8 @@ float GUIButton::faceHeight() const {
 
 void GUIButton::makeLabel(const std::string& txt, int fontSize, uint32_t color) {
     _label = std::make_shared<LocaleTextField>(float(std::trunc(faceWidth() * (_areaTo - _areaFrom) * kLabelShare)),
-                                               faceHeight() * kLabelShare, txt,
-                                               Standards::TXT_FONT_FAMILY(), fontSize, color);
+                                               faceHeight() * kLabelShare, txt, Standards::TXT_FONT_FAMILY(), fontSize,
+                                               color);
     _label->setAutoScale(true);
     _label->setTouchable(false);
     addChild(_label);

@@ -31,8 +31,9 @@ MsgBox::MsgBox() {
     const float boxWidth = float(w / kBoxWidthDivisor), boxHeight = h / 2;
     _box = std::make_shared<engine::Quad>(boxWidth, boxHeight, 0xFFFFFF);
     _layer->addChild(_box);
-    _txtField = std::make_shared<LocaleTextField>(boxWidth * kTextWidthShare, boxHeight * kTextHeightShare, "REST", kMessageFont,
-                                                  int(1.2 * Standards::FONT_SIZE_MEDIUM()), kMessageColor);
+    _txtField =
+        std::make_shared<LocaleTextField>(boxWidth * kTextWidthShare, boxHeight * kTextHeightShare, "REST",
+                                          kMessageFont, int(1.2 * Standards::FONT_SIZE_MEDIUM()), kMessageColor);
     _txtField->setWordWrap(true);
     _txtField->setAutoScale(true); // long texts shrink instead of leaving the box
     _txtField->setTouchable(false);

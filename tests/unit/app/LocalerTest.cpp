@@ -175,7 +175,10 @@ TEST(LocalerReverseTest, ReversalByUtf16UnitNeverYieldsInvalidText) {
         {"ב\n~/Pictures/x.png", "~/Pictures/x.png\nב"},
         {"ראו https://tapdown.app/help", "https://tapdown.app/help ואר"},
         // The two halves of a pair change places and are no pair any more.
-        {"a\xF0\x9F\x98\x80" "b", "b\xEF\xBF\xBD\xEF\xBF\xBD" "a"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "b\xEF\xBF\xBD\xEF\xBF\xBD"
+         "a"},
         {"x\xFFy", "y\xEF\xBF\xBDx"},
         {"\xED\xB0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"", ""},
@@ -263,6 +266,7 @@ TEST_F(LocalerCountTest, ANumberedLabelPutsTheNumberWhereTheTextSays) {
 }
 
 TEST(LocalerReverseTest, ReversingTwiceGivesTheReadingOrderBack) {
-    for (const char* text : {"שמור ב /a/b-1.png", "עם Tapdown App! 12:30", "ב\n~/Pictures/x.png\nעוד", "ab 12", "(שלום) 1,000"})
+    for (const char* text :
+         {"שמור ב /a/b-1.png", "עם Tapdown App! 12:30", "ב\n~/Pictures/x.png\nעוד", "ab 12", "(שלום) 1,000"})
         EXPECT_EQ(Localer::reverseText(Localer::reverseText(text)), text) << text;
 }

@@ -274,7 +274,8 @@ TEST_F(TextLayoutTest, APathWiderThanTheBoxBreaksOnlyAfterItsSlashes) {
     o.wordWrap = true;
     const auto lines = lineTexts(TextLayout::layout(fonts, "/a/Supercalifragilistic/b", o));
     std::string joined;
-    for (const auto& l : lines) joined += l;
+    for (const auto& l : lines)
+        joined += l;
     EXPECT_EQ(joined, "/a/Supercalifragilistic/b");
     EXPECT_GT(lines.size(), 3u);
 }
