@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -9,6 +11,7 @@
 #include "AppContext.h"
 #include "AppDisplayRoot.h"
 #include "GUI/CommonAssets.h"
+#include "Screens/ScreenManager.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/AssetHandler.h"
 #include "Utils/Standards.h"
@@ -220,6 +223,26 @@ void Tapdown::layoutSplash() {
 
 void Tapdown::touch(int id, platform::TouchPhase phase, float x, float y) {
     if (!_touches) return;
+    // A letterboxed window's bars: where the nose pad is (workout, calibration) the whole window is the
+    // pad and a touch there counts at the nearest stage point; elsewhere a touch begun in a bar does nothing.
+    const float w = _stage->stageWidth(), h = _stage->stageHeight();
+    const bool inBar = x < 0 || y < 0 || x >= w || y >= h;
+    if (_inertTouches.count(id)) {
+        if (phase == platform::TouchPhase::Ended) _inertTouches.erase(id);
+        return;
+    }
+    if (inBar) {
+        const std::string screen = ScreenManager::currScreenName();
+        const bool pad = screen == ScreenManager::WORKOUT_SCREEN || screen == ScreenManager::HOW_TO_SCREEN;
+        if (!pad && phase == platform::TouchPhase::Began) {
+            _inertTouches.insert(id);
+            return;
+        }
+        if (pad) {
+            x = std::clamp(x, 0.0f, w - 1);
+            y = std::clamp(y, 0.0f, h - 1);
+        }
+    }
     _stage->setRequiresRedraw(); // whatever the touch changes shows in this frame
     switch (phase) {
     case platform::TouchPhase::Began:
@@ -288,7 +311,9 @@ bool Tapdown::isStartingUp() const {
 
 bool Tapdown::saveScreenshot(const std::filesystem::path& file) {
     if (!_renderer || !_stage) return false;
-    const bool ok = _renderer->saveStagePng(*_stage, file);
+    // As the window shows it: a stage of another shape than the view is letterboxed.
+    const bool ok = _runtime ? _renderer->saveStagePng(*_stage, file, _runtime->viewWidth(), _runtime->viewHeight())
+                             : _renderer->saveStagePng(*_stage, file);
     platform::debugLog((ok ? "screenshot saved: " : "screenshot failed: ") + file.string());
     return ok;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "engine/EventDispatcher.h"
 #include "platform/RuntimeClient.h"
@@ -88,6 +89,7 @@ private:
     std::shared_ptr<AppDisplayRoot> _root;
     std::unique_ptr<engine::Renderer> _renderer;
     std::unique_ptr<engine::TouchProcessor> _touches;
+    std::set<int> _inertTouches; // begun in a letterbox bar where bars take no touch
     bool _firstScreenLogged = false;
     bool _drewStarted = false; // the last render drew a started app
     int64_t _startedFrame = -1;

@@ -631,21 +631,49 @@ bool Renderer::writePng(const std::vector<uint8_t>& rgba, int width, int height,
     return encoded && platform::files::writeWhole(path, png);
 }
 
-bool Renderer::saveStagePng(Stage& stage, const std::filesystem::path& path) {
-    const int w = int(std::lround(stage.stageWidth())), h = int(std::lround(stage.stageHeight()));
-    if (!_sdl || w <= 0 || h <= 0) return false;
+std::vector<uint8_t> Renderer::stagePixels(Stage& stage, int w, int h) {
+    if (!_sdl || w <= 0 || h <= 0) return {};
     flush();
     std::vector<uint8_t> pixels;
     {
         const OffscreenTarget target(_sdl, w, h);
-        if (!target) return false;
+        if (!target) return {};
         const RenderStats savedLast = _lastFrame;
         renderFrame(stage, stage.color(), 1.0f);
         pixels = readPixels(w, h);
         _lastFrame = savedLast;
     }
     forgetSdlState();
-    return writePng(pixels, w, h, path);
+    return pixels;
+}
+
+bool Renderer::saveStagePng(Stage& stage, const std::filesystem::path& path) {
+    const int w = int(std::lround(stage.stageWidth())), h = int(std::lround(stage.stageHeight()));
+    const auto pixels = stagePixels(stage, w, h);
+    return !pixels.empty() && writePng(pixels, w, h, path);
+}
+
+bool Renderer::saveStagePng(Stage& stage, const std::filesystem::path& path, int viewWidth, int viewHeight) {
+    const int w = int(std::lround(stage.stageWidth())), h = int(std::lround(stage.stageHeight()));
+    if ((viewWidth == w && viewHeight == h) || viewWidth <= 0 || viewHeight <= 0) return saveStagePng(stage, path);
+    const auto pixels = stagePixels(stage, w, h);
+    if (pixels.empty()) return false;
+    const double scale = std::min(double(viewWidth) / w, double(viewHeight) / h);
+    const int shownW = int(std::lround(w * scale)), shownH = int(std::lround(h * scale));
+    const int left = (viewWidth - shownW) / 2, top = (viewHeight - shownH) / 2;
+    const uint32_t c = stage.color();
+    std::vector<uint8_t> view(size_t(viewWidth) * size_t(viewHeight) * 4);
+    for (int y = 0; y < viewHeight; ++y)
+        for (int x = 0; x < viewWidth; ++x) {
+            uint8_t* out = &view[(size_t(y) * size_t(viewWidth) + size_t(x)) * 4];
+            const int sx = int((x - left) / scale), sy = int((y - top) / scale);
+            if (x < left || y < top || x >= left + shownW || y >= top + shownH || sx >= w || sy >= h) {
+                out[0] = uint8_t(c >> 16), out[1] = uint8_t(c >> 8), out[2] = uint8_t(c), out[3] = 255;
+                continue;
+            }
+            std::copy_n(&pixels[(size_t(sy) * size_t(w) + size_t(sx)) * 4], 4, out);
+        }
+    return writePng(view, viewWidth, viewHeight, path);
 }
 
 bool Renderer::saveStagePng(const std::filesystem::path& path) {

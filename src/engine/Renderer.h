@@ -66,7 +66,12 @@ public:
     // written as PNG.
     bool saveStagePng(const std::filesystem::path& path);
     bool saveStagePng(Stage& stage, const std::filesystem::path& path);
+    // The stage as a view of another shape shows it: scaled to fit and centred, bars of the stage's
+    // colour around it (letterboxed).
+    bool saveStagePng(Stage& stage, const std::filesystem::path& path, int viewWidth, int viewHeight);
     static bool writePng(const std::vector<uint8_t>& rgba, int width, int height, const std::filesystem::path& path);
+    // `stage` drawn off screen at w × h, as RGBA; empty on failure.
+    std::vector<uint8_t> stagePixels(Stage& stage, int w, int h);
     // The current target's pixels as RGBA (after a flush).
     std::vector<uint8_t> readPixels(int width, int height);
     // Size of the current output in pixels.

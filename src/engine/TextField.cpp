@@ -80,6 +80,12 @@ void TextField::setAutoScale(bool value) {
     invalidate();
 }
 
+void TextField::setRightToLeft(bool value) {
+    if (value == _options.rightToLeft) return;
+    _options.rightToLeft = value;
+    invalidate();
+}
+
 void TextField::setGlow(uint32_t rgb, float strength, int radius) {
     _style.glowColor = rgb;
     _style.glowStrength = strength;

@@ -40,6 +40,9 @@ public:
     void setWordWrap(bool value);
     bool autoScale() const { return _options.autoScale; }
     void setAutoScale(bool value);
+    // Lines with right-to-left letters come in display order; they wrap in reading order (TextLayout).
+    bool rightToLeft() const { return _options.rightToLeft; }
+    void setRightToLeft(bool value);
     // A glow of `rgb` around the glyphs; strength scales its opacity; radius 0 picks one from the size.
     void setGlow(uint32_t rgb, float strength = 1.0f, int radius = 0);
     void clearGlow();

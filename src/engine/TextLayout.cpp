@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/FontLibrary.h"
+#include "engine/RtlText.h"
 
 namespace engine {
 namespace {
@@ -103,6 +104,20 @@ void markBreaks(std::vector<Glyph>& g, bool japanese) {
     for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
         if (size_t(p) < glyphAt.size()) g[glyphAt[size_t(p)]].breakBefore = true;
 }
+// Each line of a right-to-left text back from display order into reading order.
+void toReadingOrder(std::vector<uint32_t>& cps) {
+    for (size_t begin = 0; begin < cps.size();) {
+        size_t end = begin;
+        while (end < cps.size() && cps[end] != '\n')
+            ++end;
+        const auto from = cps.begin() + std::ptrdiff_t(begin), to = cps.begin() + std::ptrdiff_t(end);
+        std::u32string line(from, to);
+        RtlText::toDisplayOrder(line, true);
+        std::copy(line.begin(), line.end(), from);
+        begin = end + 1;
+    }
+}
+
 enum class AtomKind { Word, Space, Newline };
 struct Atom {
     size_t begin, end;
@@ -145,8 +160,8 @@ std::vector<Atom> atomsOf(const std::vector<Glyph>& g, bool withBreaks) {
 class Builder {
 public:
     Builder(FontLibrary& lib, const std::vector<FontFace>& chain, const std::vector<Glyph>& glyphs,
-            const TextLayout::Options& o, int size)
-        : _glyphs(glyphs), _o(o) {
+            const TextLayout::Options& o, int size, bool rtl)
+        : _glyphs(glyphs), _o(o), _rtl(rtl) {
         for (const auto& face : chain)
             _fonts.push_back(lib.font(face, size, o.bold));
     }
@@ -193,17 +208,43 @@ public:
                     continue;
                 }
             }
-            // Wider than the box on a line of its own: break between characters.
-            for (size_t i = a.begin; i < a.end;) {
-                size_t j = i + 1;
-                while (j < a.end && isMark(_glyphs[j].cp))
-                    ++j;
-                const int cw = width(i, j);
-                if (content && curW + pending + cw > maxW) newLine(true);
+            // Wider than the box on a line of its own: a path or address breaks after its '/'s, anything
+            // else (and a part between two '/'s still too wide) between characters.
+            const bool path =
+                std::any_of(_glyphs.begin() + std::ptrdiff_t(a.begin), _glyphs.begin() + std::ptrdiff_t(a.end),
+                            [](const Glyph& g) { return g.cp == '/'; });
+            const auto place = [&](size_t i, size_t j, int pw) {
+                if (content && curW + pending + pw > maxW) newLine(true);
                 lines.back().push_back({i, j, AtomKind::Word});
-                curW += pending + cw;
+                curW += pending + pw;
                 pending = 0;
                 content = true;
+            };
+            const auto byCharacters = [&](size_t from, size_t to) {
+                for (size_t i = from; i < to;) {
+                    size_t j = i + 1;
+                    while (j < to && isMark(_glyphs[j].cp))
+                        ++j;
+                    place(i, j, width(i, j));
+                    i = j;
+                }
+            };
+            if (!path) {
+                byCharacters(a.begin, a.end);
+                continue;
+            }
+            for (size_t i = a.begin; i < a.end;) {
+                size_t j = i;
+                while (j < a.end && _glyphs[j].cp != '/')
+                    ++j;
+                if (j < a.end) ++j; // the '/' ends its part
+                const int pw = width(i, j);
+                if (pw <= maxW) {
+                    place(i, j, pw);
+                } else {
+                    if (content) newLine(true); // the part too wide for any line starts one of its own
+                    byCharacters(i, j);
+                }
                 i = j;
             }
         }
@@ -249,14 +290,24 @@ private:
     }
     TextLayout::Line lineOf(const std::vector<Atom>& atoms) {
         TextLayout::Line line;
-        std::vector<std::pair<size_t, std::string>> runs;
+        std::vector<size_t> order;
         for (const Atom& a : atoms)
-            forEachRun(a.begin, a.end, [&](size_t face, const std::string& s) {
-                if (!runs.empty() && runs.back().first == face)
-                    runs.back().second += s;
-                else
-                    runs.emplace_back(face, s);
-            });
+            for (size_t i = a.begin; i < a.end; ++i)
+                order.push_back(i);
+        if (_rtl) {
+            std::u32string text;
+            for (size_t i : order)
+                text += char32_t(_glyphs[i].cp);
+            std::vector<size_t> shown;
+            for (size_t k : RtlText::displayOrder(text, true))
+                shown.push_back(order[k]);
+            order = std::move(shown);
+        }
+        std::vector<std::pair<size_t, std::string>> runs;
+        for (size_t i : order) {
+            if (runs.empty() || runs.back().first != _glyphs[i].face) runs.emplace_back(_glyphs[i].face, std::string());
+            appendUtf8(runs.back().second, _glyphs[i].cp == '\t' ? ' ' : _glyphs[i].cp);
+        }
         int ascent = 0, descent = 0;
         for (auto& [face, s] : runs) {
             TTF_Font* f = _fonts[face];
@@ -283,6 +334,7 @@ private:
 
     const std::vector<Glyph>& _glyphs;
     const TextLayout::Options& _o;
+    const bool _rtl; // lines go from reading order back into display order
     std::vector<TTF_Font*> _fonts;
 };
 
@@ -290,7 +342,9 @@ private:
 
 TextLayout::Result TextLayout::layout(FontLibrary& fonts, const std::string& text, const Options& o) {
     fonts.trim();
-    const auto cps = decodeUtf8(text);
+    auto cps = decodeUtf8(text);
+    const bool rtl = o.rightToLeft && RtlText::hasRtlLetter(cps);
+    if (rtl) toReadingOrder(cps);
     // Japanese faces (and phrases) for Japanese texts, kanji-only ones included, when the interface is
     // Japanese; otherwise kana tell.
     const bool japanese = fonts.prefersJapanese() || std::any_of(cps.begin(), cps.end(), isKana);
@@ -314,7 +368,7 @@ TextLayout::Result TextLayout::layout(FontLibrary& fonts, const std::string& tex
     const auto atoms = atomsOf(glyphs, cjk);
 
     const auto attempt = [&](int size, bool& fits) {
-        return Builder(fonts, chain, glyphs, o, size).build(atoms, fits);
+        return Builder(fonts, chain, glyphs, o, size, rtl).build(atoms, fits);
     };
     int size = std::max(o.fontSize, 1);
     bool fits = false;

@@ -15,8 +15,10 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
 // Places a text in a box: runs by the face that holds each glyph, word wrap (between any two CJK
-// characters too, and inside a word that is wider than the box), `\n` lines, alignment, and
-// shrink-to-fit. No bidirectional reordering: texts arrive in the order they are to be drawn.
+// characters too, and inside a word that is wider than the box; a path or address only after a '/'),
+// `\n` lines, alignment, and shrink-to-fit. Texts arrive in the order they are to be drawn; with
+// rightToLeft, a line holding right-to-left letters arrives in display order (RtlText) and is wrapped in
+// reading order, each wrapped line then shown in display order, so the sentence starts on the top line.
 class TextLayout {
 public:
     static constexpr int kGutter = 2; // free pixels kept on each side of the box, as text fields do
@@ -28,6 +30,7 @@ public:
         float width = 0, height = 0; // the box
         bool wordWrap = false;
         bool autoScale = false; // step the size down until the text fits the box
+        bool rightToLeft = false;
         HAlign hAlign = HAlign::Center;
         VAlign vAlign = VAlign::Center;
         int minFontSize = 4;

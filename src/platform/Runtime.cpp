@@ -45,11 +45,13 @@ bool Runtime::openWindow(std::string& error) {
                 "). Run with --headless to use Tapdown without a window.";
         return false;
     }
-    // The stage takes the window's pixel size; the renderer comes after the client's start (attach).
+    // The stage is laid out in landscape for the window's pixel size; the renderer comes after the
+    // client's start (attach).
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(_window, &w, &h);
-    _width = w > 0 ? w : _options.width;
-    _height = h > 0 ? h : _options.height;
+    _viewWidth = w > 0 ? w : _options.width;
+    _viewHeight = h > 0 ? h : _options.height;
+    landscapeStage(_viewWidth, _viewHeight, _width, _height);
     // While the client starts up, finished background work wakes the loop instead of waiting for a frame.
     _wakeEvent = SDL_RegisterEvents(1);
     if (_wakeEvent == uint32_t(-1)) {
@@ -80,7 +82,8 @@ bool Runtime::createWindowRenderer(std::string& error) {
     if (SDL_GetRendererInfo(_renderer, &info) == 0)
         debugLog(std::string("renderer: ") + info.name + " on " + SDL_GetCurrentVideoDriver());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    // The stage keeps the size it started with; SDL scales it into the window and maps mouse and touch back.
+    // The stage keeps the size it started with; SDL letterboxes it into the window and maps mouse and
+    // touch back (a point in a bar maps to outside the stage).
     SDL_RenderSetLogicalSize(_renderer, _width, _height);
     return true;
 }
@@ -144,10 +147,19 @@ bool Runtime::startSdl(std::string& error) {
     return _sdlStarted;
 }
 
+void Runtime::landscapeStage(int viewWidth, int viewHeight, int& width, int& height) {
+    width = std::max(viewWidth, 1);
+    height = std::max(viewHeight, 1);
+    if (width * 3 >= height * 4) return;
+    height = std::max(1, int(std::lround(width * 9.0 / 16.0)));
+}
+
 bool Runtime::openHeadless(std::string& error) {
-    // One target of the stage's size for the whole run: the stage keeps its start-up size.
-    _width = std::clamp(_options.width, 1, MAX_HEADLESS_SIZE);
-    _height = std::clamp(_options.height, 1, MAX_HEADLESS_SIZE);
+    // One target of the stage's size for the whole run: the stage keeps its start-up size, laid out
+    // in landscape for the start-up view as in a window.
+    _viewWidth = std::clamp(_options.width, 1, MAX_HEADLESS_SIZE);
+    _viewHeight = std::clamp(_options.height, 1, MAX_HEADLESS_SIZE);
+    landscapeStage(_viewWidth, _viewHeight, _width, _height);
     _headless = createSoftwareTarget(_width, _height);
     _renderer = _headless.renderer.get();
     if (!_renderer) {
@@ -274,16 +286,28 @@ void Runtime::resizeStage(int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (_window) {
         SDL_SetWindowSize(_window, width, height);
-        _redraw = true;
     } else {
-        // Screenshots and script touches are in stage coordinates: a headless view has nothing to scale.
-        debugLog("view " + std::to_string(width) + "x" + std::to_string(height) + "; the stage stays " +
-                 std::to_string(_width) + "x" + std::to_string(_height));
+        // As a window does: the stage keeps its layout and is letterboxed into the new view, which
+        // screenshots show and script touches are given in.
+        _viewWidth = std::min(width, MAX_HEADLESS_SIZE);
+        _viewHeight = std::min(height, MAX_HEADLESS_SIZE);
+        debugLog("view " + std::to_string(_viewWidth) + "x" + std::to_string(_viewHeight) + "; the " +
+                 std::to_string(_width) + "x" + std::to_string(_height) + " stage is letterboxed into it");
     }
+    _redraw = true;
 }
 
 void Runtime::injectTouch(int id, TouchPhase phase, float x, float y) {
     if (_client) _client->touch(id, phase, x, y);
+}
+
+void Runtime::injectViewTouch(int id, TouchPhase phase, float x, float y) {
+    int vw = _viewWidth, vh = _viewHeight;
+    if (_window) SDL_GetWindowSizeInPixels(_window, &vw, &vh);
+    if (vw <= 0 || vh <= 0 || _width <= 0 || _height <= 0) return injectTouch(id, phase, x, y);
+    const float scale = std::min(float(vw) / float(_width), float(vh) / float(_height));
+    const float left = (float(vw) - float(_width) * scale) / 2, top = (float(vh) - float(_height) * scale) / 2;
+    injectTouch(id, phase, (x - left) / scale, (y - top) / scale);
 }
 
 void Runtime::injectKey(int keyCode) {
@@ -344,6 +368,9 @@ void Runtime::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Screenshots show the window as it now is.
+            if (_window) SDL_GetWindowSizeInPixels(_window, &_viewWidth, &_viewHeight);
+            [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
             // SDL fits the stage into the new size itself; the picture only has to be drawn again.
             _redraw = true;

@@ -41,9 +41,13 @@ public:
     bool attach(RuntimeClient& client);
     void step();
     void advance(double seconds);
-    // A new window (or, headless, view) size; the stage keeps its size and is shown scaled.
+    // A new window (or, headless, view) size; the stage keeps its size and is shown scaled to fit,
+    // with bars of the stage's colour on the other sides (letterboxed).
     void resizeStage(int width, int height);
+    // A touch at a stage point (outside the stage: in a bar).
     void injectTouch(int id, TouchPhase phase, float x, float y);
+    // A touch at a point of the view (the window), mapped to the stage as the letterbox places it.
+    void injectViewTouch(int id, TouchPhase phase, float x, float y);
     void injectKey(int keyCode);
     bool screenshot(const std::filesystem::path& file);
     // Brings the window to the front (restored if minimised), for a second start that handed over.
@@ -52,8 +56,15 @@ public:
     void handle(const SDL_Event& e);
 
     SDL_Renderer* renderer() const { return _renderer; }
+    // The stage: always landscape (see landscapeStage), whatever the window's shape.
     int width() const { return _width; }
     int height() const { return _height; }
+    // The window's (headless: the view's) size the stage is letterboxed into.
+    int viewWidth() const { return _viewWidth; }
+    int viewHeight() const { return _viewHeight; }
+    // The stage laid out for a window of that size: the window's own size when it is landscape enough
+    // (4:3 or wider), else 16:9 at the window's width, shown with bars above and below.
+    static void landscapeStage(int viewWidth, int viewHeight, int& width, int& height);
     bool headless() const { return _options.headless; }
     Platform& platform() { return _platform; }
     const RuntimeOptions& options() const { return _options; }
@@ -90,6 +101,7 @@ private:
     SDL_Window* _window = nullptr;     // _windowOwner's
     SDL_Renderer* _renderer = nullptr; // _rendererOwner's or _headless's
     int _width = 0, _height = 0;
+    int _viewWidth = 0, _viewHeight = 0;
     bool _active = true;
     bool _mouseDown = false;
     bool _quit = false;

@@ -9,7 +9,7 @@ namespace platform {
 struct RuntimeOptions {
     bool headless = false;
     bool fullscreen = true;
-    int width = 1280, height = 720; // windowed size, and the headless stage
+    int width = 1280, height = 720; // windowed size, and the headless view
     std::filesystem::path storage;  // empty: the user's private storage
     std::filesystem::path script;   // headless replay
     std::filesystem::path analyticsLog;

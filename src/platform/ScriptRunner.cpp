@@ -83,11 +83,11 @@ int ScriptRunner::runText(const std::string& text, const std::filesystem::path& 
         if (_runtime.platform().device().exitRequested()) break;
         if (s.verb == "wait") _runtime.advance(s.a);
         else if (s.verb == "touch") {
-            _runtime.injectTouch(0, TouchPhase::Began, float(s.a), float(s.b));
-            _runtime.injectTouch(0, TouchPhase::Ended, float(s.a), float(s.b));
-        } else if (s.verb == "down") _runtime.injectTouch(0, TouchPhase::Began, float(s.a), float(s.b));
-        else if (s.verb == "move") _runtime.injectTouch(0, TouchPhase::Moved, float(s.a), float(s.b));
-        else if (s.verb == "up") _runtime.injectTouch(0, TouchPhase::Ended, float(s.a), float(s.b));
+            _runtime.injectViewTouch(0, TouchPhase::Began, float(s.a), float(s.b));
+            _runtime.injectViewTouch(0, TouchPhase::Ended, float(s.a), float(s.b));
+        } else if (s.verb == "down") _runtime.injectViewTouch(0, TouchPhase::Began, float(s.a), float(s.b));
+        else if (s.verb == "move") _runtime.injectViewTouch(0, TouchPhase::Moved, float(s.a), float(s.b));
+        else if (s.verb == "up") _runtime.injectViewTouch(0, TouchPhase::Ended, float(s.a), float(s.b));
         else if (s.verb == "key") _runtime.injectKey(int(s.a));
         else if (s.verb == "size") _runtime.resizeStage(int(s.a), int(s.b));
         else if (s.verb == "screenshot") {

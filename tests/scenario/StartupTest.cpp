@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -8,7 +10,9 @@
 #include "Utils/Localer.h"
 #include "Utils/SelfieCam.h"
 #include "Utils/Standards.h"
+#include "engine/Event.h"
 #include "engine/Stage.h"
+#include "engine/Touch.h"
 #include "platform/CameraSynthetic.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/NotificationRecorder.h"
@@ -100,6 +104,57 @@ TEST(StartupTest, ResizeAfterStartUpKeepsTheLayoutOfTheStartUpSize) {
         EXPECT_FLOAT_EQ(Tapdown::stage()->stageWidth(), 1280);
         EXPECT_FLOAT_EQ(Tapdown::stage()->stageHeight(), 720);
         EXPECT_FALSE(Tapdown::hasSplash());
+    }
+}
+
+// Headless, a new view size does what a window resize does: the stage is letterboxed into it, which
+// screenshots show and script touches (given in view points) go through.
+TEST(StartupTest, AHeadlessResizeLetterboxesTheStage) {
+    AppHarness app;
+    ASSERT_TRUE(app.boot());
+    app.resize(640, 720); // half scale, bars of 180 above and below
+    EXPECT_EQ(app.runtime().viewWidth(), 640);
+    EXPECT_EQ(app.runtime().viewHeight(), 720);
+    const auto png = std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "startup-resized-640x720.png";
+    ASSERT_TRUE(app.screenshot(png));
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(rgba->w, 640);
+    EXPECT_EQ(rgba->h, 720);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    };
+    EXPECT_EQ(pixel(320, 20), Tapdown::stage()->color());
+    EXPECT_EQ(pixel(320, 700), Tapdown::stage()->color());
+    SDL_FreeSurface(rgba);
+
+    std::vector<std::pair<float, float>> seen;
+    Tapdown::stage()->addEventListener(engine::Event::TOUCH, [&](engine::Event& e) {
+        for (const auto& t : e.asTouchEvent()->touches())
+            if (t.phase() == engine::TouchPhase::BEGAN) seen.emplace_back(t.globalX(), t.globalY());
+    });
+    app.runtime().injectViewTouch(0, platform::TouchPhase::Began, 320, 360);
+    app.runtime().injectViewTouch(0, platform::TouchPhase::Ended, 320, 360);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FLOAT_EQ(seen[0].first, 640);
+    EXPECT_FLOAT_EQ(seen[0].second, 360);
+}
+
+// A window of any shape at start lays the stage out in landscape: the window's width at 16:9 when the
+// window is narrower than 4:3.
+TEST(StartupTest, TheStageIsLandscapeWhateverTheWindowsShape) {
+    const struct {
+        int w, h, stageW, stageH;
+    } cases[] = {{1280, 720, 1280, 720}, {1080, 1350, 1080, 608},  {800, 800, 800, 450},
+                 {1024, 768, 1024, 768}, {2560, 1080, 2560, 1080}, {720, 1280, 720, 405}};
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        platform::Runtime::landscapeStage(c.w, c.h, w, h);
+        EXPECT_EQ(w, c.stageW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.stageH) << c.w << "x" << c.h;
     }
 }
 

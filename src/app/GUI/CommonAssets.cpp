@@ -36,9 +36,12 @@ double CommonAssets::getTrainerWidth() {
     return Standards::WIDTH() / kTrainerWidthDivisor;
 }
 
-void CommonAssets::fitTrainerClip(engine::DisplayObject& clip) {
+void CommonAssets::fitTrainerClip(engine::DisplayObject& clip, float top) {
     if (!(clip.width() > 0)) return;
     AuxiliaryFuncs::setWidth(clip, getTrainerWidth());
+    const float room = float(Standards::HEIGHT()) - top;
+    if (top > 0 && clip.height() > room && room > 0)
+        AuxiliaryFuncs::setWidth(clip, clip.width() * room / clip.height());
     AuxiliaryFuncs::centerX(clip);
     clip.setY(float(Standards::HEIGHT() - clip.height()));
 }

@@ -54,7 +54,9 @@ public:
     // Makes any trainer clip or figure trainer-wide (aspect kept), centred, standing on the screen's
     // bottom edge. Frames measure their full canvas, trim included, so every clip of one trainer fitted
     // this way covers the same rectangle and switching clips never moves the figure. Empty: untouched.
-    static void fitTrainerClip(engine::DisplayObject& clip);
+    // With `top`, the clip stays below that line too (a wide stage leaves less height than the width
+    // asks for): it is shrunk to the height left, still centred on the bottom edge.
+    static void fitTrainerClip(engine::DisplayObject& clip, float top = 0);
     // The colour every trainer frame is painted on, the ground of every screen behind a trainer. Frames
     // are trimmed to the figure, so whatever shows a trainer has this beneath it.
     static constexpr uint32_t TRAINER_BACKDROP = 0xFFFFFF;

@@ -47,8 +47,9 @@ float GUIButton::faceHeight() const {
 }
 
 void GUIButton::makeLabel(const std::string& txt, int fontSize, uint32_t color) {
-    _label = std::make_shared<LocaleTextField>(faceWidth() * kLabelShare, faceHeight() * kLabelShare, txt,
-                                               Standards::TXT_FONT_FAMILY(), fontSize, color);
+    _label = std::make_shared<LocaleTextField>(float(std::trunc(faceWidth() * (_areaTo - _areaFrom) * kLabelShare)),
+                                               faceHeight() * kLabelShare, txt, Standards::TXT_FONT_FAMILY(), fontSize,
+                                               color);
     _label->setAutoScale(true);
     _label->setTouchable(false);
     addChild(_label);
@@ -57,7 +58,8 @@ void GUIButton::makeLabel(const std::string& txt, int fontSize, uint32_t color) 
 
 void GUIButton::placeLabel() {
     if (!_label) return;
-    _label->setX(float(std::trunc(-_label->width() / 2 + _offsetX * faceWidth())));
+    const double centre = (_areaFrom + _areaTo) / 2 - 0.5 + _offsetX;
+    _label->setX(float(std::trunc(-_label->width() / 2 + centre * faceWidth())));
     _label->setY(float(std::trunc(-_label->height() / 2 + _offsetY * faceHeight())));
 }
 
@@ -65,6 +67,13 @@ void GUIButton::setText(const std::string& txt) {
     if (!_label) makeLabel(txt, Standards::FONT_SIZE_MEDIUM(), 0x000000);
     _label->setFontName(Standards::TXT_FONT_FAMILY());
     _label->setText(txt);
+}
+
+void GUIButton::setLabelArea(double from, double to) {
+    _areaFrom = from;
+    _areaTo = to;
+    if (_label) _label->setWidth(float(std::trunc(faceWidth() * (to - from) * kLabelShare)));
+    placeLabel();
 }
 
 void GUIButton::setTextOffset(double xx, double yy) {

@@ -31,6 +31,10 @@ public:
     void setText(const std::string& txt);
     // Moves the label from its centred place by fractions of the face size (whole pixels).
     void setTextOffset(double xx, double yy);
+    // Keeps the label within the part of the face from `from` to `to` (fractions of its width), as for a
+    // button that sticks out past the screen's edge: the label box is 80 % of that part, centred on it,
+    // and the label shrinks to fit it.
+    void setLabelArea(double from, double to);
     // Null until a text is given.
     const std::shared_ptr<LocaleTextField>& label() const { return _label; }
     bool isTouching() const { return _touching; }
@@ -67,4 +71,5 @@ private:
     bool _touching = false;
     int _touchId = -1;
     double _offsetX = 0, _offsetY = 0;
+    double _areaFrom = 0, _areaTo = 1;
 };

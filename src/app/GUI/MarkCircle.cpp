@@ -37,6 +37,16 @@ MarkCircle::MarkCircle() {
 
 MarkCircle::~MarkCircle() = default;
 
+void MarkCircle::setLabelHeight(float height) {
+    _txtLabel->setHeight(std::trunc(height));
+}
+
+void MarkCircle::setLabelWidth(float width) {
+    _txtLabel->setWidth(std::trunc(width));
+    _txtLabel->setWordWrap(true);
+    _txtLabel->setX((_txtScore->boxWidth() - _txtLabel->boxWidth()) / 2);
+}
+
 void MarkCircle::setText(const std::string& label, int64_t score, const std::string& suffix, const std::string& prefix,
                          std::function<void()> func) {
     stopCount();

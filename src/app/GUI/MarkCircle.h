@@ -28,6 +28,12 @@ public:
     void setText(const std::string& label, int64_t score, const std::string& suffix = "",
                  const std::string& prefix = "", std::function<void()> func = {});
 
+    // The label's box width in the figure's own units, centred under the number; a label wider than that
+    // wraps to a second line and shrinks, so figures side by side keep their labels apart.
+    void setLabelWidth(float width);
+    // The label's box height in the figure's own units (it shrinks its text to fit).
+    void setLabelHeight(float height);
+
     const std::shared_ptr<SpecialTextField>& scoreText() const { return _txtScore; }
     const std::shared_ptr<LocaleTextField>& labelText() const { return _txtLabel; }
     bool isCounting() const { return _tween != nullptr; }

@@ -1,12 +1,14 @@
 #include "GUI/MsgBox.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AppContext.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/GUIButton.h"
 #include "GUI/LocaleTextField.h"
+#include "Utils/Localer.h"
 #include "Utils/Standards.h"
 #include "engine/Quad.h"
 #include "platform/Log.h"
@@ -17,6 +19,7 @@ constexpr double kBoxWidthDivisor = 1.7;
 constexpr const char* kMessageFont = "arial";
 constexpr uint32_t kMessageColor = CommonAssets::TEXT_GREY_COLOR;
 constexpr float kTextHeightShare = 0.7f;
+constexpr float kTextWidthShare = 0.8f, kCjkTextWidthShare = 0.94f;
 } // namespace
 
 MsgBox::MsgBox() {
@@ -28,8 +31,9 @@ MsgBox::MsgBox() {
     const float boxWidth = float(w / kBoxWidthDivisor), boxHeight = h / 2;
     _box = std::make_shared<engine::Quad>(boxWidth, boxHeight, 0xFFFFFF);
     _layer->addChild(_box);
-    _txtField = std::make_shared<LocaleTextField>(boxWidth * 0.8f, boxHeight * kTextHeightShare, "REST", kMessageFont,
-                                                  int(1.2 * Standards::FONT_SIZE_MEDIUM()), kMessageColor);
+    _txtField =
+        std::make_shared<LocaleTextField>(boxWidth * kTextWidthShare, boxHeight * kTextHeightShare, "REST",
+                                          kMessageFont, int(1.2 * Standards::FONT_SIZE_MEDIUM()), kMessageColor);
     _txtField->setWordWrap(true);
     _txtField->setAutoScale(true); // long texts shrink instead of leaving the box
     _txtField->setTouchable(false);
@@ -84,7 +88,13 @@ void MsgBox::layout(bool yesNo, int mode) {
     _btnNo->setVisible(buttons && yesNo);
     _btnYes->setX(yesNo ? left : left + boxWidth / 4);
     _btnNo->setX(left + boxWidth / 2);
-    _txtField->setX(left + boxWidth * 0.1f);
+    // Chinese and Japanese break between characters and phrases, so the whole line matters: their
+    // lines run nearly the box's full width instead of leaving a phrase alone on a short second line.
+    const std::string& locale = Localer::getInstance().getLocale();
+    const bool cjk = locale == "ja_JP" || locale == "zh_CN" || locale == "zh_TW";
+    const float textWidth = std::trunc(boxWidth * (cjk ? kCjkTextWidthShare : kTextWidthShare));
+    _txtField->setWidth(textWidth);
+    _txtField->setX(std::trunc(left + (boxWidth - textWidth) / 2));
     _txtField->setY(_box->y());
     // The text keeps clear of the buttons even where their picture is taller than the layout allows for.
     float textHeight = boxHeight * kTextHeightShare;

@@ -8,6 +8,7 @@
 #include "Exercising/WorkoutConsts.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/DisplayHub.h"
+#include "GUI/SetsPanel.h"
 #include "GUI/SpecialTextField.h"
 #include "Preferences/UserPrefsInfo.h"
 #include "Utils/AssetHandler.h"
@@ -152,6 +153,8 @@ void RestTrainer::playMiniClip(const std::string& name, int startFrame, int endF
     }
     std::vector<std::shared_ptr<engine::Texture>> part(frames.begin() + from, frames.begin() + to);
     _trainerClip = CommonAssets::getNewTrainerClip(part, CLIP_FPS);
+    // The set strip lies over the top of the rest; the figure stands in the room under it.
+    CommonAssets::fitTrainerClip(*_trainerClip, SetsPanel::bottom());
     _trainerClip->setName("restClip");
     _trainerClip->setLoop(false);
     _trainerClip->setTouchable(false);

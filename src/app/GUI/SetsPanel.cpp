@@ -18,6 +18,11 @@ constexpr uint32_t kNumberColor = 0x000000;
 constexpr uint32_t kDoneColor = 0xFFFFFF;
 } // namespace
 
+float SetsPanel::bottom() {
+    const float h = float(Standards::HEIGHT());
+    return std::round(h / 10) + std::max(1.0f, std::round(h / 360));
+}
+
 SetsPanel::SetsPanel() {
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
     const float rowH = std::round(h / 10);

@@ -18,6 +18,8 @@ public:
     static constexpr uint32_t STRIP_COLOR = 0x2AF67A;
     static constexpr uint32_t LINE_COLOR = 0xE6E6E5;
     static constexpr const char* CHECK_MARK = "assets/checkMark.png";
+    // Where the strip and its line end, from the top of the screen.
+    static float bottom();
 
     SetsPanel();
 

@@ -24,9 +24,8 @@
 
 namespace {
 constexpr double kMainButtonShare = 0.3;
-// The part of the side buttons that lies off screen, and how far their labels move towards the rest.
+// The part of the side buttons that lies off screen; their labels stay on the rest of the face.
 constexpr double kOffScreenShare = 0.1 / 0.3;
-constexpr double kLabelShift = 0.15;
 } // namespace
 
 std::shared_ptr<WorkoutOverlayPanel> WorkoutOverlayPanel::getInst() {
@@ -63,9 +62,9 @@ void WorkoutOverlayPanel::build() {
     }
     const float hidden = float(_btnPause->width() * kOffScreenShare);
     _btnPause->setX(-hidden);
-    _btnPause->setTextOffset(kLabelShift, 0);
+    _btnPause->setLabelArea(kOffScreenShare, 1);
     _btnSelfie->setX(w - _btnSelfie->width() + hidden);
-    _btnSelfie->setTextOffset(-kLabelShift, 0);
+    _btnSelfie->setLabelArea(0, 1 - kOffScreenShare);
     addChild(_btnPause);
     addChild(_btnSelfie);
 

@@ -36,10 +36,6 @@ HistoryScreen::HistoryScreen() {
 
     txt30Days = makeHeading("txt30Days", kCol30 * w, kHeadingY * h);
     txtTotal = makeHeading("txtTotal", kColTotal * w, kHeadingY * h);
-    workouts30 = makeFigure("workouts30", kCol30 * w, kRow1 * h);
-    workoutsTotal = makeFigure("workoutsTotal", kColTotal * w, kRow1 * h);
-    pushups30 = makeFigure("pushups30", kCol30 * w, kRow2 * h);
-    pushupsTotal = makeFigure("pushupsTotal", kColTotal * w, kRow2 * h);
 
     auto icon = [&](const char* picture, const char* name, float rowY) {
         auto image = addChild(std::make_shared<engine::Image>(PictureCache::get(picture)));
@@ -63,6 +59,12 @@ HistoryScreen::HistoryScreen() {
     quadVerti->setPosition(std::round(w * 0.59f), vertiYTarget);
 
     const float stripH = std::round(h * 0.12f), stripY = h - stripH;
+    // Each row ends a little above the line under it (the divider, the bottom strip).
+    const float gap = float(Standards::MARGIN()) / 2;
+    workouts30 = makeFigure("workouts30", kCol30 * w, kRow1 * h, quadHoriz->y() - gap);
+    workoutsTotal = makeFigure("workoutsTotal", kColTotal * w, kRow1 * h, quadHoriz->y() - gap);
+    pushups30 = makeFigure("pushups30", kCol30 * w, kRow2 * h, stripY - gap);
+    pushupsTotal = makeFigure("pushupsTotal", kColTotal * w, kRow2 * h, stripY - gap);
     phrase = std::make_shared<SquareButton>(std::round(w * 0.7f), stripH, PHRASE_BG, "");
     phrase->setName("phrase");
     phrase->setColors(PHRASE_BG, PHRASE_TEXT);
@@ -75,10 +77,18 @@ HistoryScreen::HistoryScreen() {
     addChild(_shareButton);
 }
 
-std::shared_ptr<MarkCircle> HistoryScreen::makeFigure(const char* name, float centreX, float y) {
+std::shared_ptr<MarkCircle> HistoryScreen::makeFigure(const char* name, float centreX, float y, float bottom) {
     auto figure = std::make_shared<MarkCircle>();
     figure->setName(name);
-    figure->setPosition(std::round(centreX - float(Standards::WIDTH()) / 10), std::round(y));
+    // The figures' type grows with the width, the rows with the height: on a stage wider than 16:9 they
+    // are drawn as on a 16:9 stage of the same height, so both rows stay between the lines and the strip.
+    const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
+    figure->setScale(std::min(1.0f, h * 16 / 9 / w));
+    figure->setPosition(std::round(centreX - w / 10 * figure->scaleX()), std::round(y));
+    // The label keeps above the row's end, its text shrinking to fit.
+    const float labelTop = figure->labelText()->y();
+    const float room = (bottom - figure->y()) / figure->scaleY() - labelTop;
+    if (room > 0 && room < figure->labelText()->boxHeight()) figure->setLabelHeight(room);
     addChild(figure);
     return figure;
 }
@@ -108,10 +118,15 @@ void HistoryScreen::animateIn() {
 
     phrase->setText(getPhraseStr());
     auto& history = WorkoutHistory::getInst();
-    workouts30->setText(TextKeys::WORKOUTS, history.getLast30DaysWorkoutsNum());
-    pushups30->setText(TextKeys::PUSHUPS, history.getLast30DaysPushups());
-    workoutsTotal->setText(TextKeys::WORKOUTS, history.getWorkoutsSum());
-    pushupsTotal->setText(TextKeys::PUSHUPS, history.getPushupsSum());
+    // Each label in the plural form its number needs ("1 Workout", "5 Тренировок").
+    auto& loc = Localer::getInstance();
+    const auto count = [&](MarkCircle& figure, const char* key, int64_t n) {
+        figure.setText(loc.getCountLabel(key, n), n);
+    };
+    count(*workouts30, TextKeys::WORKOUTS, history.getLast30DaysWorkoutsNum());
+    count(*pushups30, TextKeys::PUSHUPS, history.getLast30DaysPushups());
+    count(*workoutsTotal, TextKeys::WORKOUTS, history.getWorkoutsSum());
+    count(*pushupsTotal, TextKeys::PUSHUPS, history.getPushupsSum());
 
     // One text, so the heading follows a language change as a whole.
     txt30Days->setText(Localer::getInstance().getCountStr(TextKeys::DAYS, 30));

@@ -39,7 +39,7 @@ public:
     float horizXTarget = 0, vertiYTarget = 0;
 
 private:
-    std::shared_ptr<MarkCircle> makeFigure(const char* name, float centreX, float y);
+    std::shared_ptr<MarkCircle> makeFigure(const char* name, float centreX, float y, float bottom);
     std::shared_ptr<LocaleTextField> makeHeading(const char* name, float centreX, float y);
 
     std::shared_ptr<engine::Image> _iconWorkouts, _iconPushups;

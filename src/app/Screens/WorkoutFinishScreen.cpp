@@ -47,6 +47,7 @@ constexpr double kCircleLeft = 0.4;     // the completion circle's place, of the
 constexpr double kCircleCentreY = 0.65; // of the screen height
 constexpr double kColumnWidth = 0.14;   // the other-apps column, of the screen width
 constexpr double kBounceTime = 0.5, kBouncePause = 0.5;
+constexpr float kLabelColumnShare = 0.92f; // of a circle's column, so two labels never touch
 
 engine::Juggler& juggler() {
     return DisplayHub::juggler();
@@ -236,15 +237,20 @@ void WorkoutFinishScreen::makeCircles() {
     _pushCirc = std::make_shared<MarkCircle>();
     _pushCirc->setName("pushCirc");
     for (auto& circle : {_compCirc, _pushCirc}) {
-        // Scaled so the number's box is the circle's width; the label may reach a little beyond it.
+        // Scaled so the number's box is the circle's width; the circles stand side by side, so each
+        // label keeps to its own column (less a gap), wrapping or shrinking there.
         circle->setScale(circleWidth / float(w / 5));
         circle->setY(float(h * kCircleCentreY - circle->scoreText()->boxHeight() * circle->scaleY() / 2));
+        circle->setLabelWidth(float(w / 5) * kLabelColumnShare);
     }
     _compIcon = makeIcon(CommonAssets::COMPLETED, "compIcon");
     _pushIcon = makeIcon(CommonAssets::PUSHUPS, "pushIcon");
     const float circlesBottom =
         _pushCirc->y() + (_pushCirc->labelText()->y() + _pushCirc->labelText()->boxHeight()) * _pushCirc->scaleY();
-    _shareY = std::round(circlesBottom);
+    // The button rises by a quarter of its height: even at the top of its bounce it stays a gap below
+    // the labels (top − (h − top) / 4 ≥ labels' bottom + gap).
+    const double clear = circlesBottom + Standards::MARGIN() / 2;
+    _shareY = float(std::ceil((4 * clear + h) / 5));
     _btnShare = CommonAssets::getShareButton(2 * circleWidth, h - _shareY, [this] { shareWorkouts(); });
     _btnShare->setName("btnShare");
     _btnShare->setPosition(float(w * kCircleLeft), _shareY);
@@ -275,8 +281,8 @@ void WorkoutFinishScreen::showCircles(bool setsMode) {
     addChild(_pushCirc);
     addChild(_btnShare);
     startBounce();
-    _pushCirc->setText(" " + Localer::getInstance().getStr(TextKeys::PUSHUPS),
-                       WorkoutManager::getInst().getWorkoutPushups());
+    const int pushups = WorkoutManager::getInst().getWorkoutPushups();
+    _pushCirc->setText(" " + Localer::getInstance().getCountLabel(TextKeys::PUSHUPS, pushups), pushups);
     if (setsMode) _compCirc->setText(TextKeys::COMPLETED, _workoutPercent, "%");
 }
 

@@ -15,6 +15,7 @@
 #include "GUI/MsgBox.h"
 #include "GUI/PushupCounter.h"
 #include "GUI/RestTrainer.h"
+#include "GUI/SetsPanel.h"
 #include "GUI/TrainerClip.h"
 #include "GUI/WorkoutOverlayPanel.h"
 #include "Preferences/UserPrefs.h"
@@ -165,7 +166,8 @@ void WorkoutScreen::startWorkout() {
     ++_workoutSerial;
     _trainerClip->setScale(1);
     _trainerClip->loadTrainer(trainer);
-    CommonAssets::fitTrainerClip(*_trainerClip);
+    // In the room under the set strip, as the rest figures, so the figure keeps its size between them.
+    CommonAssets::fitTrainerClip(*_trainerClip, SetsPanel::bottom());
     _trainerClip->reset();
     _trainerClip->setPause(true);
     _trainerClip->setAlpha(1);
@@ -333,6 +335,7 @@ void WorkoutScreen::showWhatClip() {
                 return;
             }
             self->_whatClip = CommonAssets::getNewTrainerClip(frames, WHAT_FPS, true);
+            CommonAssets::fitTrainerClip(*self->_whatClip, SetsPanel::bottom());
             self->_whatClip->setName("whatClip");
             self->_whatClip->setLoop(false);
             self->_whatClip->setTouchable(false);

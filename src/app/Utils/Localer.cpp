@@ -8,6 +8,7 @@
 #include "Preferences/UserPrefs.h"
 #include "Utils/Standards.h"
 #include "engine/FontLibrary.h"
+#include "engine/RtlText.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
@@ -122,6 +123,17 @@ std::string Localer::getCountStr(const std::string& key, long long count) const 
     }
 }
 
+std::string Localer::getCountLabel(const std::string& key, long long count) const {
+    if (!_manager) return getStr(key);
+    const auto found = _manager->getCountString(BUNDLE_NAME, key, count);
+    if (!found || !found->pluralForm || !holdsNumber(found->text)) return getStr(key);
+    std::string words = found->text;
+    words.erase(words.find("{0}"), 3);
+    const auto edge = words.find_first_not_of(" \t");
+    words = edge == std::string::npos ? std::string() : words.substr(edge, words.find_last_not_of(" \t") - edge + 1);
+    return words.empty() ? getStr(key) : display(words);
+}
+
 std::string Localer::getNumberedStr(const std::string& key, long long number) const {
     const std::string digits = std::to_string(number);
     try {
@@ -139,23 +151,22 @@ std::string Localer::getNumberedStr(const std::string& key, long long number) co
 }
 
 std::string Localer::reverseText(std::string_view text) {
-    std::u16string units = LocaleManager::toUtf16(text);
-    std::reverse(units.begin(), units.end());
-    // Numbers read left to right in Hebrew too: a run of digits (with the separators inside it, as in
-    // 16:30 or 1,000) is turned back, so a count of 12 never shows as 21.
-    auto isDigit = [](char16_t u) { return u >= u'0' && u <= u'9'; };
-    auto isSeparator = [](char16_t u) { return u == u'.' || u == u',' || u == u':'; };
-    for (size_t i = 0; i < units.size();) {
-        if (!isDigit(units[i])) {
-            ++i;
-            continue;
-        }
-        size_t end = i + 1;
-        while (end < units.size() &&
-               (isDigit(units[end]) || (isSeparator(units[end]) && end + 1 < units.size() && isDigit(units[end + 1]))))
-            ++end;
-        std::reverse(units.begin() + std::ptrdiff_t(i), units.begin() + std::ptrdiff_t(end));
-        i = end;
+    // The lines change places (the last stored line shows first) and each is put in display order,
+    // numbers, paths and addresses inside it kept as they read.
+    const std::u16string units = LocaleManager::toUtf16(text);
+    const bool rtl = engine::RtlText::hasRtlLetter(units);
+    std::u16string out;
+    out.reserve(units.size());
+    size_t end = units.size();
+    for (;;) {
+        const size_t feed = end == 0 ? std::u16string::npos : units.rfind(u'\n', end - 1);
+        const size_t begin = feed == std::u16string::npos ? 0 : feed + 1;
+        std::u16string line = units.substr(begin, end - begin);
+        engine::RtlText::toDisplayOrder(line, rtl);
+        out += line;
+        if (feed == std::u16string::npos) break;
+        out += u'\n';
+        end = feed;
     }
-    return LocaleManager::toUtf8(units);
+    return LocaleManager::toUtf8(out);
 }

@@ -43,12 +43,16 @@ public:
     // (Hebrew "יומיים"). A key without forms reads as its text with {0} filled, else the count, a space
     // and the text.
     std::string getCountStr(const std::string& key, long long count) const;
+    // The words of getCountStr's form for `count` without the number: the label under a figure that shows
+    // the number itself ("Workout" under 1, "Тренировок" under 5).
+    std::string getCountLabel(const std::string& key, long long count) const;
     // A label with a number after it ("Day 3"); a text that holds {0} takes the number there ("第3天").
     std::string getNumberedStr(const std::string& key, long long number) const;
 
     // Null until Init.
     LocaleManager* manager() { return _manager.get(); }
-    // Reverses a text UTF-16 unit by UTF-16 unit, as the Hebrew display needs.
+    // Reverses a text UTF-16 unit by UTF-16 unit, as the Hebrew display needs, keeping numbers (and, on a
+    // line with Hebrew letters, Latin words, paths and addresses) in reading order. Its own inverse.
     static std::string reverseText(std::string_view text);
 
 private:

@@ -74,7 +74,10 @@ void Notificationer::rebuild() {
     if (!service.isAvailable()) return;
     service.cancelAll();
 
-    const std::string msg = Localer::getInstance().getStr(TextKeys::REMINDER_MSG);
+    // The notification server lays right-to-left text out itself: the text goes out in reading order.
+    const Localer& localer = Localer::getInstance();
+    std::string msg = localer.getStr(TextKeys::REMINDER_MSG);
+    if (localer.getLocale() == "he_IL" && msg != TextKeys::REMINDER_MSG) msg = Localer::reverseText(msg);
     const std::string sound = UserPrefs::isProperty(UserPrefs::PROPERTY_VOICE_REMINDER) ? SOUND : "";
     const int64_t nowMs = _context.platform().clock().epochMillis();
     const int64_t nowSeconds = nowMs / 1000;

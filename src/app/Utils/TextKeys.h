@@ -158,8 +158,8 @@ inline constexpr std::array<const char*, 98> ALL = {
 // Keys read for a count (Localer::getCountStr), with plural forms beside them ("DAYS.one", "DAYS.few").
 // Every file gives the first two a form for each category its language has; the others have forms
 // where the language needs them.
-inline constexpr std::array<const char*, 5> COUNTED = {DAYS, EVERY_X_DAYS, REPS, YOU_DID_X_PUSHUPS,
-                                                     SHARE_WORKOUT_MSG};
+inline constexpr std::array<const char*, 7> COUNTED = {
+    DAYS, EVERY_X_DAYS, REPS, YOU_DID_X_PUSHUPS, SHARE_WORKOUT_MSG, WORKOUTS, PUSHUPS};
 inline constexpr size_t COUNTED_IN_EVERY_FILE = 2;
 // Keys read with a number after them (Localer::getNumberedStr); a text may hold {0} to place it.
 inline constexpr std::array<const char*, 1> NUMBERED = {DAY};

@@ -169,8 +169,16 @@ TEST(LocalerReverseTest, ReversalByUtf16UnitNeverYieldsInvalidText) {
         {"12:", ":12"},
         {"\xd7\xa9\xd7\x9c", "\xd7\x9c\xd7\xa9"},
         {"a\n b", "b \na"},
+        // In a Hebrew text, Latin words, paths and addresses keep their order too, also on a line of their own.
+        {"שמור ב /a/b-1.png", "/a/b-1.png ב רומש"},
+        {"עם Tapdown App!", "!Tapdown App םע"},
+        {"ב\n~/Pictures/x.png", "~/Pictures/x.png\nב"},
+        {"ראו https://tapdown.app/help", "https://tapdown.app/help ואר"},
         // The two halves of a pair change places and are no pair any more.
-        {"a\xF0\x9F\x98\x80" "b", "b\xEF\xBF\xBD\xEF\xBF\xBD" "a"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "b\xEF\xBF\xBD\xEF\xBF\xBD"
+         "a"},
         {"x\xFFy", "y\xEF\xBF\xBDx"},
         {"\xED\xB0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"", ""},
@@ -255,4 +263,10 @@ TEST_F(LocalerCountTest, ANumberedLabelPutsTheNumberWhereTheTextSays) {
         loc().setLocale(locale);
         EXPECT_EQ(loc().getNumberedStr(key, number), shown) << locale << " " << key;
     }
+}
+
+TEST(LocalerReverseTest, ReversingTwiceGivesTheReadingOrderBack) {
+    for (const char* text :
+         {"שמור ב /a/b-1.png", "עם Tapdown App! 12:30", "ב\n~/Pictures/x.png\nעוד", "ab 12", "(שלום) 1,000"})
+        EXPECT_EQ(Localer::reverseText(Localer::reverseText(text)), text) << text;
 }

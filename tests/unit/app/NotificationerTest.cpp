@@ -6,6 +6,8 @@
 
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
+#include "Utils/LocaleManager.h"
+#include "Utils/Localer.h"
 #include "Utils/Notificationer.h"
 #include "platform/Log.h"
 #include "platform/NotificationRecorder.h"
@@ -266,3 +268,23 @@ TEST_F(NotificationerTest, OpeningFromANotificationIsReportedForKnownExtrasOnly)
 }
 
 } // namespace
+
+// The notification server lays right-to-left text out itself: a Hebrew reminder goes out as it reads.
+TEST_F(NotificationerTest, AHebrewReminderGoesOutInReadingOrder) {
+    bool ready = false;
+    Localer::Init([&] { ready = true; });
+    for (int i = 0; i < 240 && !ready; ++i)
+        test.advance(1.0 / 60);
+    ASSERT_TRUE(ready);
+    Localer::getInstance().setLocale("he_IL");
+    const std::string reading = Localer::getInstance().manager()->getString(Localer::BUNDLE_NAME, "REMINDER_MSG");
+    ASSERT_FALSE(reading.empty());
+    ASSERT_NE(Localer::getInstance().getStr("REMINDER_MSG"), reading); // shown reversed on screen
+    choose(-3, "2,,,,,,", 990, localSeconds(2026, 3, 2, 10, 0));
+    Notificationer::setNotifications();
+    ASSERT_FALSE(recorder->scheduled().empty());
+    for (const auto& n : recorder->scheduled()) {
+        EXPECT_EQ(n.body, reading) << n.id;
+        EXPECT_EQ(n.title, "Tapdown");
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,4 +251,70 @@ TEST_F(TextLayoutTest, JapaneseLinesBreakBetweenPhrasesAndNeverBeforeClosingMark
         EXPECT_EQ(joined, c.text);
     }
     fonts.setPrefersJapanese(false);
+}
+
+TEST_F(TextLayoutTest, APathWiderThanTheBoxBreaksOnlyAfterItsSlashes) {
+    const std::string path = "/home/someone/Pictures/Tapdown/Tapdown-20270102-141321.png";
+    for (float width : {340.0f, 420.0f, 520.0f}) {
+        auto o = box(width, 1000);
+        o.wordWrap = true;
+        const auto lines = lineTexts(TextLayout::layout(fonts, "Saved to " + path, o));
+        ASSERT_GE(lines.size(), 2u) << width;
+        std::string joined;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            joined += lines[i];
+            if (i + 1 < lines.size()) {
+                EXPECT_TRUE(lines[i].ends_with("/")) << width << ": \"" << lines[i] << "\"";
+            }
+        }
+        EXPECT_EQ(joined, path) << width;
+    }
+    // A part between two slashes that alone is wider than the box still breaks, between characters.
+    auto o = box(60, 1000);
+    o.wordWrap = true;
+    const auto lines = lineTexts(TextLayout::layout(fonts, "/a/Supercalifragilistic/b", o));
+    std::string joined;
+    for (const auto& l : lines)
+        joined += l;
+    EXPECT_EQ(joined, "/a/Supercalifragilistic/b");
+    EXPECT_GT(lines.size(), 3u);
+}
+
+// Right-to-left text arrives reversed for display as one line; wrapped, its sentence must still start
+// on the top line, each line reversed on its own.
+TEST_F(TextLayoutTest, WrappedRightToLeftLinesKeepTheirReadingOrderFromTheTop) {
+    // Hebrew letters and spaces only: one or two UTF-8 bytes each.
+    const auto utf8 = [](const std::vector<uint32_t>& cps) {
+        std::string s;
+        for (uint32_t cp : cps) {
+            if (cp < 0x80) {
+                s += char(cp);
+            } else {
+                s += char(0xC0 | (cp >> 6));
+                s += char(0x80 | (cp & 0x3F));
+            }
+        }
+        return s;
+    };
+    const std::string sentence = "אחת שתיים שלוש ארבע חמש שש שבע שמונה";
+    auto shown = codepoints(sentence);
+    std::reverse(shown.begin(), shown.end());
+    auto o = box(120, 1000);
+    o.fontName = "arial";
+    o.wordWrap = true;
+    o.rightToLeft = true;
+    const auto lines = lineTexts(TextLayout::layout(fonts, utf8(shown), o));
+    ASSERT_GE(lines.size(), 3u);
+    // Each shown line read right to left gives the next words of the sentence.
+    std::string read;
+    for (const auto& line : lines) {
+        auto cps = codepoints(line);
+        std::reverse(cps.begin(), cps.end());
+        read += (read.empty() ? "" : " ") + utf8(cps);
+    }
+    EXPECT_EQ(read, sentence);
+    // Without the option the reversed text is wrapped as it stands: the sentence ends on the top line.
+    o.rightToLeft = false;
+    const auto plain = lineTexts(TextLayout::layout(fonts, utf8(shown), o));
+    EXPECT_NE(plain.front(), lines.front());
 }
