@@ -25,6 +25,7 @@
 #include "platform/SdlAudioPlayer.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/ProcessStart.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeOptions.h"
 #include "platform/ScriptRunner.h"
@@ -87,9 +88,10 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     n.storageDir = paths.storageDir;
     n.installDir = paths.installDir;
     n.launchExtra = o.fromNotification;
-    // Headless runs keep their schedule to themselves: no login entry, no agent.
+    // Headless runs keep their schedule to themselves: no login entry, no agent. The login entry
+    // belongs to the default storage: a run on another folder starts that folder's agent only.
     if (!o.headless) {
-        n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();
+        if (o.storage.empty()) n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();
         n.agentProgram = agentProgram();
         n.agentArgs = storageArgs(o);
     }
@@ -134,6 +136,7 @@ int checkBeforeStart(const platform::RuntimeOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::hardenProcessStart();
     std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = platform::parseCommandLine(args);
     if (!parsed.error.empty()) {

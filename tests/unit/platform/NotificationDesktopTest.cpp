@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "ReminderAgent.h"
 #include "platform/Clock.h"
@@ -95,29 +96,70 @@ TEST_F(NotificationDesktopTest, TheLaunchExtraReachesTheHandlerOnTheNextFrameOnc
 TEST(ReminderAgentDueTest, DueRemindersAreShownOnceAndLateOnesDropped) {
     const int64_t now = 1'000'000;
     const std::vector<ScheduledNotification> schedule = {note(22, now - 3601), note(112, now - 3600),
-                                                         note(113, now - 10), note(114, now), note(115, now + 1)};
+                                                         note(113, now - 10), note(114, now), note(115, now + 1),
+                                                         note(116, now + 50)};
+    using Marks = std::set<ReminderAgent::Mark>;
     const struct {
         const char* name;
-        int64_t deliveredUpTo;
-        std::vector<int> show, dropped;
-        int64_t upTo;
+        Marks shown;
+        std::vector<int> show, late;
+        int64_t next;
     } cases[] = {
-        {"first look", 0, {112, 113, 114}, {22}, now},
-        {"after an earlier look", now - 10, {114}, {}, now},
-        {"everything shown", now, {}, {}, now},
+        {"first look", {}, {112, 113, 114}, {22}, now + 1},
+        {"after an earlier look", {{112, now - 3600}, {113, now - 10}}, {114}, {22}, now + 1},
+        {"everything due shown", {{112, now - 3600}, {113, now - 10}, {114, now}}, {}, {22}, now + 1},
+        // Shown while the clock ran ahead: only those entries are marked; the next one still arms.
+        {"shown ahead, clock set back", {{115, now + 1}}, {112, 113, 114}, {22}, now + 50},
+        // A mark of another schedule's entry (same id, other time) hides nothing.
+        {"a mark of another time", {{113, now - 500}, {114, now + 9999}}, {112, 113, 114}, {22}, now + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto due = ReminderAgent::dueAt(schedule, c.deliveredUpTo, now);
-        std::vector<int> show, dropped;
+        const auto due = ReminderAgent::dueAt(schedule, c.shown, now);
+        std::vector<int> show, late;
         for (const auto& n : due.show)
             show.push_back(n.id);
-        for (const auto& n : due.dropped)
-            dropped.push_back(n.id);
+        for (const auto& n : due.late)
+            late.push_back(n.id);
         EXPECT_EQ(show, c.show);
-        EXPECT_EQ(dropped, c.dropped);
-        EXPECT_EQ(due.deliveredUpTo, c.upTo);
+        EXPECT_EQ(late, c.late);
+        EXPECT_EQ(due.next, c.next);
     }
+}
+
+// The clock was days ahead when reminders were shown, then set right: every reminder that falls due
+// by the right clock and was not shown is shown, and none is shown twice.
+TEST(ReminderAgentDueTest, AClockSetBackSuppressesNoReminderThatWasNotShown) {
+    VirtualClock clock;
+    const int64_t real = clock.epochMillis() / 1000;
+    const int64_t day = 86400;
+    std::vector<ScheduledNotification> schedule;
+    for (int d = 1; d <= 5; ++d) schedule.push_back(note(111 + d, real + d * day));
+    std::set<ReminderAgent::Mark> shown;
+    const auto look = [&] {
+        std::vector<int> ids;
+        for (const auto& n : ReminderAgent::dueAt(schedule, shown, clock.epochMillis() / 1000).show) {
+            ids.push_back(n.id);
+            shown.insert({n.id, n.fireTime});
+        }
+        return ids;
+    };
+    clock.setEpochMillis((real + 3 * day + 60) * 1000); // three days ahead: day 3's is due, 1 and 2 too late
+    EXPECT_EQ(look(), std::vector<int>{114});
+    clock.setEpochMillis((real + day + 30) * 1000); // set right, day 1's falls due
+    EXPECT_EQ(look(), std::vector<int>{112});
+    clock.setEpochMillis((real + 2 * day) * 1000);
+    EXPECT_EQ(look(), std::vector<int>{113});
+    clock.setEpochMillis((real + 3 * day) * 1000); // shown already while the clock ran ahead
+    EXPECT_EQ(look(), std::vector<int>{});
+    clock.setEpochMillis((real + 4 * day + 1) * 1000);
+    EXPECT_EQ(look(), std::vector<int>{115});
+}
+
+TEST(ReminderAgentDueTest, ARebuiltScheduleKeepsOnlyTheMarksOfItsOwnEntries) {
+    const std::set<ReminderAgent::Mark> marks = {{112, 1000}, {113, 2000}, {22, 5000}};
+    const std::vector<ScheduledNotification> rebuilt = {note(112, 1000), note(113, 2600), note(22, 9000)};
+    EXPECT_EQ(ReminderAgent::keptMarks(marks, rebuilt), (std::set<ReminderAgent::Mark>{{112, 1000}}));
 }
 
 TEST(ReminderAgentDueTest, OnlyTheFiveKnownExtrasStartTheApp) {
