@@ -6,6 +6,7 @@
 #include "ReminderAgent.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/NotificationDesktop.h"
 #include "platform/NotificationSchedule.h"
 #include "platform/TimerQueue.h"
@@ -77,6 +78,40 @@ TEST_F(NotificationDesktopTest, ExecArgumentsAreQuotedForDesktopEntries) {
                  {"back\\slash", R"("back\\\\slash")"}};
     for (const auto& c : cases)
         EXPECT_EQ(NotificationDesktop::quoteExecArg(c.arg), c.quoted) << c.arg;
+}
+
+// Exec has no escape for a line break or a control byte: such a login entry is refused with a log
+// line, an entry already there is left as it is, and the agent still starts for this run.
+TEST_F(NotificationDesktopTest, AStoragePathExecCannotCarryGetsNoLoginEntryButItsAgent) {
+    const struct {
+        const char* arg;
+        bool fits;
+    } cases[] = {{"/home/a b/x", true}, {"/home/ümlaut/x", true}, {"/tmp/a\nb", false},
+                 {"/tmp/a\rb", false}, {"/tmp/tab\there", false}, {"/tmp/\x7f", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NotificationDesktop::fitsExecLine(c.arg), c.fits) << excerpt(c.arg);
+
+    const fs::path storage = dir.path() / "line\nbreak";
+    fs::create_directories(storage);
+    fs::create_directories(dir.path() / "autostart");
+    const fs::path started = dir.path() / "agent-started";
+    const fs::path agent = dir.path() / "agent";
+    files::writeWhole(agent, "#!/bin/sh\necho \"$@\" > '" + started.string() + "'\n");
+    fs::permissions(agent, fs::perms::owner_all);
+    auto o = options();
+    o.storageDir = storage;
+    o.agentProgram = agent;
+    o.agentArgs = {"--storage", storage.string()};
+    const std::string earlier = "[Desktop Entry]\nExec=\"/usr/bin/tapdown-notify\"\n";
+    files::writeWhole(dir.path() / "autostart" / "tapdown-reminders.desktop", earlier);
+    NotificationDesktop service(timers, o);
+    LogCapture log;
+    service.schedule(note(22, 3000, "1 week"));
+    service.commit();
+    EXPECT_TRUE(log.contains("a login entry cannot carry"));
+    EXPECT_EQ(files::readText(service.autostartFile()), earlier);
+    EXPECT_TRUE(fs::exists(started)) << "the agent starts for this run";
+    EXPECT_TRUE(NotificationSchedule::read(service.scheduleFile()));
 }
 
 TEST_F(NotificationDesktopTest, TheLaunchExtraReachesTheHandlerOnTheNextFrameOnce) {
