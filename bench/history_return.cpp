@@ -48,8 +48,10 @@ struct App {
             << R"(","REST_TIME":"15","maxPushups":"8","Language":"en_US"})";
         std::ofstream history(storage / "WorkoutHistory.his");
         const int64_t day = 86'400'000, start = 1'000'000'000'000;
-        for (int i = 0; i < done; ++i) history << i << "%" << start + int64_t(i) * day / 8 << "%" << 10 + i % 30 << "\n";
-        for (int i = 0; i < 7; ++i) history << done + i << "%0%" << 40 + i << "\n";
+        for (int i = 0; i < done; ++i)
+            history << i << "%" << start + int64_t(i) * day / 8 << "%" << 10 + i % 30 << "\n";
+        for (int i = 0; i < 7; ++i)
+            history << done + i << "%0%" << 40 + i << "\n";
         history.close();
         platform = std::make_unique<platform::Platform>(std::make_unique<platform::VirtualClock>(),
                                                         platform::Paths{packageDir(), storage}, true);
@@ -64,8 +66,10 @@ struct App {
         if (!runtime->open(error)) std::fprintf(stderr, "history_return: %s\n", error.c_str());
         app = std::make_unique<Tapdown>(*context);
         runtime->attach(*app);
-        for (int i = 0; i < 600 && !Tapdown::isStarted(); ++i) runtime->step();
-        for (int i = 0; i < 120; ++i) runtime->step();
+        for (int i = 0; i < 600 && !Tapdown::isStarted(); ++i)
+            runtime->step();
+        for (int i = 0; i < 120; ++i)
+            runtime->step();
     }
     ~App() {
         app.reset();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <optional>
 #include <ctime>
 #include <gio/gio.h>
 #include <glib-unix.h>
 #include <libnotify/notify.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -29,8 +29,8 @@ constexpr std::array<const char*, 5> KNOWN_EXTRAS = {"regular", "1 week", "2 wee
 
 ReminderAgent::ReminderAgent(std::filesystem::path storageDir, std::filesystem::path appProgram,
                              std::vector<std::string> appArgs, const platform::Clock& clock)
-    : _storage(std::move(storageDir)), _appProgram(std::move(appProgram)), _appArgs(std::move(appArgs)),
-      _clock(clock) {}
+    : _storage(std::move(storageDir)), _appProgram(std::move(appProgram)), _appArgs(std::move(appArgs)), _clock(clock) {
+}
 
 ReminderAgent::~ReminderAgent() {
     for (auto* n : _shown)
@@ -44,7 +44,9 @@ ReminderAgent::~ReminderAgent() {
     if (notify_is_initted()) notify_uninit();
 }
 
-int64_t ReminderAgent::wallNow() const { return _clock.epochMillis() / 1000; }
+int64_t ReminderAgent::wallNow() const {
+    return _clock.epochMillis() / 1000;
+}
 
 bool ReminderAgent::isKnownExtra(const std::string& extra) {
     return std::find(KNOWN_EXTRAS.begin(), KNOWN_EXTRAS.end(), extra) != KNOWN_EXTRAS.end();
@@ -142,7 +144,8 @@ void ReminderAgent::reload() {
     if (platform::files::exists(file)) schedule = platform::NotificationSchedule::read(file);
     // Missing while a schedule was known: caught between a removal and a new copy. Missing from the
     // start: nothing was ever scheduled here.
-    else if (!_haveSchedule) schedule.emplace();
+    else if (!_haveSchedule)
+        schedule.emplace();
     if (!schedule) {
         // Truncated and not yet written again (a copy or a restore in place): keep the last good
         // schedule and look again soon, or when it changes.
@@ -166,8 +169,7 @@ void ReminderAgent::reload() {
 void ReminderAgent::onTimer() {
     uint64_t expirations = 0;
     // ECANCELED: the wall clock was set; the due times are looked at again either way.
-    if (_timerFd >= 0 && read(_timerFd, &expirations, sizeof expirations) < 0 && errno != ECANCELED &&
-        errno != EAGAIN)
+    if (_timerFd >= 0 && read(_timerFd, &expirations, sizeof expirations) < 0 && errno != ECANCELED && errno != EAGAIN)
         debugLog("reminder agent: timer read failed");
     deliverDue();
 }
@@ -190,11 +192,14 @@ void ReminderAgent::deliverDue() {
     bool marked = false, failed = false;
     for (const auto& n : due.show) {
         if (failed) break; // the server is away: the rest wait for the retry too
-        if (show(n)) marked = _marks.insert({n.id, n.fireTime}).second || marked;
-        else failed = true;
+        if (show(n))
+            marked = _marks.insert({n.id, n.fireTime}).second || marked;
+        else
+            failed = true;
     }
     if (marked) saveState();
-    if (failed) armRetry();
+    if (failed)
+        armRetry();
     else if (_retrySeconds) {
         _retrySeconds = 0;
         if (_retrySource) g_source_remove(_retrySource), _retrySource = 0;
@@ -219,8 +224,9 @@ void ReminderAgent::armRetry() {
 }
 
 void ReminderAgent::armScheduleRetry() {
-    _scheduleRetrySeconds = _scheduleRetrySeconds == 0 ? SCHEDULE_RETRY_SECONDS
-                                                       : std::min(_scheduleRetrySeconds * 2, MAX_SCHEDULE_RETRY_SECONDS);
+    _scheduleRetrySeconds = _scheduleRetrySeconds == 0
+                                ? SCHEDULE_RETRY_SECONDS
+                                : std::min(_scheduleRetrySeconds * 2, MAX_SCHEDULE_RETRY_SECONDS);
     if (_scheduleRetrySource) g_source_remove(_scheduleRetrySource);
     _scheduleRetrySource = g_timeout_add_seconds(
         guint(_scheduleRetrySeconds),
@@ -310,8 +316,8 @@ void ReminderAgent::launchApp(const std::string& extra) {
 }
 
 void ReminderAgent::loadState() {
-    const auto text =
-        platform::files::readText(_storage / STATE_FILE, platform::files::DEFAULT_READ_LIMIT, platform::files::Links::Refuse);
+    const auto text = platform::files::readText(_storage / STATE_FILE, platform::files::DEFAULT_READ_LIMIT,
+                                                platform::files::Links::Refuse);
     if (!text) return;
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("shown") || !doc["shown"].is_array()) {

@@ -17,7 +17,7 @@ void hardenProcessStart() {
             ::close(opened);
         }
     }
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, nullptr);

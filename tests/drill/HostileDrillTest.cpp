@@ -40,13 +40,15 @@ std::string slurp(const fs::path& file) {
     ss << in.rdbuf();
     return ss.str();
 }
-void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 enum class Stderr { File, GoneReader };
 
 struct Launch {
     std::vector<std::string> args;
-    std::vector<std::string> env;  // added to (or replacing) the test's environment
+    std::vector<std::string> env; // added to (or replacing) the test's environment
     bool closeStandardStreams = false;
     Stderr err = Stderr::File;
     // Send this signal once `marker` appears (a screenshot the script takes).
@@ -111,9 +113,11 @@ Outcome run(const Launch& l) {
     if (!overridden("TAPDOWN_PACKAGE_DIR=")) env.push_back("TAPDOWN_PACKAGE_DIR=" + kPackage.string());
     env.insert(env.end(), l.env.begin(), l.env.end());
     std::vector<char*> argv, envp;
-    for (const auto& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : l.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     int gone[2] = {-1, -1};
     if (l.err == Stderr::GoneReader && ::pipe(gone) != 0) return {};
@@ -141,8 +145,10 @@ Outcome run(const Launch& l) {
     }
     if (gone[0] >= 0) ::close(gone[0]), ::close(gone[1]);
     if (l.signal) {
-        if (waitForFile(l.marker, kBoundMs)) ::kill(pid, l.signal);
-        else ADD_FAILURE() << "the script never reached " << l.marker;
+        if (waitForFile(l.marker, kBoundMs))
+            ::kill(pid, l.signal);
+        else
+            ADD_FAILURE() << "the script never reached " << l.marker;
     }
     Outcome out;
     out.code = waitBounded(pid, kBoundMs);
@@ -159,7 +165,8 @@ std::vector<std::string> app(const fs::path& storage, std::vector<std::string> m
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
     return out;
 }
 
@@ -171,7 +178,8 @@ std::string midSetScript(const fs::path& marker, int touches) {
         if (line == "screenshot journeys-out/first-workout/2-workout.png") break; // on the workout screen
         if (!line.starts_with("screenshot")) script += line + "\n";
     }
-    for (int i = 0; i < touches; ++i) script += "touch 640 400\nwait 2\n";
+    for (int i = 0; i < touches; ++i)
+        script += "touch 640 400\nwait 2\n";
     // Shorter than the longest workout, so only the signal ends it.
     return script + "screenshot " + marker.string() + "\nwait 500\n";
 }
@@ -197,7 +205,8 @@ public:
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
         char c;
-        while (::poll(&p, 1, 20'000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        while (::poll(&p, 1, 20'000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         ::close(fds[0]);
         if (!number.empty()) _display = ":" + number;
     }
@@ -214,7 +223,9 @@ private:
     std::string _display;
 };
 
-std::string historyOf(const fs::path& storage) { return slurp(storage / "WorkoutHistory.his"); }
+std::string historyOf(const fs::path& storage) {
+    return slurp(storage / "WorkoutHistory.his");
+}
 const std::regex kDoneFirst("^0%[0-9]{13}%[1-9]\n");
 
 } // namespace
@@ -222,8 +233,8 @@ const std::regex kDoneFirst("^0%[0-9]{13}%[1-9]\n");
 // A desktop session's journal stream closes while the app runs: the next log line must not end it.
 TEST(HostileDrillTest, AClosedLogReaderEndsNoWorkout) {
     TempDir storage;
-    const Outcome o = run({app(storage.path(), {"--script", (kJourneys / "first-workout.txt").string()}), {}, false,
-                           Stderr::GoneReader});
+    const Outcome o = run(
+        {app(storage.path(), {"--script", (kJourneys / "first-workout.txt").string()}), {}, false, Stderr::GoneReader});
     EXPECT_EQ(o.code, 0) << "128 + 13 is SIGPIPE";
     EXPECT_TRUE(std::regex_search(historyOf(storage.path()), std::regex("^0%[0-9]+%9\n"))) << historyOf(storage.path());
 }
@@ -233,14 +244,15 @@ TEST(HostileDrillTest, AClosedLogReaderEndsNoWorkout) {
 TEST(HostileDrillTest, ClosedStandardStreamsGetNoTextMeantForThem) {
     TempDir dir;
     const fs::path storage = dir.path() / "storage", analytics = dir.path() / "events.jsonl";
-    const Outcome o = run({app(storage, {"--script", (kJourneys / "first-run.txt").string(), "--analytics-log",
-                                         analytics.string()}),
-                           {},
-                           true});
+    const Outcome o =
+        run({app(storage, {"--script", (kJourneys / "first-run.txt").string(), "--analytics-log", analytics.string()}),
+             {},
+             true});
     EXPECT_EQ(o.code, 0);
     const auto events = lines(slurp(analytics));
     ASSERT_FALSE(events.empty());
-    for (const auto& line : events) EXPECT_TRUE(line.starts_with("{\"time\"")) << line;
+    for (const auto& line : events)
+        EXPECT_TRUE(line.starts_with("{\"time\"")) << line;
     EXPECT_NE(slurp(storage / "debug.log").find("tapdown "), std::string::npos);
     for (const char* name : {"UserPrefs.json", "WorkoutHistory.his"})
         EXPECT_EQ(slurp(storage / name).find("tapdown "), std::string::npos) << name;
@@ -255,11 +267,9 @@ TEST(HostileDrillTest, PlantedLinksAndFifosInStorageAreLeftAlone) {
         bool agent;
     };
     const Plant plants[] = {
-        {"debug.log", false, false},          {"debug.log", true, false},
-        {"tapdown.lock", false, false},       {"reminder-agent.log", false, true},
-        {"reminder-agent.log", true, true},   {"reminder-agent.lock", false, true},
-        {"reminder-agent.lock", true, true},  {"UserPrefs.json", false, false},
-        {"WorkoutHistory.his", false, false},
+        {"debug.log", false, false},         {"debug.log", true, false},         {"tapdown.lock", false, false},
+        {"reminder-agent.log", false, true}, {"reminder-agent.log", true, true}, {"reminder-agent.lock", false, true},
+        {"reminder-agent.lock", true, true}, {"UserPrefs.json", false, false},   {"WorkoutHistory.his", false, false},
     };
     for (const auto& p : plants) {
         for (const bool targetExists : {true, false}) {
@@ -269,23 +279,29 @@ TEST(HostileDrillTest, PlantedLinksAndFifosInStorageAreLeftAlone) {
             const fs::path storage = dir.path() / "storage", target = dir.path() / "victim";
             fs::create_directories(storage);
             const fs::path planted = storage / p.name;
-            if (p.fifo) ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+            if (p.fifo)
+                ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
             else {
                 if (targetExists) write(target, "not yours\n");
                 fs::create_symlink(target, planted);
             }
             Outcome o;
-            if (p.agent) o = run({{kAgent.string(), "--storage", storage.string()}});
-            else o = run({app(storage)});
+            if (p.agent)
+                o = run({{kAgent.string(), "--storage", storage.string()}});
+            else
+                o = run({app(storage)});
             EXPECT_NE(o.code, -1) << "it hung";
             if (!p.agent) {
                 EXPECT_EQ(o.code, 0) << o.err;
             }
-            if (p.fifo) EXPECT_TRUE(fs::is_fifo(fs::symlink_status(planted)));
+            if (p.fifo)
+                EXPECT_TRUE(fs::is_fifo(fs::symlink_status(planted)));
             else {
                 EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted)));
-                if (targetExists) EXPECT_EQ(slurp(target), "not yours\n");
-                else EXPECT_FALSE(fs::exists(target)) << "a link's target was created";
+                if (targetExists)
+                    EXPECT_EQ(slurp(target), "not yours\n");
+                else
+                    EXPECT_FALSE(fs::exists(target)) << "a link's target was created";
             }
         }
     }
@@ -299,8 +315,12 @@ TEST(HostileDrillTest, EndedHeadlessMidSetKeepsThePushupsDoneAndOnlyThose) {
         TempDir dir;
         const fs::path storage = dir.path() / "storage", marker = dir.path() / "marks" / "mid-set.png";
         write(dir.path() / "script.txt", midSetScript(marker, touches));
-        const Outcome o =
-            run({app(storage, {"--script", (dir.path() / "script.txt").string()}), {}, false, Stderr::File, SIGTERM, marker});
+        const Outcome o = run({app(storage, {"--script", (dir.path() / "script.txt").string()}),
+                               {},
+                               false,
+                               Stderr::File,
+                               SIGTERM,
+                               marker});
         EXPECT_EQ(o.code, 128 + SIGTERM) << o.err;
         const std::string history = historyOf(storage);
         if (touches) {
@@ -386,13 +406,14 @@ TEST(HostileDrillTest, AHugeLocaleValueIsRefusedAndTheRunGoesOn) {
         if (e.path().filename() != "de_DE") fs::create_symlink(e.path(), package / "locale" / e.path().filename());
     fs::create_directories(package / "locale" / "de_DE");
     write(package / "locale" / "de_DE" / "LocalizedStrings.txt",
-          slurp(kPackage / "locale" / "de_DE" / "LocalizedStrings.txt") + "YOUR_NEXT_WORKOUT=" +
-              std::string(3'400'000, 'x') + "\n");
+          slurp(kPackage / "locale" / "de_DE" / "LocalizedStrings.txt") +
+              "YOUR_NEXT_WORKOUT=" + std::string(3'400'000, 'x') + "\n");
     const fs::path storage = dir.path() / "storage";
     fs::create_directories(storage);
     write(storage / "UserPrefs.json", R"({"setupDone": "1", "Language": "de_DE", "RunCount": "3"})");
     write(storage / "WorkoutHistory.his", "0%0%9\n1%0%8\n");
     const Outcome o = run({app(storage), {"TAPDOWN_PACKAGE_DIR=" + package.string()}});
     EXPECT_EQ(o.code, 0) << o.err;
-    EXPECT_NE(o.err.find("the value of YOUR_NEXT_WORKOUT is 3400000 bytes"), std::string::npos) << o.err.substr(0, 2000);
+    EXPECT_NE(o.err.find("the value of YOUR_NEXT_WORKOUT is 3400000 bytes"), std::string::npos)
+        << o.err.substr(0, 2000);
 }

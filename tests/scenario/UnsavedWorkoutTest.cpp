@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "GUI/MsgBox.h"
-#include "engine/Quad.h"
 #include "WorkoutFixture.h"
+#include "engine/Quad.h"
 #include "platform/Files.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +34,9 @@ void pushCounted(WorkoutApp& app) {
     app.h->advance(1.6);
 }
 
-std::string fileOf(const fs::path& file) { return platform::files::readText(file).value_or("(none)"); }
+std::string fileOf(const fs::path& file) {
+    return platform::files::readText(file).value_or("(none)");
+}
 
 } // namespace
 
@@ -46,8 +48,10 @@ TEST(UnsavedWorkoutTest, AFullDiskKeepsTheStoppedWorkoutSaysSoOnceAndSavesItWhen
     DiskFault disk(ENOSPC);
     ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 2));
     for (int i = 0; i < 40 && app.engine().getWorkoutPushups() < 3; ++i) {
-        if (app.screen()->nosePad()->touchable()) pushCounted(app);
-        else app.h->advance(1.0);
+        if (app.screen()->nosePad()->touchable())
+            pushCounted(app);
+        else
+            app.h->advance(1.0);
     }
     ASSERT_EQ(app.engine().getWorkoutPushups(), 3);
     ASSERT_TRUE(app.h->touchNamed("btnPause"));

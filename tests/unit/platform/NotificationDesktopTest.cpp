@@ -86,8 +86,8 @@ TEST_F(NotificationDesktopTest, AStoragePathExecCannotCarryGetsNoLoginEntryButIt
     const struct {
         const char* arg;
         bool fits;
-    } cases[] = {{"/home/a b/x", true}, {"/home/ümlaut/x", true}, {"/tmp/a\nb", false},
-                 {"/tmp/a\rb", false}, {"/tmp/tab\there", false}, {"/tmp/\x7f", false}};
+    } cases[] = {{"/home/a b/x", true}, {"/home/ümlaut/x", true},  {"/tmp/a\nb", false},
+                 {"/tmp/a\rb", false},  {"/tmp/tab\there", false}, {"/tmp/\x7f", false}};
     for (const auto& c : cases)
         EXPECT_EQ(NotificationDesktop::fitsExecLine(c.arg), c.fits) << excerpt(c.arg);
 
@@ -131,8 +131,8 @@ TEST_F(NotificationDesktopTest, TheLaunchExtraReachesTheHandlerOnTheNextFrameOnc
 TEST(ReminderAgentDueTest, DueRemindersAreShownOnceAndLateOnesDropped) {
     const int64_t now = 1'000'000;
     const std::vector<ScheduledNotification> schedule = {note(22, now - 3601), note(112, now - 3600),
-                                                         note(113, now - 10), note(114, now), note(115, now + 1),
-                                                         note(116, now + 50)};
+                                                         note(113, now - 10),  note(114, now),
+                                                         note(115, now + 1),   note(116, now + 50)};
     using Marks = std::set<ReminderAgent::Mark>;
     const struct {
         const char* name;
@@ -169,7 +169,8 @@ TEST(ReminderAgentDueTest, AClockSetBackSuppressesNoReminderThatWasNotShown) {
     const int64_t real = clock.epochMillis() / 1000;
     const int64_t day = 86400;
     std::vector<ScheduledNotification> schedule;
-    for (int d = 1; d <= 5; ++d) schedule.push_back(note(111 + d, real + d * day));
+    for (int d = 1; d <= 5; ++d)
+        schedule.push_back(note(111 + d, real + d * day));
     std::set<ReminderAgent::Mark> shown;
     const auto look = [&] {
         std::vector<int> ids;
