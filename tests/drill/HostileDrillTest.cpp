@@ -138,6 +138,8 @@ Outcome run(const Launch& l) {
                 ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), 2);
             }
         }
+        // A journey's screenshots land in the scratch folder, not where the drill was started.
+        if (::chdir(scratch.path().c_str()) != 0) ::_exit(126);
         // The app must ignore SIGPIPE itself, whatever its parent left.
         ::signal(SIGPIPE, SIG_DFL);
         ::execve(argv[0], argv.data(), envp.data());
