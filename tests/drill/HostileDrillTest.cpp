@@ -177,17 +177,25 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 // The first-workout journey up to the workout screen (calibration, Start Workout, GO), then
-// `touches` nose touches two seconds apart, a screenshot to say so, and a long wait to be ended in.
-std::string midSetScript(const fs::path& marker, int touches) {
+// `touches` nose touches two seconds apart, a screenshot to say so, and a wait far longer than the
+// drill takes to send its signal: headless, a virtual hour passes in well under a millisecond, so
+// the wait is months long (with no workout time limit, see noTimeLimit) and only the signal ends it.
+std::string midSetScript(const fs::path& marker, int touches, bool headless) {
     std::string script;
     for (const auto& line : lines(slurp(kJourneys / "first-workout.txt"))) {
         if (line == "screenshot journeys-out/first-workout/2-workout.png") break; // on the workout screen
         if (!line.starts_with("screenshot")) script += line + "\n";
     }
-    for (int i = 0; i < touches; ++i)
-        script += "touch 640 400\nwait 2\n";
-    // Shorter than the longest workout, so only the signal ends it.
-    return script + "screenshot " + marker.string() + "\nwait 500\n";
+    for (int i = 0; i < touches; ++i) script += "touch 640 400\nwait 2\n";
+    script += "screenshot " + marker.string() + "\n";
+    for (int i = 0; i < (headless ? 3000 : 1); ++i) script += "wait 20000\n";
+    return script;
+}
+
+// A storage whose workouts have no time limit, so a workout ends only by the user or the signal.
+void noTimeLimit(const fs::path& storage) {
+    fs::create_directories(storage);
+    write(storage / "UserPrefs.json", R"({"WORKOUT_TIME": "0"})");
 }
 
 // A private X server for window runs, on a display it picks itself.
@@ -320,7 +328,8 @@ TEST(HostileDrillTest, EndedHeadlessMidSetKeepsThePushupsDoneAndOnlyThose) {
         SCOPED_TRACE(std::to_string(touches) + " touches");
         TempDir dir;
         const fs::path storage = dir.path() / "storage", marker = dir.path() / "marks" / "mid-set.png";
-        write(dir.path() / "script.txt", midSetScript(marker, touches));
+        noTimeLimit(storage);
+        write(dir.path() / "script.txt", midSetScript(marker, touches, true));
         const Outcome o = run({app(storage, {"--script", (dir.path() / "script.txt").string()}),
                                {},
                                false,
@@ -343,7 +352,8 @@ TEST(HostileDrillTest, AWindowClosedMidSetStoresTheWorkoutAsStopWould) {
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
     TempDir dir;
     const fs::path storage = dir.path() / "storage", marker = dir.path() / "marks" / "mid-set.png";
-    write(dir.path() / "script.txt", midSetScript(marker, 6));
+    noTimeLimit(storage);
+    write(dir.path() / "script.txt", midSetScript(marker, 6, false));
     const Outcome o = run({{kApp.string(), "--windowed", "1280x720", "--storage", storage.string(), "--script",
                             (dir.path() / "script.txt").string()},
                            {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", kWindowAsan, "HOME=" + dir.path().string(),
