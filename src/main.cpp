@@ -27,6 +27,7 @@
 #include "platform/SdlAudioPlayer.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/ProcessStart.h"
 #include "platform/Runtime.h"
 #include "platform/RuntimeOptions.h"
 #include "platform/ScriptRunner.h"
@@ -94,9 +95,10 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     n.storageDir = paths.storageDir;
     n.installDir = paths.installDir;
     n.launchExtra = o.fromNotification;
-    // Headless runs keep their schedule to themselves: no login entry, no agent.
+    // Headless runs keep their schedule to themselves: no login entry, no agent. The login entry
+    // belongs to the default storage: a run on another folder starts that folder's agent only.
     if (!o.headless) {
-        n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();
+        if (o.storage.empty()) n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();
         n.agentProgram = agentProgram();
         n.agentArgs = storageArgs(o);
     }
@@ -160,6 +162,7 @@ std::unique_ptr<platform::Timer> takeLaterStarts(platform::InstanceChannel& chan
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::hardenProcessStart();
     std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = platform::parseCommandLine(args);
     if (!parsed.error.empty()) {

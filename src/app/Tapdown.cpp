@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "AppContext.h"
+#include "Exercising/WorkoutManager.h"
 #include "AppDisplayRoot.h"
 #include "GUI/CommonAssets.h"
 #include "Screens/ScreenManager.h"
@@ -262,6 +263,15 @@ void Tapdown::key(int keyCode) { appEvents().dispatchEventWith(KEY_DOWN, false, 
 void Tapdown::activate() {
     if (shared().rendererCreated) shared().rendering = true;
     appEvents().dispatchEventWith(ACTIVATE);
+}
+
+void Tapdown::quitting() {
+    if (!_context.hasInstance<WorkoutManager>()) return;
+    auto& engine = _context.instance<WorkoutManager>();
+    if (!engine.isWorkoutRunning() || engine.getWorkoutPushups() <= 0) return;
+    platform::debugLog("Tapdown: closed during a workout; storing its " + std::to_string(engine.getWorkoutPushups()) +
+                       " push-ups as Stop would");
+    engine.endWorkout();
 }
 
 void Tapdown::deactivate() {

@@ -50,6 +50,8 @@ public:
     // Until the first screen is up.
     bool isStartingUp() const override;
     bool saveScreenshot(const std::filesystem::path& file) override;
+    // A workout with push-ups done ends as Stop ends it, so closing the window keeps it.
+    void quitting() override;
 
     // Class-wide access for the app (the state lives in the app context).
     static void removeSplash();

@@ -8,9 +8,11 @@
 #include <glib-unix.h>
 #include <libnotify/notify.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/NotificationSchedule.h"
@@ -20,29 +22,30 @@ namespace {
 using platform::debugLog;
 constexpr const char* STATE_FILE = "reminder-agent.state";
 constexpr const char* EXTRA_KEY = "tapdown-extra";
+constexpr const char* SERVER_NAME = "org.freedesktop.Notifications";
 constexpr std::array<const char*, 5> KNOWN_EXTRAS = {"regular", "1 week", "2 weeks", "3 weeks", "a month"};
-
-int64_t wallNow() {
-    return int64_t(std::time(nullptr));
-}
-
-bool hasFutureEntry(const std::vector<platform::ScheduledNotification>& schedule, int64_t after) {
-    return std::any_of(schedule.begin(), schedule.end(), [after](const auto& n) { return n.fireTime > after; });
-}
 
 } // namespace
 
 ReminderAgent::ReminderAgent(std::filesystem::path storageDir, std::filesystem::path appProgram,
-                             std::vector<std::string> appArgs)
-    : _storage(std::move(storageDir)), _appProgram(std::move(appProgram)), _appArgs(std::move(appArgs)) {}
+                             std::vector<std::string> appArgs, const platform::Clock& clock)
+    : _storage(std::move(storageDir)), _appProgram(std::move(appProgram)), _appArgs(std::move(appArgs)), _clock(clock) {
+}
 
 ReminderAgent::~ReminderAgent() {
     for (auto* n : _shown)
         g_object_unref(n);
+    if (_retrySource) g_source_remove(_retrySource);
+    if (_scheduleRetrySource) g_source_remove(_scheduleRetrySource);
+    if (_watch) g_bus_unwatch_name(_watch);
     if (_monitor) g_object_unref(_monitor);
     if (_timerFd >= 0) close(_timerFd);
     if (_loop) g_main_loop_unref(_loop);
     if (notify_is_initted()) notify_uninit();
+}
+
+int64_t ReminderAgent::wallNow() const {
+    return _clock.epochMillis() / 1000;
 }
 
 bool ReminderAgent::isKnownExtra(const std::string& extra) {
@@ -50,17 +53,27 @@ bool ReminderAgent::isKnownExtra(const std::string& extra) {
 }
 
 ReminderAgent::Due ReminderAgent::dueAt(const std::vector<platform::ScheduledNotification>& schedule,
-                                        int64_t deliveredUpTo, int64_t now) {
+                                        const std::set<Mark>& shown, int64_t now) {
     Due due;
-    due.deliveredUpTo = deliveredUpTo;
     for (const auto& n : schedule) {
-        if (n.fireTime <= deliveredUpTo || n.fireTime > now) continue;
-        (now - n.fireTime > MAX_LATENESS_SECONDS ? due.dropped : due.show).push_back(n);
-        due.deliveredUpTo = std::max(due.deliveredUpTo, n.fireTime);
+        if (shown.count({n.id, n.fireTime})) continue;
+        if (n.fireTime > now) {
+            if (due.next == 0 || n.fireTime < due.next) due.next = n.fireTime;
+            continue;
+        }
+        (now - n.fireTime > MAX_LATENESS_SECONDS ? due.late : due.show).push_back(n);
     }
     const auto byTime = [](const auto& a, const auto& b) { return a.fireTime < b.fireTime; };
     std::stable_sort(due.show.begin(), due.show.end(), byTime);
     return due;
+}
+
+std::set<ReminderAgent::Mark> ReminderAgent::keptMarks(const std::set<Mark>& marks,
+                                                       const std::vector<platform::ScheduledNotification>& schedule) {
+    std::set<Mark> kept;
+    for (const auto& n : schedule)
+        if (marks.count({n.id, n.fireTime})) kept.insert({n.id, n.fireTime});
+    return kept;
 }
 
 int ReminderAgent::run() {
@@ -111,6 +124,14 @@ int ReminderAgent::run() {
     else
         debugLog("reminder agent: cannot watch " + _storage.string() + "; changes are read at the next reminder");
 
+    // A server that comes back (restarted, or the session's one replaced) gets what failed meanwhile.
+    _watch = g_bus_watch_name(
+        G_BUS_TYPE_SESSION, SERVER_NAME, G_BUS_NAME_WATCHER_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, const gchar*, gpointer self) {
+            static_cast<ReminderAgent*>(self)->onServerAppeared();
+        },
+        nullptr, this, nullptr);
+
     loadState();
     reload();
     if (!_stopping) g_main_loop_run(_loop); // the first look may already have found nothing to do
@@ -119,60 +140,123 @@ int ReminderAgent::run() {
 
 void ReminderAgent::reload() {
     const auto file = _storage / platform::NotificationSchedule::FILE_NAME;
-    if (auto schedule = platform::NotificationSchedule::read(file))
-        _schedule = std::move(*schedule);
-    else
-        _schedule.clear();
+    std::optional<std::vector<platform::ScheduledNotification>> schedule;
+    if (platform::files::exists(file)) schedule = platform::NotificationSchedule::read(file);
+    // Missing while a schedule was known: caught between a removal and a new copy. Missing from the
+    // start: nothing was ever scheduled here.
+    else if (!_haveSchedule)
+        schedule.emplace();
+    if (!schedule) {
+        // Truncated and not yet written again (a copy or a restore in place): keep the last good
+        // schedule and look again soon, or when it changes.
+        debugLog("reminder agent: the schedule cannot be read now; keeping the last one and trying again");
+        armScheduleRetry();
+        deliverDue();
+        return;
+    }
+    _scheduleRetrySeconds = 0;
+    if (_scheduleRetrySource) g_source_remove(_scheduleRetrySource), _scheduleRetrySource = 0;
+    _schedule = std::move(*schedule);
+    _haveSchedule = true;
+    const auto kept = keptMarks(_marks, _schedule);
+    if (kept != _marks) {
+        _marks = kept;
+        saveState();
+    }
     deliverDue();
 }
 
 void ReminderAgent::onTimer() {
     uint64_t expirations = 0;
     // ECANCELED: the wall clock was set; the due times are looked at again either way.
-    if (read(_timerFd, &expirations, sizeof expirations) < 0 && errno != ECANCELED && errno != EAGAIN)
+    if (_timerFd >= 0 && read(_timerFd, &expirations, sizeof expirations) < 0 && errno != ECANCELED && errno != EAGAIN)
         debugLog("reminder agent: timer read failed");
     deliverDue();
 }
 
+void ReminderAgent::onServerAppeared() {
+    if (_retrySeconds == 0) return;
+    debugLog("reminder agent: the notification server is back");
+    _retrySeconds = 0;
+    if (_retrySource) g_source_remove(_retrySource), _retrySource = 0;
+    deliverDue();
+}
+
 void ReminderAgent::deliverDue() {
-    const auto due = dueAt(_schedule, _deliveredUpTo, wallNow());
-    for (const auto& n : due.dropped)
-        debugLog("reminder agent: dropped reminder " + std::to_string(n.id) + ", due " +
-                 std::to_string(wallNow() - n.fireTime) + " s ago");
-    for (const auto& n : due.show)
-        show(n);
-    if (due.deliveredUpTo != _deliveredUpTo) {
-        _deliveredUpTo = due.deliveredUpTo;
-        saveState();
+    const int64_t now = wallNow();
+    const auto due = dueAt(_schedule, _marks, now);
+    for (const auto& n : due.late)
+        if (_lateLogged.insert({n.id, n.fireTime}).second)
+            debugLog("reminder agent: dropped reminder " + std::to_string(n.id) + ", due " +
+                     std::to_string(now - n.fireTime) + " s ago");
+    bool marked = false, failed = false;
+    for (const auto& n : due.show) {
+        if (failed) break; // the server is away: the rest wait for the retry too
+        if (show(n))
+            marked = _marks.insert({n.id, n.fireTime}).second || marked;
+        else
+            failed = true;
     }
-    armTimer();
+    if (marked) saveState();
+    if (failed)
+        armRetry();
+    else if (_retrySeconds) {
+        _retrySeconds = 0;
+        if (_retrySource) g_source_remove(_retrySource), _retrySource = 0;
+    }
+    armTimer(due.next);
     quitIfIdle();
 }
 
-int64_t ReminderAgent::nextWakeAt(const std::vector<platform::ScheduledNotification>& schedule, int64_t deliveredUpTo) {
-    // Strictly after: a timer armed again for what was just shown fires at once, over and over.
-    int64_t next = 0;
-    for (const auto& n : schedule)
-        if (n.fireTime > deliveredUpTo && (next == 0 || n.fireTime < next)) next = n.fireTime;
-    return next;
+void ReminderAgent::armRetry() {
+    _retrySeconds = _retrySeconds == 0 ? FIRST_RETRY_SECONDS : std::min(_retrySeconds * 2, MAX_RETRY_SECONDS);
+    if (_retrySource) g_source_remove(_retrySource);
+    debugLog("reminder agent: trying again in " + std::to_string(_retrySeconds) + " s");
+    _retrySource = g_timeout_add_seconds(
+        guint(_retrySeconds),
+        [](gpointer self) -> gboolean {
+            auto* agent = static_cast<ReminderAgent*>(self);
+            agent->_retrySource = 0;
+            agent->deliverDue();
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
-void ReminderAgent::armTimer() {
+void ReminderAgent::armScheduleRetry() {
+    _scheduleRetrySeconds = _scheduleRetrySeconds == 0
+                                ? SCHEDULE_RETRY_SECONDS
+                                : std::min(_scheduleRetrySeconds * 2, MAX_SCHEDULE_RETRY_SECONDS);
+    if (_scheduleRetrySource) g_source_remove(_scheduleRetrySource);
+    _scheduleRetrySource = g_timeout_add_seconds(
+        guint(_scheduleRetrySeconds),
+        [](gpointer self) -> gboolean {
+            auto* agent = static_cast<ReminderAgent*>(self);
+            agent->_scheduleRetrySource = 0;
+            agent->reload();
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+void ReminderAgent::armTimer(int64_t next) {
+    if (_timerFd < 0) return;
     itimerspec when{};
-    when.it_value.tv_sec = time_t(nextWakeAt(_schedule, _deliveredUpTo)); // 0 disarms
+    when.it_value.tv_sec = time_t(next); // 0 disarms
     if (timerfd_settime(_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0)
         debugLog("reminder agent: could not set the timer");
 }
 
 void ReminderAgent::quitIfIdle() {
-    if (_loop && _shown.empty() && !hasFutureEntry(_schedule, _deliveredUpTo)) {
-        debugLog("reminder agent: nothing left to show; stopping");
-        _stopping = true;
-        g_main_loop_quit(_loop);
-    }
+    // Waiting on a retry (a failed show, a schedule caught half-written) is not idle.
+    if (!_loop || !_shown.empty() || _retrySeconds || _scheduleRetrySeconds || !_haveSchedule) return;
+    if (dueAt(_schedule, _marks, wallNow()).next != 0) return;
+    debugLog("reminder agent: nothing left to show; stopping");
+    _stopping = true;
+    g_main_loop_quit(_loop);
 }
 
-void ReminderAgent::show(const platform::ScheduledNotification& n) {
+bool ReminderAgent::show(const platform::ScheduledNotification& n) {
     NotifyNotification* note = notify_notification_new(n.title.c_str(), n.body.c_str(), nullptr);
     notify_notification_set_hint(note, "desktop-entry", g_variant_new_string("tapdown"));
     if (!n.picture.empty()) notify_notification_set_hint(note, "image-path", g_variant_new_string(n.picture.c_str()));
@@ -193,10 +277,11 @@ void ReminderAgent::show(const platform::ScheduledNotification& n) {
         debugLog(std::string("reminder agent: showing reminder failed: ") + (error ? error->message : "?"));
         if (error) g_error_free(error);
         g_object_unref(note);
-        return;
+        return false;
     }
     debugLog("reminder agent: showed reminder " + std::to_string(n.id) + " (" + n.extra + ")");
     _shown.insert(note);
+    return true;
 }
 
 void ReminderAgent::onAction(NotifyNotification* note, const std::string& action) {
@@ -231,15 +316,22 @@ void ReminderAgent::launchApp(const std::string& extra) {
 }
 
 void ReminderAgent::loadState() {
-    const auto text = platform::files::readText(_storage / STATE_FILE);
+    const auto text = platform::files::readText(_storage / STATE_FILE, platform::files::DEFAULT_READ_LIMIT,
+                                                platform::files::Links::Refuse);
     if (!text) return;
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_object() && doc.contains("deliveredUpTo") && doc["deliveredUpTo"].is_number_integer())
-        _deliveredUpTo = doc["deliveredUpTo"].get<int64_t>();
-    else
-        debugLog("reminder agent: " + std::string(STATE_FILE) + " is damaged; starting over");
+    if (!doc.is_object() || !doc.contains("shown") || !doc["shown"].is_array()) {
+        debugLog("reminder agent: " + std::string(STATE_FILE) + " is damaged or old; starting over");
+        return;
+    }
+    for (const auto& m : doc["shown"])
+        if (m.is_array() && m.size() == 2 && m[0].is_number_integer() && m[1].is_number_integer())
+            _marks.insert({m[0].get<int>(), m[1].get<int64_t>()});
 }
 
 void ReminderAgent::saveState() {
-    platform::files::writeAtomically(_storage / STATE_FILE, nlohmann::json{{"deliveredUpTo", _deliveredUpTo}}.dump());
+    nlohmann::json shown = nlohmann::json::array();
+    for (const auto& [id, time] : _marks)
+        shown.push_back({id, time});
+    platform::files::writeAtomically(_storage / STATE_FILE, nlohmann::json{{"shown", shown}}.dump());
 }

@@ -1,11 +1,17 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/NotificationService.h"
+
+namespace platform {
+class Clock;
+}
 
 typedef struct _GMainLoop GMainLoop;
 typedef struct _GFileMonitor GFileMonitor;
@@ -17,28 +23,44 @@ typedef struct _NotifyNotification NotifyNotification;
 // but the app installed beside it, and only with one of the extras the app knows.
 class ReminderAgent {
 public:
-    // Reminders more overdue than this (the machine was off or asleep) are dropped, not shown late.
+    // Reminders more overdue than this (the machine was off or asleep, or the notification server
+    // stayed away) are not shown late.
     static constexpr int64_t MAX_LATENESS_SECONDS = 3600;
+    // A failed show is tried again after this, doubling up to the cap, and whenever the
+    // notification server's name appears on the bus.
+    static constexpr int FIRST_RETRY_SECONDS = 5;
+    static constexpr int MAX_RETRY_SECONDS = 300;
+    // A schedule that cannot be read (caught half-written) is read again after this, or at its next change.
+    static constexpr int SCHEDULE_RETRY_SECONDS = 2;
+    static constexpr int MAX_SCHEDULE_RETRY_SECONDS = 60;
 
-    ReminderAgent(std::filesystem::path storageDir, std::filesystem::path appProgram, std::vector<std::string> appArgs);
+    // A reminder that was shown: one entry of one schedule. Only a guard against showing it twice.
+    using Mark = std::pair<int, int64_t>; // id, fire time
+
+    // `clock` gives the wall time the due times are compared with.
+    ReminderAgent(std::filesystem::path storageDir, std::filesystem::path appProgram, std::vector<std::string> appArgs,
+                  const platform::Clock& clock);
     ~ReminderAgent();
     ReminderAgent(const ReminderAgent&) = delete;
     ReminderAgent& operator=(const ReminderAgent&) = delete;
 
-    // Runs until the schedule is empty and no shown reminder waits for its action; 1 when no
-    // notification service can be reached.
+    // Runs until a valid schedule leaves nothing to show and no shown reminder waits for its action;
+    // 1 when no notification service can be reached at start.
     int run();
 
-    // Which entries of `schedule` are due at `now` after everything up to `deliveredUpTo` was shown,
-    // and which of those are too late to show.
+    // Which entries of `schedule` are due at `now` and not shown yet, and which of those are too late
+    // to show. A mark suppresses only its own entry, so a clock that was ahead and is set back hides
+    // nothing that falls due again. `next` is the earliest unshown entry still ahead (0: none).
     struct Due {
         std::vector<platform::ScheduledNotification> show;
-        std::vector<platform::ScheduledNotification> dropped;
-        int64_t deliveredUpTo = 0;
+        std::vector<platform::ScheduledNotification> late;
+        int64_t next = 0;
     };
-    static Due dueAt(const std::vector<platform::ScheduledNotification>& schedule, int64_t deliveredUpTo, int64_t now);
-    // When the timer wakes the agent next: the first entry after `deliveredUpTo`; 0 when none is left.
-    static int64_t nextWakeAt(const std::vector<platform::ScheduledNotification>& schedule, int64_t deliveredUpTo);
+    static Due dueAt(const std::vector<platform::ScheduledNotification>& schedule, const std::set<Mark>& shown,
+                     int64_t now);
+    // The marks that still name an entry of a new schedule: a rebuilt schedule starts without the old ones.
+    static std::set<Mark> keptMarks(const std::set<Mark>& marks,
+                                    const std::vector<platform::ScheduledNotification>& schedule);
     static bool isKnownExtra(const std::string& extra);
 
     // Main-loop handlers.
@@ -46,11 +68,20 @@ public:
     void onTimer();
     void onAction(NotifyNotification* notification, const std::string& action);
     void onClosed(NotifyNotification* notification);
+    void onServerAppeared();
+
+    const std::set<Mark>& marks() const { return _marks; }
+    const std::vector<platform::ScheduledNotification>& schedule() const { return _schedule; }
+    bool hasSchedule() const { return _haveSchedule; }
+    // Shows what is due now; public for tests, which drive the agent without its main loop.
+    void deliverDue();
 
 private:
-    void deliverDue();
-    void armTimer();
-    void show(const platform::ScheduledNotification& n);
+    int64_t wallNow() const;
+    void armTimer(int64_t next);
+    void armRetry();
+    void armScheduleRetry();
+    bool show(const platform::ScheduledNotification& n);
     void launchApp(const std::string& extra);
     void loadState();
     void saveState();
@@ -59,11 +90,19 @@ private:
     std::filesystem::path _storage;
     std::filesystem::path _appProgram;
     std::vector<std::string> _appArgs;
-    std::vector<platform::ScheduledNotification> _schedule;
-    int64_t _deliveredUpTo = 0;
+    const platform::Clock& _clock;
+    std::vector<platform::ScheduledNotification> _schedule; // the last one read whole
+    bool _haveSchedule = false;
+    std::set<Mark> _marks;
+    std::set<Mark> _lateLogged; // said once each; never suppresses a show
     std::set<NotifyNotification*> _shown;
     GMainLoop* _loop = nullptr;
     GFileMonitor* _monitor = nullptr;
     int _timerFd = -1;
+    unsigned _watch = 0;
+    unsigned _retrySource = 0;
+    int _retrySeconds = 0; // 0: no failed show waits
+    unsigned _scheduleRetrySource = 0;
+    int _scheduleRetrySeconds = 0; // 0: the file read whole last time
     bool _stopping = false;
 };

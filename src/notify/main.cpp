@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "ReminderAgent.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/ProcessStart.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ std::filesystem::path defaultStorage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::hardenProcessStart();
     std::filesystem::path storage;
     bool background = false;
     for (int i = 1; i < argc; ++i) {
@@ -61,8 +64,14 @@ int main(int argc, char** argv) {
     }
     platform::setLogFile(storage / "reminder-agent.log");
 
-    const int lock = open((storage / "reminder-agent.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    std::string why;
+    const int lock = platform::files::openStorageFile(storage / "reminder-agent.lock", O_RDWR | O_CREAT, 0600, &why);
+    if (lock < 0) {
+        // A link or FIFO planted there is left alone; without the lock no agent runs.
+        platform::debugLog("reminder agent: cannot use " + (storage / "reminder-agent.lock").string() + ": it " + why);
+        return 1;
+    }
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
         platform::debugLog("reminder agent: another agent runs for " + storage.string());
         return 0;
     }
@@ -76,6 +85,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> appArgs;
     if (argc > 1 && storage != std::filesystem::absolute(defaultStorage(), ec))
         appArgs = {"--storage", storage.string()};
-    ReminderAgent agent(storage, self.parent_path() / "tapdown", appArgs);
+    const platform::SystemClock clock;
+    ReminderAgent agent(storage, self.parent_path() / "tapdown", appArgs, clock);
     return agent.run();
 }

@@ -16,6 +16,15 @@ namespace fs = std::filesystem;
 namespace platform::files {
 namespace {
 
+struct FaultSlot {
+    std::mutex mutex;
+    WriteFault fault;
+};
+FaultSlot& faultSlot() {
+    static FaultSlot slot; // a test seam, not app state
+    return slot;
+}
+
 class Fd {
 public:
     explicit Fd(int fd) : _fd(fd) {}
@@ -30,6 +39,20 @@ private:
     int _fd;
 };
 
+int injectedFault(const fs::path& file) {
+    WriteFault fault;
+    {
+        auto& slot = faultSlot();
+        std::lock_guard lock(slot.mutex);
+        fault = slot.fault;
+    }
+    return fault ? fault(file) : 0;
+}
+
+const char* kindOf(mode_t mode) {
+    return S_ISDIR(mode) ? "is a folder" : S_ISFIFO(mode) ? "is a FIFO" : "is not a regular file";
+}
+
 ReadResult failed(ReadStatus status, std::string reason) {
     ReadResult r;
     r.status = status;
@@ -39,20 +62,37 @@ ReadResult failed(ReadStatus status, std::string reason) {
 
 } // namespace
 
-ReadResult readFile(const fs::path& path, size_t maxBytes) {
+int openStorageFile(const fs::path& path, int flags, mode_t mode, std::string* reason) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int err = errno;
+        if (reason) *reason = err == ELOOP ? "is a symbolic link" : std::strerror(err);
+        errno = err;
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        if (reason) *reason = st.st_mode ? kindOf(st.st_mode) : std::strerror(err);
+        ::close(fd);
+        errno = st.st_mode ? EINVAL : err;
+        return -1;
+    }
+    return fd;
+}
+
+ReadResult readFile(const fs::path& path, size_t maxBytes, Links links) {
     // Non-blocking: opening a FIFO with no writer would otherwise wait for one.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0)));
     if (fd.get() < 0) {
         const int err = errno;
+        if (err == ELOOP && links == Links::Refuse) return failed(ReadStatus::NotRegular, "is a symbolic link");
         return failed(err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable,
                       std::strerror(err));
     }
     struct stat st{};
     if (::fstat(fd.get(), &st) != 0) return failed(ReadStatus::Unreadable, std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        return failed(ReadStatus::NotRegular, S_ISDIR(st.st_mode)    ? "is a folder"
-                                              : S_ISFIFO(st.st_mode) ? "is a FIFO"
-                                                                     : "is not a regular file");
+    if (!S_ISREG(st.st_mode)) return failed(ReadStatus::NotRegular, kindOf(st.st_mode));
     if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes)
         return failed(ReadStatus::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
     // Back to blocking reads: a regular file never waits, and EAGAIN must not end it early.
@@ -79,8 +119,8 @@ ReadResult readFile(const fs::path& path, size_t maxBytes) {
     return out;
 }
 
-std::optional<std::string> readText(const fs::path& path, size_t maxBytes) {
-    ReadResult r = readFile(path, maxBytes);
+std::optional<std::string> readText(const fs::path& path, size_t maxBytes, Links links) {
+    ReadResult r = readFile(path, maxBytes, links);
     if (r.ok()) return std::move(r.text);
     if (r.status != ReadStatus::Missing) debugLog("cannot read " + path.string() + ": " + r.reason);
     return std::nullopt;
@@ -153,26 +193,42 @@ bool writeWhole(const fs::path& path, const std::string& data) {
 
 bool writeAtomically(const fs::path& path, const std::string& data, const std::function<bool()>& beforeRename) {
     const fs::path tmp = path.string() + ".tmp";
+    // Logs and then hands the cause back to the caller in errno.
+    const auto fail = [](int err, const std::string& what) {
+        debugLog("write failed: " + what + ": " + std::strerror(err));
+        errno = err;
+        return false;
+    };
+    if (const int err = injectedFault(path)) return fail(err, "cannot create " + tmp.string());
     // A temporary left by a crash (or by another user) is replaced, never written through.
     ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    std::string reason;
+    int fd = openStorageFile(tmp, O_WRONLY | O_CREAT | O_EXCL, 0600, &reason);
     if (fd < 0) {
-        debugLog("write failed: cannot create " + tmp.string() + ": " + std::strerror(errno));
+        const int err = errno;
+        debugLog("write failed: cannot create " + tmp.string() + ": " + reason);
+        errno = err;
         return false;
     }
     bool ok = writeAll(fd, data);
-    if (ok) ok = ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    int err = ok ? 0 : errno;
+    if (ok) {
+        ok = ::fsync(fd) == 0;
+        if (!ok) err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) {
-        debugLog("write failed: " + tmp.string() + ": " + std::strerror(errno));
         ::unlink(tmp.c_str());
-        return false;
+        return fail(err, tmp.string());
     }
     if (beforeRename && !beforeRename()) return false;
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        debugLog("write failed: cannot replace " + path.string() + ": " + std::strerror(errno));
+        err = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return fail(err, "cannot replace " + path.string());
     }
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
@@ -182,6 +238,13 @@ bool writeAtomically(const fs::path& path, const std::string& data, const std::f
         ::close(dfd);
     }
     return true;
+}
+
+WriteFault setWriteFault(WriteFault fault) {
+    auto& slot = faultSlot();
+    std::lock_guard lock(slot.mutex);
+    std::swap(slot.fault, fault);
+    return fault;
 }
 
 static fs::path asideName(const fs::path& path) {

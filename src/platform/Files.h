@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace platform {
@@ -34,12 +35,26 @@ struct ReadResult {
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
+// Whether the last component of a path may be a symbolic link. Files in private storage are never
+// reached through one: a link planted there (by another user, for a root run) must not redirect a
+// read or a write; packaged files may be links (distributions link shared fonts and sounds).
+enum class Links { Follow, Refuse };
+
+// The one way a file in private storage is opened (by the app and by the reminder agent): the last
+// component is never followed when it is a link, the open never blocks (a FIFO in the file's place),
+// the descriptor is close-on-exec and no terminal becomes the controlling one, and only a regular
+// file is accepted. -1 otherwise, with errno set and `reason` (when given) saying why for the log.
+// `flags` are the access mode plus O_CREAT, O_EXCL, O_TRUNC or O_APPEND as needed.
+int openStorageFile(const std::filesystem::path& path, int flags, mode_t mode = 0600, std::string* reason = nullptr);
+
 // Reads a whole regular file of at most `maxBytes`. The file is opened without blocking, so a FIFO
 // in its place is refused instead of hanging the caller. Logs nothing: the caller knows the context.
-ReadResult readFile(const std::filesystem::path& path, size_t maxBytes = DEFAULT_READ_LIMIT);
+ReadResult readFile(const std::filesystem::path& path, size_t maxBytes = DEFAULT_READ_LIMIT,
+                    Links links = Links::Follow);
 
 // readFile's text, or nullopt with one log line naming the reason (a missing file is not logged).
-std::optional<std::string> readText(const std::filesystem::path& path, size_t maxBytes = DEFAULT_READ_LIMIT);
+std::optional<std::string> readText(const std::filesystem::path& path, size_t maxBytes = DEFAULT_READ_LIMIT,
+                                    Links links = Links::Follow);
 bool exists(const std::filesystem::path& path);
 // Names (not paths) of the entries of a folder, sorted; nullopt when it cannot be listed.
 std::optional<std::vector<std::string>> listDir(const std::filesystem::path& dir);
@@ -53,9 +68,16 @@ bool writeWhole(const std::filesystem::path& path, const std::string& data);
 
 // Replaces `path` with `data` so that a crash at any moment leaves the old or the new content:
 // write a temporary file beside it, fsync it, rename it over the old one, fsync the folder.
-// `beforeRename` (tests only) may return false to stop the write there, as a crash would.
+// `beforeRename` (tests only) may return false to stop the write there, as a crash would. On failure
+// errno holds the cause (ENOSPC for a full disk, EROFS or EACCES for storage that takes no writes).
 bool writeAtomically(const std::filesystem::path& path, const std::string& data,
                      const std::function<bool()>& beforeRename = {});
+
+// Tests: makes writeAtomically fail as a full or read-only disk would. The injector sees each file
+// about to be written and returns the errno to fail it with, or 0 to let it through. Returns the
+// previous injector.
+using WriteFault = std::function<int(const std::filesystem::path& file)>;
+WriteFault setWriteFault(WriteFault fault);
 
 // Keeps `text` (a damaged file's content) in a new file beside `path`, leaving `path` as it is;
 // false when no copy could be written.

@@ -25,7 +25,7 @@ bool KeyValueStore::releaseWrites() {
 
 void KeyValueStore::load() {
     if (_file.empty()) return;
-    files::ReadResult read = files::readFile(_file, files::STORE_READ_LIMIT);
+    files::ReadResult read = files::readFile(_file, files::STORE_READ_LIMIT, files::Links::Refuse);
     if (read.status == files::ReadStatus::Missing) return;
     if (!read.ok()) {
         // Whatever is in there (another user's file, a FIFO, a huge file) stays as it is.

@@ -31,6 +31,8 @@ public:
     // While held, changes stay in memory (set returns true) and the file keeps its old state; the
     // release writes them in one durable write. Start-up holds the store so its first screen does not
     // wait for fsyncs. A store released by its end (or destroyed held) loses nothing that was set.
+    // Flushes again when the last flush failed; true when the file now holds every value.
+    bool retryFlush() { return _unsaved && !_held ? flush() : true; }
     void holdWrites();
     bool releaseWrites();
     const std::map<std::string, std::string>& all() const { return _values; }

@@ -1,16 +1,21 @@
 #include "platform/Log.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace platform {
 namespace {
 struct LogState {
     std::mutex mutex;
     std::filesystem::path path;
-    std::ofstream file;
+    int fd = -1;
     uintmax_t written = 0; // bytes in the current file
     bool echo = true;
     LogSink sink;
@@ -20,15 +25,39 @@ LogState& state() {
     return s;
 }
 
+void closeLogFile(LogState& s) {
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+}
+
+// The log lies in private storage: a link, FIFO or device planted in its place is left alone.
 void openLogFile(LogState& s) {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(s.path, ec);
-    s.written = ec ? 0 : size;
-    s.file.open(s.path, std::ios::app);
+    std::string reason;
+    s.fd = files::openStorageFile(s.path, O_WRONLY | O_CREAT | O_APPEND, 0600, &reason);
+    if (s.fd < 0) {
+        if (s.echo) std::fprintf(stderr, "not logging to %s: it %s\n", s.path.c_str(), reason.c_str());
+        return;
+    }
+    struct stat st{};
+    s.written = ::fstat(s.fd, &st) == 0 ? uintmax_t(st.st_size) : 0;
+}
+
+// A failed write (a full disk) loses the line, never the run.
+void writeLine(int fd, const std::string& line) {
+    std::string out = line + '\n';
+    const char* p = out.data();
+    size_t left = out.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= size_t(n);
+    }
 }
 
 void rotate(LogState& s) {
-    s.file.close();
+    closeLogFile(s);
     std::error_code ec;
     std::filesystem::rename(s.path, s.path.string() + ".1", ec);
     openLogFile(s);
@@ -71,12 +100,13 @@ void debugLog(const std::string& raw) {
     LogSink sink;
     {
         std::lock_guard lock(s.mutex);
-        if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
-        if (s.file.is_open()) {
+        // Standard error may be a pipe whose reader is gone: SIGPIPE is ignored (see ProcessStart),
+        // so the write just fails.
+        if (s.echo) writeLine(STDERR_FILENO, line);
+        if (s.fd >= 0) {
             if (s.written + line.size() + 1 > LOG_FILE_LIMIT) rotate(s);
-            if (s.file.is_open()) {
-                s.file << line << '\n';
-                s.file.flush();
+            if (s.fd >= 0) {
+                writeLine(s.fd, line);
                 s.written += line.size() + 1;
             }
         }
@@ -88,7 +118,7 @@ void debugLog(const std::string& raw) {
 void setLogFile(const std::filesystem::path& file) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    closeLogFile(s);
     s.path = file;
     if (!file.empty()) openLogFile(s);
 }

@@ -100,9 +100,25 @@ std::string NotificationDesktop::autostartEntry() const {
            "X-GNOME-Autostart-enabled=true\n";
 }
 
+bool NotificationDesktop::fitsExecLine(const std::string& arg) {
+    // A desktop entry is one line per key and its values have no escape for control bytes.
+    return std::none_of(arg.begin(), arg.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
+}
+
 void NotificationDesktop::updateAutostart(bool wanted) {
     const auto file = autostartFile();
     if (file.empty()) return;
+    if (wanted) {
+        std::vector<std::string> exec{_options.agentProgram.string()};
+        exec.insert(exec.end(), _options.agentArgs.begin(), _options.agentArgs.end());
+        for (const auto& arg : exec)
+            if (!fitsExecLine(arg)) {
+                debugLog("notifications: " + excerpt(arg) +
+                         " holds a line break or control character a login entry cannot carry; the reminders "
+                         "start at login only once the app is in a folder without one");
+                return;
+            }
+    }
     if (!wanted) {
         std::error_code ec;
         if (std::filesystem::remove(file, ec)) debugLog("notifications: removed " + file.string());

@@ -22,7 +22,7 @@ public:
     struct Options {
         std::filesystem::path storageDir;
         std::filesystem::path installDir;   // pictures and sounds are packaged under assets/
-        std::filesystem::path autostartDir; // empty: no login entry is written
+        std::filesystem::path autostartDir; // empty: no login entry is written (only the default storage has one)
         std::filesystem::path agentProgram; // empty: this run starts no agent (headless runs)
         std::vector<std::string> agentArgs; // passed to the agent after its program
         std::string launchExtra;            // the extra text this run was opened with, or empty
@@ -52,6 +52,9 @@ public:
     static std::filesystem::path defaultAutostartDir();
     // One Exec argument quoted as desktop entries want it.
     static std::string quoteExecArg(const std::string& arg);
+    // False for an argument with a line break or another control byte, which no Exec line can
+    // carry: such a login entry is not written (the agent still starts for the run).
+    static bool fitsExecLine(const std::string& arg);
 
 private:
     void updateAutostart(bool wanted);

@@ -76,7 +76,7 @@ bool write(const std::filesystem::path& file, const std::vector<ScheduledNotific
 
 std::optional<std::vector<ScheduledNotification>> read(const std::filesystem::path& file) {
     if (!files::exists(file)) return std::vector<ScheduledNotification>{};
-    const auto text = files::readText(file);
+    const auto text = files::readText(file, files::DEFAULT_READ_LIMIT, files::Links::Refuse);
     if (!text) return std::nullopt;
     auto parsed = fromJson(*text);
     if (!parsed) debugLog("reminder schedule: " + file.string() + " is not a schedule; ignored");

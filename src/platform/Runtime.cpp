@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -186,20 +187,45 @@ bool Runtime::attach(RuntimeClient& client) {
     return true;
 }
 
+namespace {
+// Set by a termination signal in a headless run (a window gets SDL's handler, which sends SDL_QUIT).
+volatile std::sig_atomic_t g_terminationSignal = 0;
+void onTermination(int signal) { g_terminationSignal = signal; }
+
+void catchTermination() {
+    struct sigaction catcher{};
+    catcher.sa_handler = onTermination;
+    sigemptyset(&catcher.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &catcher, nullptr);
+}
+} // namespace
+
 int Runtime::run(RuntimeClient& client) {
+    if (_options.headless) catchTermination();
     if (!attach(client)) return 1;
     if (!_options.headless) _platform.device().keepAwake(true);
     if (!_options.script.empty()) {
         ScriptRunner runner(*this);
-        return runner.run(_options.script);
+        return finish(runner.run(_options.script));
     }
     if (_options.headless) {
         // Nothing to replay: start up, show one frame and leave.
         advance(1.0);
-        return 0;
+        return finish(0);
     }
     loop(-1);
-    return 0;
+    return finish(0);
+}
+
+int Runtime::finish(int code) {
+    if (g_terminationSignal) _quit = true;
+    if (_quit && _client) _client->quitting();
+    if (const int signal = g_terminationSignal) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
+    return code;
 }
 
 void Runtime::loop(double seconds) {
@@ -278,7 +304,13 @@ void Runtime::advance(double seconds) {
     }
     // Whole frames at 60 Hz; a remainder below half a frame is dropped so scripts stay on the grid.
     const auto frames = int64_t(seconds / FRAME_SECONDS + 0.5);
-    for (int64_t i = 0; i < frames && !_platform.device().exitRequested(); ++i) step();
+    for (int64_t i = 0; i < frames && !_platform.device().exitRequested(); ++i) {
+        if (g_terminationSignal) {
+            _quit = true;
+            break;
+        }
+        step();
+    }
     _platform.tasks().drain();
 }
 

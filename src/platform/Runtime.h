@@ -54,6 +54,8 @@ public:
     void raiseWindow();
     // One window-system event, handled as the real loop handles it.
     void handle(const SDL_Event& e);
+    // The window was closed or a termination signal came: the loop and a script end.
+    bool quitRequested() const { return _quit; }
 
     SDL_Renderer* renderer() const { return _renderer; }
     // The stage: always landscape (see landscapeStage), whatever the window's shape.
@@ -81,6 +83,9 @@ private:
     // SDL's video, events and game-controller subsystems, with the hints they read.
     bool startSdl(std::string& error);
     bool openHeadless(std::string& error);
+    // The end of run: the client stores what must survive a quit, then a headless run ended by a
+    // signal ends as that signal ends a process.
+    int finish(int code);
     void frame(double seconds, bool draw);
     // The window's frame loop for `seconds` of wall-clock time (negative: until the app ends).
     void loop(double seconds);

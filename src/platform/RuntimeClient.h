@@ -38,6 +38,9 @@ public:
     // rather than at the next frame, so the first screen waits for no frame tick.
     virtual bool isStartingUp() const { return false; }
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
+    // The user closed the window or the session asked the app to end (SIGTERM, SIGINT, SIGHUP): the
+    // last call before the process leaves, for what must be stored first.
+    virtual void quitting() {}
 };
 
 } // namespace platform

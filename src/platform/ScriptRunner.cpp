@@ -80,7 +80,7 @@ int ScriptRunner::runText(const std::string& text, const std::filesystem::path& 
         return 2;
     }
     for (const auto& s : steps) {
-        if (_runtime.platform().device().exitRequested()) break;
+        if (_runtime.platform().device().exitRequested() || _runtime.quitRequested()) break;
         if (s.verb == "wait") _runtime.advance(s.a);
         else if (s.verb == "touch") {
             _runtime.injectViewTouch(0, TouchPhase::Began, float(s.a), float(s.b));

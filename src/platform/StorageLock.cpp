@@ -6,15 +6,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/Files.h"
+
 namespace platform {
 
 StorageLock::StorageLock(const std::filesystem::path& storageDir) {
     const std::filesystem::path file = storageDir / FILE_NAME;
     // Readable by all, so a lock file left by another user (a run with sudo) can still be locked.
-    _fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (_fd < 0) _fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    std::string why;
+    _fd = files::openStorageFile(file, O_RDWR | O_CREAT, 0644, &why);
+    if (_fd < 0 && (errno == EACCES || errno == EROFS)) _fd = files::openStorageFile(file, O_RDONLY, 0, &why);
     if (_fd < 0) {
-        _reason = file.string() + ": " + std::strerror(errno);
+        _reason = file.string() + ": " + why;
         return;
     }
     while (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {

@@ -32,13 +32,15 @@ constexpr int kWaitMs = 15000; // bound of every wait; the conditions normally h
 // A child process with its stdin and stdout on pipes.
 class Child {
 public:
-    Child(std::vector<std::string> args, std::vector<std::string> env) {
+    // `withStderr`: its standard error comes on the same pipe as its output (the agent's log lines).
+    Child(std::vector<std::string> args, std::vector<std::string> env, bool withStderr = false) {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (withStderr) posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         std::vector<char*> argv, envp;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -136,9 +138,22 @@ struct ReminderAgentTest : ::testing::Test {
         ASSERT_EQ(server->readLine(), "ready");
     }
     std::vector<std::string> busEnv() const { return {"DBUS_SESSION_BUS_ADDRESS=" + address}; }
-    std::unique_ptr<Child> startAgent() {
+    std::unique_ptr<Child> startAgent(bool withLog = false) {
         return std::make_unique<Child>(
-            std::vector<std::string>{(bin / "tapdown-notify").string(), "--storage", storage.string()}, busEnv());
+            std::vector<std::string>{(bin / "tapdown-notify").string(), "--storage", storage.string()}, busEnv(),
+            withLog);
+    }
+    // Reads the agent's lines until one holds `text`; false when its output ends or the bound passes.
+    static bool waitForLine(Child& agent, const std::string& text) {
+        while (const auto line = agent.readLine())
+            if (line->find(text) != std::string::npos) return true;
+        return false;
+    }
+    // The next notification the server was sent, from its output (the agent's log lines skipped).
+    std::optional<nlohmann::json> nextShown() {
+        const auto line = server->readLine();
+        if (!line) return std::nullopt;
+        return nlohmann::json::parse(*line);
     }
     void writeSchedule(const std::vector<ScheduledNotification>& list) {
         ASSERT_TRUE(platform::NotificationSchedule::write(storage / platform::NotificationSchedule::FILE_NAME, list));
@@ -210,6 +225,58 @@ TEST_F(ReminderAgentTest, WithoutANotificationServiceTheAgentLogsOneLineAndStops
         fs::remove(storage / "reminder-agent.log");
         bus.reset();
     }
+}
+
+// The notification server goes away (restarted, or the session's one replaced) just before a
+// reminder falls due: the agent keeps it and shows it once the server is back on the bus.
+TEST_F(ReminderAgentTest, AReminderDueWhileTheServerIsAwayIsShownWhenItIsBack) {
+    startBus();
+    startServer();
+    const int64_t now = std::time(nullptr);
+    writeSchedule({reminder(112, now + 1, "regular"), reminder(22, now + 7 * 86400, "1 week")});
+    auto agent = startAgent(true);
+    ASSERT_TRUE(waitForLine(*agent, "notifications by stub"));
+    server.reset();
+    ASSERT_TRUE(waitForLine(*agent, "showing reminder failed"));
+    ASSERT_TRUE(waitForLine(*agent, "trying again in"));
+    startServer();
+    const auto shown = nextShown();
+    ASSERT_TRUE(shown) << "the reminder is shown once the server is back";
+    EXPECT_EQ((*shown)["body"], "Time for your push-ups!");
+    EXPECT_TRUE(waitForLine(*agent, "showed reminder 112"));
+}
+
+// A copy or a restore rewrites the schedule in place: truncated first, written again a moment
+// later. The agent keeps its last good schedule meanwhile and reads the new one when it is whole;
+// only a valid schedule without entries ends its work.
+TEST_F(ReminderAgentTest, AScheduleRewrittenInPlaceIsReadWhenWholeAndOnlyAnEmptyOneStopsTheAgent) {
+    startBus();
+    startServer();
+    const int64_t now = std::time(nullptr);
+    const auto file = storage / platform::NotificationSchedule::FILE_NAME;
+    writeSchedule({reminder(22, now + 7 * 86400, "1 week")});
+    auto agent = startAgent(true);
+    ASSERT_TRUE(waitForLine(*agent, "notifications by stub"));
+
+    std::ofstream(file, std::ios::trunc).flush(); // truncated in place, nothing written yet
+    ASSERT_TRUE(waitForLine(*agent, "cannot be read now; keeping the last one"));
+    {
+        // Written again in place, not renamed, with a reminder due now.
+        std::ofstream out(file, std::ios::trunc);
+        out << platform::NotificationSchedule::toJson(
+            {reminder(140, now, "regular"), reminder(22, now + 7 * 86400, "1 week")});
+    }
+    const auto shown = nextShown();
+    ASSERT_TRUE(shown) << "the agent still runs and read the new schedule";
+    EXPECT_EQ((*shown)["body"], "Time for your push-ups!");
+
+    // The user turned everything off: an explicit empty schedule, and the agent leaves (once the
+    // shown reminder is closed).
+    server->write("invoke " + std::to_string((*shown)["id"].get<int>()) + " default\n");
+    writeSchedule({});
+    EXPECT_EQ(agent->exitCode(), 0);
+    const auto log = platform::files::readText(storage / "reminder-agent.log").value_or("");
+    EXPECT_NE(log.find("nothing left to show; stopping"), std::string::npos) << log;
 }
 
 } // namespace

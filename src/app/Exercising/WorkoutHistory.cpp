@@ -1,10 +1,13 @@
 #include "Exercising/WorkoutHistory.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
+#include "Utils/TextKeys.h"
 #include "platform/Files.h"
 #include "platform/LocalCalendar.h"
 #include "platform/Log.h"
@@ -50,11 +53,12 @@ std::string WorkoutHistory::serialize(const std::vector<WorkoutRecord>& records)
 }
 
 const std::vector<WorkoutRecord>& WorkoutHistory::readHistory() {
-    // Without a file to agree with, the list in memory is the history of this run.
-    if (_file.empty() || (_readOnly && _readOnce)) return _records;
+    // Read once: from then on the list is ahead of (or equal to) the file, never behind it.
+    if (_file.empty() || _readOnce) return _records;
     _readOnce = true;
     _records.clear();
-    platform::files::ReadResult read = platform::files::readFile(_file, platform::files::HISTORY_READ_LIMIT);
+    platform::files::ReadResult read = platform::files::readFile(_file, platform::files::HISTORY_READ_LIMIT,
+                                                                     platform::files::Links::Refuse);
     if (read.status == platform::files::ReadStatus::Missing) return _records;
     if (!read.ok()) {
         // What cannot be read is left exactly as it is; this run keeps its history in memory.
@@ -160,10 +164,47 @@ void WorkoutHistory::registerWorkout(int workoutID, int pushups, std::optional<i
 }
 
 void WorkoutHistory::save() {
-    if (_file.empty() || _readOnly) return;
+    if (_file.empty()) return;
+    if (_readOnly) {
+        // Storage that takes no writes, or a file that must not be replaced: the change lives in
+        // memory for the run, and the user hears of it once.
+        if (!_unsaved) platform::debugLog("WorkoutHistory: the storage takes no writes; this change is kept in memory only");
+        _unsaved = true;
+        _saveError = EROFS;
+        return;
+    }
     platform::files::ensureDir(_file.parent_path());
-    if (!platform::files::writeAtomically(_file, serialize(_records)))
-        platform::debugLog("WorkoutHistory: could not save; the change is kept in memory for this run");
+    // The whole list, in order: a save after failed ones writes every change they missed.
+    if (platform::files::writeAtomically(_file, serialize(_records))) {
+        if (_unsaved) platform::debugLog("WorkoutHistory: saved the changes kept in memory");
+        _unsaved = false;
+        _saveError = 0;
+        _told = false;
+        return;
+    }
+    const int err = errno;
+    if (!_unsaved || err != _saveError)
+        platform::debugLog(std::string("WorkoutHistory: could not save (") + std::strerror(err) +
+                           "); the change is kept in memory and saved again at the next change of screen");
+    _unsaved = true;
+    _saveError = err;
+}
+
+void WorkoutHistory::retrySave() {
+    if (_unsaved && !_readOnly) save();
+}
+
+std::string WorkoutHistory::pendingNotice() const {
+    if (!_unsaved || _told) return {};
+    switch (_saveError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return TextKeys::WORKOUT_NOT_SAVED_DISK_FULL;
+    case EROFS:
+    case EACCES:
+    case EPERM: return TextKeys::WORKOUT_NOT_SAVED_READ_ONLY;
+    default: return TextKeys::WORKOUT_NOT_SAVED;
+    }
 }
 
 void WorkoutHistory::deleteFutureWorkouts() { std::erase_if(_records, [](const auto& r) { return !r.isDone(); }); }

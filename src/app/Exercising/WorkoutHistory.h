@@ -19,8 +19,10 @@ public:
     explicit WorkoutHistory(AppContext& context);
     static WorkoutHistory& getInst();
 
-    // Replaces the list by the file's content and returns it. A file that cannot be read is left
-    // untouched for the run: the history then lives in memory, and later calls keep that list.
+    // The list. The file is read once, when the history is made; from then on the list is the
+    // history and every registration writes it, so a showing of a screen reads nothing from disk and
+    // never reads an older file over a change that could not be saved. A file that cannot be read is
+    // left untouched for the run: the history then lives in memory.
     const std::vector<WorkoutRecord>& readHistory();
     const std::vector<WorkoutRecord>& records() const { return _records; }
     // `date` absent registers a planned workout. Rewrites the file. A planned workout never
@@ -28,6 +30,16 @@ public:
     void registerWorkout(int workoutID, int pushups, std::optional<int64_t> date);
     // Drops every planned record; the file is left as it is until the next registration.
     void deleteFutureWorkouts();
+
+    // A registration whose write failed (a full disk, storage that became read-only) stays in the
+    // list and is written, with everything after it, by the next successful save: the next
+    // registration or retrySave, which every change of screen calls.
+    bool hasUnsavedChanges() const { return _unsaved; }
+    void retrySave();
+    // The text key telling the user why their workout is not saved, while that was not said yet
+    // for this failure; empty otherwise. noticeShown marks it said.
+    std::string pendingNotice() const;
+    void noticeShown() { _told = true; }
     int getNewWorkoutID() const;
     // The record with that id nearest the end of the list.
     const WorkoutRecord* getWorkoutById(int id) const;
@@ -60,4 +72,7 @@ private:
     // Nothing is written: the storage is read-only, or the file could not be read this run.
     bool _readOnly = false;
     bool _readOnce = false;
+    bool _unsaved = false; // the list holds changes the file does not
+    int _saveError = 0;    // errno of the last failed save
+    bool _told = false;    // the user was told of this failure
 };

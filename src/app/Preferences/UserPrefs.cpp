@@ -49,6 +49,10 @@ void UserPrefs::setProperty(const std::string& property, const std::string& valu
     if (!_store.set(property, value)) platform::debugLog("UserPrefs: could not save " + property);
 }
 
+void UserPrefs::retrySave() {
+    (void)_store.retryFlush(); // a failure was logged by the write
+}
+
 int UserPrefs::getInt(const std::string& property) const { return toInt(getProperty(property)); }
 
 void UserPrefs::setInt(const std::string& property, long long value) {

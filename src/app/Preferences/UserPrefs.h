@@ -48,6 +48,8 @@ public:
 
     std::optional<std::string> getProperty(const std::string& property) const;
     void setProperty(const std::string& property, const std::string& value);
+    // Writes values whose earlier save failed (a full disk); nothing when all are saved.
+    void retrySave();
     // The stored text as a number cut to an integer; absent, empty or not a number reads as 0.
     int getInt(const std::string& property) const;
     void setInt(const std::string& property, long long value);

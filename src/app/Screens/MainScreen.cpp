@@ -165,8 +165,8 @@ void MainScreen::welcome() {
 }
 
 void MainScreen::initWorkouts() {
-    _workouts = WorkoutHistory::getInst().readHistory();
-    _workoutsPanel->init(_workouts);
+    _workouts = &WorkoutHistory::getInst().readHistory();
+    _workoutsPanel->init(*_workouts);
 }
 
 void MainScreen::handleWorkout() {
@@ -195,10 +195,10 @@ void MainScreen::handleFreestyle() {
     // The engine reads a record at the start of every workout but uses none of its values in freestyle.
     const int at = UserPrefs::getInst().getInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID);
     WorkoutRecord record(WorkoutRecord::DYNAMIC_FLAG, std::nullopt, 0);
-    if (at >= 0 && size_t(at) < _workouts.size())
-        record = _workouts[size_t(at)];
-    else if (!_workouts.empty())
-        record = _workouts.front();
+    if (at >= 0 && size_t(at) < _workouts->size())
+        record = (*_workouts)[size_t(at)];
+    else if (!_workouts->empty())
+        record = _workouts->front();
     auto& info = UserPrefsInfo::getInst();
     info.setCurrWorkout(record);
     info.setMode(WorkoutConsts::MODE_DYNAMIC);

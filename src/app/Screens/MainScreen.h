@@ -51,7 +51,7 @@ public:
     const std::shared_ptr<GUIButton>& btnFreestyle() const { return _btnFreestyle; }
     const std::shared_ptr<LocaleTextField>& txtNextWorkout() const { return _txtNextWorkout; }
     const std::shared_ptr<WorkoutsPanel>& workoutsPanel() const { return _workoutsPanel; }
-    const std::vector<WorkoutRecord>& workouts() const { return _workouts; }
+    const std::vector<WorkoutRecord>& workouts() const { return *_workouts; }
 
 private:
     static State& state();
@@ -66,7 +66,10 @@ private:
     std::shared_ptr<GUIButton> _btnFreestyle, _btnWorkout, _btnHistory, _btnSettings;
     std::shared_ptr<LocaleTextField> _txtNextWorkout;
     std::shared_ptr<WorkoutsPanel> _workoutsPanel;
-    std::vector<WorkoutRecord> _workouts;
+    // The history's own list, read once at start and kept current by its writes: a showing reads
+    // and copies nothing.
+    const std::vector<WorkoutRecord>* _workouts = &_noWorkouts;
+    std::vector<WorkoutRecord> _noWorkouts;
     bool _welcomed = false;
     std::function<void()> _morphsLoadedCB;
     // Counts the showings, so a preload started by an earlier one cannot report for this one.

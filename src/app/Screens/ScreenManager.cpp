@@ -1,6 +1,8 @@
 #include "Screens/ScreenManager.h"
 
 #include "AppContext.h"
+#include "Exercising/WorkoutHistory.h"
+#include "GUI/MsgBox.h"
 #include "Preferences/UserPrefs.h"
 #include "Utils/Analyticer.h"
 #include "engine/DisplayObjectContainer.h"
@@ -59,9 +61,27 @@ void ScreenManager::showScreen(const std::string& screenName, bool withoutHide) 
     s.currScreen = screen;
     s.currName = screenName;
     container->addChild(screen);
+    retryUnsaved();
     screen->animateIn();
     if (withoutHide && s.currScreen == screen && s.prevScreen) container->addChild(s.prevScreen);
+    tellUnsaved();
     Analyticer::getInst().trackScreen(screenName);
+}
+
+void ScreenManager::retryUnsaved() {
+    // Changes a full or read-only disk refused are written as soon as it takes them again.
+    UserPrefs::getInst().retrySave();
+    if (AppContext::current().hasInstance<WorkoutHistory>()) WorkoutHistory::getInst().retrySave();
+}
+
+void ScreenManager::tellUnsaved() {
+    if (!AppContext::current().hasInstance<WorkoutHistory>()) return;
+    auto& history = WorkoutHistory::getInst();
+    const std::string notice = history.pendingNotice();
+    // A question the screen asks has the box: the notice waits for the next change of screen.
+    if (notice.empty() || MsgBox::visible()) return;
+    history.noticeShown();
+    MsgBox::show(notice, {}, false);
 }
 
 std::shared_ptr<Screen> ScreenManager::currScreen() { return state().currScreen; }

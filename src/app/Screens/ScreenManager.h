@@ -49,4 +49,7 @@ public:
 
 private:
     static State& state();
+    static void retryUnsaved();
+    // Once per failed save, the message box says the workout is not saved and why.
+    static void tellUnsaved();
 };

@@ -201,6 +201,12 @@ LocaleManager::Table LocaleManager::parse(std::string_view raw, bool useLinebrea
         if (eq == std::string_view::npos) continue;
         const std::string_view after = line.substr(eq + 1);
         const std::string_view raw = after.substr(0, after.find('='));
+        if (raw.size() > MAX_VALUE_BYTES) {
+            platform::debugLog("locale file: the value of " + platform::excerpt(trim(line.substr(0, eq)), 80) + " is " +
+                               std::to_string(raw.size()) + " bytes, over the " + std::to_string(MAX_VALUE_BYTES) +
+                               " a text may have; it is taken as damaged and the English text is used");
+            continue;
+        }
         std::string value;
         value.reserve(raw.size());
         for (size_t i = 0; i < raw.size(); ++i) {

@@ -71,6 +71,11 @@ public:
     // Null when that bundle of that locale is not loaded.
     const Table* bundle(const std::string& locale, const std::string& bundleName) const;
 
+    // The longest value a locale file may hold; the longest real one is a few hundred bytes. A longer
+    // one is damage (it would be laid out and drawn whole on every showing): it is left out, so the
+    // locale chain's English text is shown instead.
+    static constexpr size_t MAX_VALUE_BYTES = 4096;
+
     // The entries of a locale file's text (any bytes: invalid UTF-8 becomes U+FFFD).
     static Table parse(std::string_view text, bool useLinebreak);
     // "{i}" becomes the text of parameter i, for every i the parameters have.

@@ -300,3 +300,62 @@ TEST_F(WorkoutHistoryTest, AWorkoutLateOnTheDayBeforeTheTwoWeeksIsOutsideThemAft
     EXPECT_EQ(h.getLast2WeeksWorkoutsNum(), 1);
     EXPECT_EQ(h.getLast30DaysWorkoutsNum(), 2);
 }
+
+namespace {
+// Makes every durable write fail with `err` while it lives (0: none fail).
+class DiskFault {
+public:
+    explicit DiskFault(int err) : _err(err) {
+        _previous = platform::files::setWriteFault([this](const fs::path&) { return _err; });
+    }
+    ~DiskFault() { platform::files::setWriteFault(_previous); }
+    void set(int err) { _err = err; }
+
+private:
+    int _err;
+    platform::files::WriteFault _previous;
+};
+} // namespace
+
+TEST_F(WorkoutHistoryTest, AFailedSaveKeepsEveryChangeAndTheNextGoodSaveWritesThemAllInOrder) {
+    writeFile("0%0%9\n1%0%8\n");
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    DiskFault disk(ENOSPC);
+    h.registerWorkout(0, 7, 1767100000000);
+    h.registerWorkout(WorkoutRecord::DYNAMIC_FLAG, 12, 1767100100000);
+    h.retrySave();
+    EXPECT_TRUE(h.hasUnsavedChanges());
+    EXPECT_EQ(readFile(), "0%0%9\n1%0%8\n") << "the old file stays whole";
+    // A showing reads nothing over the changes in memory.
+    EXPECT_EQ(h.readHistory().size(), 3u);
+    EXPECT_EQ(h.getWorkoutsSum(), 2);
+    disk.set(0);
+    h.retrySave();
+    EXPECT_FALSE(h.hasUnsavedChanges());
+    EXPECT_EQ(readFile(), "0%1767100000000%7\n-1%1767100100000%12\n1%0%8\n");
+}
+
+TEST_F(WorkoutHistoryTest, TheUserIsToldOnceWhyAWorkoutIsNotSaved) {
+    const struct {
+        int err;
+        const char* key;
+    } cases[] = {{ENOSPC, "WORKOUT_NOT_SAVED_DISK_FULL"}, {EDQUOT, "WORKOUT_NOT_SAVED_DISK_FULL"},
+                 {EROFS, "WORKOUT_NOT_SAVED_READ_ONLY"}, {EACCES, "WORKOUT_NOT_SAVED_READ_ONLY"},
+                 {EIO, "WORKOUT_NOT_SAVED"}};
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    EXPECT_EQ(h.pendingNotice(), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        {
+            DiskFault disk(c.err);
+            h.registerWorkout(WorkoutRecord::DYNAMIC_FLAG, 5, 1767100000000);
+            EXPECT_EQ(h.pendingNotice(), c.key);
+            h.noticeShown();
+            h.retrySave();
+            EXPECT_EQ(h.pendingNotice(), "") << "said once";
+        }
+        h.retrySave();
+        EXPECT_FALSE(h.hasUnsavedChanges());
+        EXPECT_EQ(h.pendingNotice(), "");
+    }
+}

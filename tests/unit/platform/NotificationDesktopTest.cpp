@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "ReminderAgent.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/NotificationDesktop.h"
 #include "platform/NotificationSchedule.h"
 #include "platform/TimerQueue.h"
@@ -78,6 +80,40 @@ TEST_F(NotificationDesktopTest, ExecArgumentsAreQuotedForDesktopEntries) {
         EXPECT_EQ(NotificationDesktop::quoteExecArg(c.arg), c.quoted) << c.arg;
 }
 
+// Exec has no escape for a line break or a control byte: such a login entry is refused with a log
+// line, an entry already there is left as it is, and the agent still starts for this run.
+TEST_F(NotificationDesktopTest, AStoragePathExecCannotCarryGetsNoLoginEntryButItsAgent) {
+    const struct {
+        const char* arg;
+        bool fits;
+    } cases[] = {{"/home/a b/x", true}, {"/home/ümlaut/x", true},  {"/tmp/a\nb", false},
+                 {"/tmp/a\rb", false},  {"/tmp/tab\there", false}, {"/tmp/\x7f", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NotificationDesktop::fitsExecLine(c.arg), c.fits) << excerpt(c.arg);
+
+    const fs::path storage = dir.path() / "line\nbreak";
+    fs::create_directories(storage);
+    fs::create_directories(dir.path() / "autostart");
+    const fs::path started = dir.path() / "agent-started";
+    const fs::path agent = dir.path() / "agent";
+    files::writeWhole(agent, "#!/bin/sh\necho \"$@\" > '" + started.string() + "'\n");
+    fs::permissions(agent, fs::perms::owner_all);
+    auto o = options();
+    o.storageDir = storage;
+    o.agentProgram = agent;
+    o.agentArgs = {"--storage", storage.string()};
+    const std::string earlier = "[Desktop Entry]\nExec=\"/usr/bin/tapdown-notify\"\n";
+    files::writeWhole(dir.path() / "autostart" / "tapdown-reminders.desktop", earlier);
+    NotificationDesktop service(timers, o);
+    LogCapture log;
+    service.schedule(note(22, 3000, "1 week"));
+    service.commit();
+    EXPECT_TRUE(log.contains("a login entry cannot carry"));
+    EXPECT_EQ(files::readText(service.autostartFile()), earlier);
+    EXPECT_TRUE(fs::exists(started)) << "the agent starts for this run";
+    EXPECT_TRUE(NotificationSchedule::read(service.scheduleFile()));
+}
+
 TEST_F(NotificationDesktopTest, TheLaunchExtraReachesTheHandlerOnTheNextFrameOnce) {
     auto o = options();
     o.launchExtra = "2 weeks";
@@ -95,32 +131,75 @@ TEST_F(NotificationDesktopTest, TheLaunchExtraReachesTheHandlerOnTheNextFrameOnc
 TEST(ReminderAgentDueTest, DueRemindersAreShownOnceAndLateOnesDropped) {
     const int64_t now = 1'000'000;
     const std::vector<ScheduledNotification> schedule = {note(22, now - 3601), note(112, now - 3600),
-                                                         note(113, now - 10), note(114, now), note(115, now + 1)};
+                                                         note(113, now - 10),  note(114, now),
+                                                         note(115, now + 1),   note(116, now + 50)};
+    using Marks = std::set<ReminderAgent::Mark>;
     const struct {
         const char* name;
-        int64_t deliveredUpTo;
-        std::vector<int> show, dropped;
-        int64_t upTo;
-        int64_t wake; // the timer's next alarm once these are shown
+        Marks shown;
+        std::vector<int> show, late;
+        int64_t next;
     } cases[] = {
-        {"first look", 0, {112, 113, 114}, {22}, now, now + 1},
-        {"after an earlier look", now - 10, {114}, {}, now, now + 1},
-        {"everything shown", now, {}, {}, now, now + 1},
+        {"first look", {}, {112, 113, 114}, {22}, now + 1},
+        {"after an earlier look", {{112, now - 3600}, {113, now - 10}}, {114}, {22}, now + 1},
+        {"everything due shown", {{112, now - 3600}, {113, now - 10}, {114, now}}, {}, {22}, now + 1},
+        // Shown while the clock ran ahead: only those entries are marked; the next one still arms.
+        {"shown ahead, clock set back", {{115, now + 1}}, {112, 113, 114}, {22}, now + 50},
+        // A mark of another schedule's entry (same id, other time) hides nothing.
+        {"a mark of another time", {{113, now - 500}, {114, now + 9999}}, {112, 113, 114}, {22}, now + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto due = ReminderAgent::dueAt(schedule, c.deliveredUpTo, now);
-        std::vector<int> show, dropped;
+        const auto due = ReminderAgent::dueAt(schedule, c.shown, now);
+        std::vector<int> show, late;
         for (const auto& n : due.show)
             show.push_back(n.id);
-        for (const auto& n : due.dropped)
-            dropped.push_back(n.id);
+        for (const auto& n : due.late)
+            late.push_back(n.id);
         EXPECT_EQ(show, c.show);
-        EXPECT_EQ(dropped, c.dropped);
-        EXPECT_EQ(due.deliveredUpTo, c.upTo);
-        EXPECT_EQ(ReminderAgent::nextWakeAt(schedule, due.deliveredUpTo), c.wake);
+        EXPECT_EQ(late, c.late);
+        EXPECT_EQ(due.next, c.next);
     }
-    EXPECT_EQ(ReminderAgent::nextWakeAt(schedule, now + 1), 0) << "nothing left: the timer is disarmed";
+    Marks all;
+    for (const auto& n : schedule)
+        all.insert({n.id, n.fireTime});
+    EXPECT_EQ(ReminderAgent::dueAt(schedule, all, now + 60).next, 0) << "nothing left: the timer is disarmed";
+}
+
+// The clock was days ahead when reminders were shown, then set right: every reminder that falls due
+// by the right clock and was not shown is shown, and none is shown twice.
+TEST(ReminderAgentDueTest, AClockSetBackSuppressesNoReminderThatWasNotShown) {
+    VirtualClock clock;
+    const int64_t real = clock.epochMillis() / 1000;
+    const int64_t day = 86400;
+    std::vector<ScheduledNotification> schedule;
+    for (int d = 1; d <= 5; ++d)
+        schedule.push_back(note(111 + d, real + d * day));
+    std::set<ReminderAgent::Mark> shown;
+    const auto look = [&] {
+        std::vector<int> ids;
+        for (const auto& n : ReminderAgent::dueAt(schedule, shown, clock.epochMillis() / 1000).show) {
+            ids.push_back(n.id);
+            shown.insert({n.id, n.fireTime});
+        }
+        return ids;
+    };
+    clock.setEpochMillis((real + 3 * day + 60) * 1000); // three days ahead: day 3's is due, 1 and 2 too late
+    EXPECT_EQ(look(), std::vector<int>{114});
+    clock.setEpochMillis((real + day + 30) * 1000); // set right, day 1's falls due
+    EXPECT_EQ(look(), std::vector<int>{112});
+    clock.setEpochMillis((real + 2 * day) * 1000);
+    EXPECT_EQ(look(), std::vector<int>{113});
+    clock.setEpochMillis((real + 3 * day) * 1000); // shown already while the clock ran ahead
+    EXPECT_EQ(look(), std::vector<int>{});
+    clock.setEpochMillis((real + 4 * day + 1) * 1000);
+    EXPECT_EQ(look(), std::vector<int>{115});
+}
+
+TEST(ReminderAgentDueTest, ARebuiltScheduleKeepsOnlyTheMarksOfItsOwnEntries) {
+    const std::set<ReminderAgent::Mark> marks = {{112, 1000}, {113, 2000}, {22, 5000}};
+    const std::vector<ScheduledNotification> rebuilt = {note(112, 1000), note(113, 2600), note(22, 9000)};
+    EXPECT_EQ(ReminderAgent::keptMarks(marks, rebuilt), (std::set<ReminderAgent::Mark>{{112, 1000}}));
 }
 
 TEST(ReminderAgentDueTest, OnlyTheFiveKnownExtrasStartTheApp) {
