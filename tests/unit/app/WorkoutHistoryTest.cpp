@@ -183,13 +183,13 @@ TEST_F(WorkoutHistoryTest, DamagedLinesAreLoggedAndTheOriginalIsKeptBeforeTheRew
             if (name.starts_with("WorkoutHistory.his.damaged")) out.insert(content);
         return out;
     };
-    h.readHistory(); // the same damage is kept once
     EXPECT_EQ(kept(), std::multiset<std::string>{original});
 
-    // Another damage in the same millisecond keeps its own copy beside the first.
+    // Another damage in the same millisecond (read by a new history, as the next run would) keeps
+    // its own copy beside the first.
     const std::string second = "0%100%9\n2%0%9\n3%%\n";
     writeFile(second);
-    h.readHistory();
+    { WorkoutHistory again(context); }
     EXPECT_EQ(kept(), (std::multiset<std::string>{original, second}));
 
     h.registerWorkout(2, 9, 500);
