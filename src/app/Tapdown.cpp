@@ -263,7 +263,6 @@ void Tapdown::render(SDL_Renderer*) {
 }
 
 void Tapdown::presented() {
-    if (_renderer) _renderer->presented();
     // Logged once the first screen is on the screen, as a trivial program's first present is timed.
     if (_drewStarted && !_firstScreenLogged) {
         _firstScreenLogged = true;

@@ -53,8 +53,6 @@ public:
     // The same for any root, with a clear colour (alpha 0..1).
     void renderFrame(DisplayObject& root, uint32_t clearRgb, float clearAlpha = 1.0f);
     void present();
-    // For a caller that presents the SDL renderer itself: the frame has gone out.
-    void presented();
     const RenderStats& lastFrame() const { return _lastFrame; }
 
     // `object` in its own coordinates (its position, scale and rotation left out; its alpha kept) on a
