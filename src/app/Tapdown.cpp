@@ -22,6 +22,7 @@
 #include "engine/Stage.h"
 #include "engine/Texture.h"
 #include "engine/TouchProcessor.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
@@ -140,7 +141,7 @@ void Tapdown::start(platform::Runtime& runtime) {
 }
 
 void Tapdown::loadSplash(const std::filesystem::path& file) {
-    engine::ImageFile::init();
+    platform::ImageCodec::init();
     auto& s = shared();
     *s.splashWanted = true;
     struct Decoded {
@@ -167,7 +168,7 @@ void Tapdown::loadSplash(const std::filesystem::path& file) {
     // The texture is made at the next hand-over, after the start-up work that finished with the
     // picture: when that work ends start-up, no splash texture is made only to be dropped unseen.
     platform::TaskQueue* tasks = &_runtime->platform().tasks();
-    tasks->post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
+    tasks->post([decoded, file] { decoded->rgba = platform::ImageCodec::decodeFile(file, decoded->error); },
                 [tasks, show] { tasks->postToMain(show); });
 }
 

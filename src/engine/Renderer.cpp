@@ -1,7 +1,6 @@
 #include "engine/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +11,7 @@
 #include "engine/DisplayObject.h"
 #include "engine/GpuTexture.h"
 #include "engine/Stage.h"
-#include "platform/Files.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -561,41 +560,14 @@ std::vector<uint8_t> Renderer::drawOffscreen(DisplayObject& object, int width, i
     return pixels;
 }
 
-// An SDL stream that appends everything written to `out`.
-static SDL_RWops* memoryWriter(std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
-    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-        const auto size = Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-        return offset == 0 && whence != RW_SEEK_SET ? size : -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
-}
-
 bool Renderer::writePng(const std::vector<uint8_t>& rgba, int width, int height, const std::filesystem::path& path) {
     if (rgba.size() < size_t(width) * size_t(height) * 4 || width <= 0 || height <= 0) return false;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const platform::SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
-                                                                    32, width * 4, SDL_PIXELFORMAT_RGBA32));
-    // Encoded in memory, then written with every write checked: SDL's file writer does not report
-    // a full disk.
-    std::string png;
-    const bool encoded = s && IMG_SavePNG_RW(s.get(), memoryWriter(png), 1) == 0;
-    if (!encoded) platform::debugLog("Renderer: cannot encode " + path.string() + ": " + IMG_GetError());
-    return encoded && platform::files::writeWhole(path, png);
+    std::string error;
+    if (platform::ImageCodec::savePng(rgba.data(), width, height, path, error)) return true;
+    platform::debugLog("Renderer: cannot save " + path.string() + ": " + error);
+    return false;
 }
 
 bool Renderer::saveStagePng(Stage& stage, const std::filesystem::path& path) {

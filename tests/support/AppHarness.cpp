@@ -22,7 +22,7 @@ AppHarness::AppHarness(Options options)
     device->lang = _options.language;
     _device = device.get();
     _test.platform().setDevice(std::move(device));
-    if (_options.camera) _test.platform().setCamera(_options.camera(_test.platform().clock()));
+    if (_options.camera) _test.platform().setCamera(_options.camera(_test.platform()));
     _context = std::make_unique<AppContext>(_test.platform());
     platform::RuntimeOptions ro;
     ro.headless = true;
