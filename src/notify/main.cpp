@@ -2,50 +2,54 @@
 // and by the app whenever it writes a schedule; one agent per storage folder.
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
 #include "ReminderAgent.h"
+#include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/StorageLock.h"
 
 namespace {
 
 constexpr const char* USAGE = "Usage: tapdown-notify [--storage DIR] [--background]\n"
                               "Shows Tapdown's workout reminders when they fall due and opens the app from them.\n";
 
-std::filesystem::path defaultStorage() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return std::filesystem::path(data) / "tapdown";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local/share/tapdown";
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path storage;
-    bool background = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--storage" && i + 1 < argc)
-            storage = argv[++i];
-        else if (a == "--background")
-            background = true;
-        else if (a == "--help") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "tapdown-notify: unknown option %s\n%s", a.c_str(), USAGE);
-            return 2;
-        }
+    bool background = false, help = false;
+    const std::string refused = platform::parseOptions(
+        std::vector<std::string>(argv + 1, argv + argc),
+        {{"storage", 0, true,
+          [&](const std::string& v) {
+              storage = v;
+              return std::string();
+          }},
+         {"background", 0, false,
+          [&](const std::string&) {
+              background = true;
+              return std::string();
+          }},
+         {"help", 'h', false, [&](const std::string&) {
+              help = true;
+              return std::string();
+          }}});
+    if (!refused.empty()) {
+        std::fprintf(stderr, "tapdown-notify: %s\n%s", refused.c_str(), USAGE);
+        return 2;
     }
-    if (storage.empty()) storage = defaultStorage();
+    if (help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    const std::filesystem::path defaultStorage = platform::Paths::defaultStorageDir();
+    if (storage.empty()) storage = defaultStorage;
     std::error_code ec;
     storage = std::filesystem::absolute(storage, ec);
     if (storage.empty() || !platform::files::ensureDir(storage)) {
@@ -61,9 +65,11 @@ int main(int argc, char** argv) {
     }
     platform::setLogFile(storage / "reminder-agent.log");
 
-    const int lock = open((storage / "reminder-agent.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        platform::debugLog("reminder agent: another agent runs for " + storage.string());
+    const platform::StorageLock lock(storage, platform::StorageLock::AGENT_FILE_NAME);
+    if (lock.state() != platform::StorageLock::State::Held) {
+        platform::debugLog(lock.state() == platform::StorageLock::State::Busy
+                               ? "reminder agent: another agent runs for " + storage.string()
+                               : "reminder agent: no lock (" + lock.reason() + ")");
         return 0;
     }
 
@@ -74,7 +80,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> appArgs;
-    if (argc > 1 && storage != std::filesystem::absolute(defaultStorage(), ec))
+    if (argc > 1 && storage != std::filesystem::absolute(defaultStorage, ec))
         appArgs = {"--storage", storage.string()};
     ReminderAgent agent(storage, self.parent_path() / "tapdown", appArgs);
     return agent.run();

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-StorageLock::StorageLock(const std::filesystem::path& storageDir) {
-    const std::filesystem::path file = storageDir / FILE_NAME;
+StorageLock::StorageLock(const std::filesystem::path& storageDir, const char* fileName) {
+    const std::filesystem::path file = storageDir / fileName;
     // Readable by all, so a lock file left by another user (a run with sudo) can still be locked.
     _fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (_fd < 0) _fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);

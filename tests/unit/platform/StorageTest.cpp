@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +108,35 @@ TEST(PathsTest, StorageFoldersAreOpenedReadOnlyOrNotAtAll) {
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(log.contains("is read-only"));
     ::chmod(locked.c_str(), 0755);
+}
+
+// The XDG rules: a relative XDG_DATA_HOME is ignored (the agent resolves its folder the same way).
+TEST(PathsTest, TheDefaultStorageFollowsTheXdgRules) {
+    const auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto xdg = keep("XDG_DATA_HOME"), home = keep("HOME");
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path storage;
+    };
+    const Case cases[] = {
+        {"/data", "/home/u", "/data/tapdown"},
+        {"data", "/home/u", "/home/u/.local/share/tapdown"},
+        {"./data", "/home/u", "/home/u/.local/share/tapdown"},
+        {"", "/home/u", "/home/u/.local/share/tapdown"},
+        {nullptr, "/home/u", "/home/u/.local/share/tapdown"},
+        {"rel", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(Paths::defaultStorageDir(), c.storage) << (c.xdg ? c.xdg : "(unset)");
+    }
+    xdg ? ::setenv("XDG_DATA_HOME", xdg->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    home ? ::setenv("HOME", home->c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST(PathsTest, MissingPackagePartsAreNamed) {
