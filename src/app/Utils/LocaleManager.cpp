@@ -1,8 +1,13 @@
 #include "Utils/LocaleManager.h"
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -143,20 +148,23 @@ std::optional<LocaleManager::CountText> LocaleManager::getCountString(const std:
 }
 
 std::string_view LocaleManager::pluralCategory(std::string_view locale, long long count) {
+    // ICU's CLDR rules, made once per language (they are the same for each of its regions here).
+    static thread_local std::map<std::string, std::unique_ptr<icu::PluralRules>, std::less<>> rules;
     const std::string_view language = locale.substr(0, locale.find_first_of("_-"));
-    // Whole numbers only, so the rules' fraction conditions never apply.
-    const unsigned long long i = count < 0 ? 0ULL - static_cast<unsigned long long>(count) : count;
-    const auto mod10 = i % 10, mod100 = i % 100;
-    const bool twoToFour = mod10 >= 2 && mod10 <= 4 && !(mod100 >= 12 && mod100 <= 14);
-    // Romance languages use "many" for whole millions ("1 million de jours").
-    const bool millions = i != 0 && i % 1000000 == 0;
-    if (language == "en" || language == "de" || language == "tr") return i == 1 ? "one" : "other";
-    if (language == "it" || language == "es") return i == 1 ? "one" : millions ? "many" : "other";
-    if (language == "fr" || language == "pt") return i <= 1 ? "one" : millions ? "many" : "other";
-    if (language == "he") return i == 1 ? "one" : i == 2 ? "two" : "other";
-    if (language == "cs") return i == 1 ? "one" : i >= 2 && i <= 4 ? "few" : "other";
-    if (language == "pl") return i == 1 ? "one" : twoToFour ? "few" : "many";
-    if (language == "ru") return mod10 == 1 && mod100 != 11 ? "one" : twoToFour ? "few" : "many";
+    auto it = rules.find(language);
+    if (it == rules.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::PluralRules> made(
+            icu::PluralRules::forLocale(icu::Locale(std::string(language).c_str()), status));
+        if (U_FAILURE(status)) made.reset();
+        it = rules.emplace(std::string(language), std::move(made)).first;
+    }
+    if (!it->second) return "other";
+    std::string category;
+    // Whole numbers only, so the rules' fraction conditions never apply; the sign does not count.
+    it->second->select(double(count)).toUTF8String(category);
+    for (const std::string_view known : {"zero", "one", "two", "few", "many"})
+        if (category == known) return known;
     return "other";
 }
 
