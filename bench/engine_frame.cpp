@@ -213,7 +213,7 @@ struct Target {
             SDL_Renderer* sdl = t->window ? SDL_CreateRenderer(t->window, -1, flags) : nullptr;
             SDL_RendererInfo info{};
             if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) t->name += std::string(" (") + info.name + ")";
-            if (sdl) t->renderer = std::make_unique<Renderer>(sdl, true);
+            if (sdl) t->renderer = std::make_unique<Renderer>(platform::RendererPtr(sdl));
         }
         return t->renderer ? std::move(t) : nullptr;
     }

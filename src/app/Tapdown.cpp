@@ -205,7 +205,7 @@ void Tapdown::resize(int width, int height) {
 
 void Tapdown::rendererReady(SDL_Renderer* renderer) {
     if (_renderer || !renderer) return;
-    _renderer = std::make_unique<engine::Renderer>(renderer, false);
+    _renderer = std::make_unique<engine::Renderer>(renderer);
     shared().renderer = _renderer.get();
     AssetHandler::getInst().manager().setRenderer(renderer);
 }

@@ -73,7 +73,11 @@ Vertex mix(const Vertex& a, const Vertex& b, float t) {
 }
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, bool takeOwnership) : _sdl(sdl), _owns(takeOwnership) {
+Renderer::Renderer(platform::RendererPtr sdl) : Renderer(sdl.get()) {
+    _owned = std::move(sdl);
+}
+
+Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl) {
     SDL_RendererInfo info{};
     if (_sdl && SDL_GetRendererInfo(_sdl, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _vertices.reserve(4 * 256);
@@ -98,7 +102,7 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
         platform::debugLog(std::string("Renderer: no software renderer: ") + SDL_GetError());
         return nullptr;
     }
-    auto r = std::make_unique<Renderer>(target.renderer.get(), false);
+    auto r = std::make_unique<Renderer>(target.renderer.get());
     r->_surface = target.surface.get();
     r->_software = true;
     r->_target = std::move(target);
@@ -107,9 +111,8 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
 
 Renderer::~Renderer() {
     if (_sdl) SDL_DelEventWatch(&Renderer::watchOutput, this);
-    if (!_sdl || (!_owns && !_target.renderer)) return;
-    GpuTexture::releaseAllOn(_sdl);
-    if (_owns) SDL_DestroyRenderer(_sdl);
+    // A renderer that goes with this object takes its textures' SDL copies with it.
+    if (_owned || _target.renderer) GpuTexture::releaseAllOn(_sdl);
 }
 
 void Renderer::outputSize(int& width, int& height) const {

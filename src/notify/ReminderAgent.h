@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <set>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@
 typedef struct _GMainLoop GMainLoop;
 typedef struct _GFileMonitor GFileMonitor;
 typedef struct _NotifyNotification NotifyNotification;
+
+// Owners of the agent's GLib handles.
+struct GObjectUnref {
+    void operator()(void* object) const;
+};
+struct GMainLoopUnref {
+    void operator()(GMainLoop* loop) const;
+};
 
 // The reminder agent: sleeps until the next reminder of the schedule in private storage falls due,
 // shows it through the session's notification service, and starts the app when the user takes the
@@ -59,9 +68,9 @@ private:
     std::vector<std::string> _appArgs;
     std::vector<platform::ScheduledNotification> _schedule;
     int64_t _deliveredUpTo = 0;
-    std::set<NotifyNotification*> _shown;
-    GMainLoop* _loop = nullptr;
-    GFileMonitor* _monitor = nullptr;
+    std::map<NotifyNotification*, std::unique_ptr<NotifyNotification, GObjectUnref>> _shown;
+    std::unique_ptr<GMainLoop, GMainLoopUnref> _loop;
+    std::unique_ptr<GFileMonitor, GObjectUnref> _monitor;
     int _timerFd = -1;
     bool _stopping = false;
 };

@@ -61,8 +61,7 @@ void AppHarness::back() { _runtime->injectKey(platform::KEY_BACK); }
 void AppHarness::key(int keyCode) { _runtime->injectKey(keyCode); }
 void AppHarness::resize(int width, int height) { _runtime->resizeStage(width, height); }
 bool AppHarness::screenshot(const std::filesystem::path& file) {
-    if (file.has_parent_path()) platform::files::ensureDir(file.parent_path());
-    return _runtime->screenshot(file);
+    return (!file.has_parent_path() || platform::files::ensureDir(file.parent_path())) && _runtime->screenshot(file);
 }
 
 static bool shown(const engine::DisplayObject& o) {

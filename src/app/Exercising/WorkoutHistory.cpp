@@ -161,8 +161,8 @@ void WorkoutHistory::registerWorkout(int workoutID, int pushups, std::optional<i
 
 void WorkoutHistory::save() {
     if (_file.empty() || _readOnly) return;
-    platform::files::ensureDir(_file.parent_path());
-    if (!platform::files::writeAtomically(_file, serialize(_records)))
+    if (!platform::files::ensureDir(_file.parent_path()) ||
+        !platform::files::writeAtomically(_file, serialize(_records)))
         platform::debugLog("WorkoutHistory: could not save; the change is kept in memory for this run");
 }
 

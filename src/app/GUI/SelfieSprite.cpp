@@ -8,7 +8,6 @@
 #include "GUI/SelfieGallery.h"
 #include "GUI/SpecialTextField.h"
 #include "Sharing/ExportHandler.h"
-#include "Tapdown.h"
 #include "Utils/Analyticer.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Standards.h"
@@ -25,7 +24,7 @@ std::string caption(int pushups) {
 }
 } // namespace
 
-SelfieSprite::SelfieSprite() {
+SelfieSprite::SelfieSprite(RendererSource renderer) : _renderer(std::move(renderer)) {
     setName("sprSelfie");
     if (auto texture = PictureCache::get(BG)) {
         _bgWidth = texture->width();
@@ -123,7 +122,7 @@ platform::SharePicture SelfieSprite::finalBitmapData() const {
 
     const engine::Rect bounds = card->getBounds(card.get());
     const int w = int(std::ceil(bounds.x + bounds.width)), h = int(std::ceil(bounds.y + bounds.height));
-    engine::Renderer* renderer = Tapdown::currentRenderer();
+    engine::Renderer* renderer = _renderer ? _renderer() : nullptr;
     std::unique_ptr<engine::Renderer> own;
     if (!renderer) {
         own = engine::Renderer::createSoftware(w, h);
