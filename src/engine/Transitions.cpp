@@ -13,8 +13,6 @@ namespace {
 constexpr float kBack = 1.70158f;
 constexpr float kElasticPeriod = 0.3f;
 
-// The curves run in every frame of a tween, so they sit with the rest of the frame path.
-
 float linear(float p) {
     return p;
 }
