@@ -292,8 +292,8 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     constexpr double kBudgetUs = 500;
     state.counters["engineMedianUs"] = median(engineUs);
     state.counters["budgetUs"] = kBudgetUs;
-    // On "software" the figure includes the fill (SDL rasterises as each command comes).
-    state.counters["withinBudget"] = median(engineUs) <= kBudgetUs;
+    // Not on "software": its figure includes the fill (SDL rasterises as each command comes).
+    if (kind != "software") state.counters["withinBudget"] = median(engineUs) <= kBudgetUs;
     state.counters["minimalMedianUs"] = median(minimalUs);
     state.counters["advanceUs"] = median(advanceUs);
     state.counters["drawUs"] = median(drawUs);
