@@ -76,7 +76,7 @@ struct Output {
         SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         SDL_RendererInfo info{};
         if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) name = info.name;
-        if (sdl) renderer = std::make_unique<Renderer>(sdl, true);
+        if (sdl) renderer = std::make_unique<Renderer>(platform::RendererPtr(sdl));
     }
     ~Output() {
         renderer.reset();

@@ -83,7 +83,7 @@ void BM_PreviewFrame_gpu(benchmark::State& state) {
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!sdl) return state.SkipWithError("no accelerated renderer");
     {
-        engine::Renderer renderer(sdl, false);
+        engine::Renderer renderer(sdl);
         previewFrame(state, sdl, renderer);
         SDL_RenderFlush(sdl);
     }

@@ -1,5 +1,8 @@
 // CPU time of one frame (advance + draw submission) of a scene shaped like the workout screen at
-// 1920x1080, against a hand-written minimal SDL loop that animates and submits the same quads.
+// 1920x1080. The budget: at most 0.5 ms of CPU a frame on the software renderer, excluding the
+// rasteriser's own fill, i.e. the "swqueue" target's engineMedianUs <= budgetUs (withinBudget 1).
+// A hand-written minimal SDL loop that animates and submits the same quads runs beside it as a
+// yardstick (ratio, drawRatio), for reading the figures, not as the target.
 //
 // Targets: "software" is the headless renderer (SDL_CreateSoftwareRenderer; SDL runs every command as
 // it is submitted, so its figures include rasterising); "swqueue" is the software renderer of a hidden
@@ -210,7 +213,7 @@ struct Target {
             SDL_Renderer* sdl = t->window ? SDL_CreateRenderer(t->window, -1, flags) : nullptr;
             SDL_RendererInfo info{};
             if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) t->name += std::string(" (") + info.name + ")";
-            if (sdl) t->renderer = std::make_unique<Renderer>(sdl, true);
+            if (sdl) t->renderer = std::make_unique<Renderer>(platform::RendererPtr(sdl));
         }
         return t->renderer ? std::move(t) : nullptr;
     }
@@ -286,7 +289,11 @@ void frame(benchmark::State& state, const std::string& kind, int presentEvery, b
     for (size_t i = 0; i < rec.items.size(); ++i)
         runs +=
             i == 0 || rec.items[i].texture != rec.items[i - 1].texture || rec.items[i].clip != rec.items[i - 1].clip;
+    constexpr double kBudgetUs = 500;
     state.counters["engineMedianUs"] = median(engineUs);
+    state.counters["budgetUs"] = kBudgetUs;
+    // Not on "software": its figure includes the fill (SDL rasterises as each command comes).
+    if (kind != "software") state.counters["withinBudget"] = median(engineUs) <= kBudgetUs;
     state.counters["minimalMedianUs"] = median(minimalUs);
     state.counters["advanceUs"] = median(advanceUs);
     state.counters["drawUs"] = median(drawUs);

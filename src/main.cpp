@@ -90,7 +90,7 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
         p->setNetwork(std::make_unique<platform::NetworkMonitorGio>());
     }
     p->setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p->clock(), o.analyticsLog));
-    p->setCamera(platform::Camera::fromOptions(o, p->clock(), o.headless));
+    p->setCamera(platform::Camera::fromOptions(o, p->clock(), p->tasks(), o.headless));
     platform::NotificationDesktop::Options n;
     n.storageDir = paths.storageDir;
     n.installDir = paths.installDir;

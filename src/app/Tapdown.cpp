@@ -26,6 +26,7 @@
 #include "engine/Stage.h"
 #include "engine/Texture.h"
 #include "engine/TouchProcessor.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Runtime.h"
@@ -144,7 +145,7 @@ void Tapdown::start(platform::Runtime& runtime) {
 }
 
 void Tapdown::loadSplash(const std::filesystem::path& file) {
-    engine::ImageFile::init();
+    platform::ImageCodec::init();
     auto& s = shared();
     *s.splashWanted = true;
     struct Decoded {
@@ -171,7 +172,7 @@ void Tapdown::loadSplash(const std::filesystem::path& file) {
     // The texture is made at the next hand-over, after the start-up work that finished with the
     // picture: when that work ends start-up, no splash texture is made only to be dropped unseen.
     platform::TaskQueue* tasks = &_runtime->platform().tasks();
-    tasks->post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
+    tasks->post([decoded, file] { decoded->rgba = platform::ImageCodec::decodeFile(file, decoded->error); },
                 [tasks, show] { tasks->postToMain(show); });
 }
 
@@ -208,7 +209,7 @@ void Tapdown::resize(int width, int height) {
 
 void Tapdown::rendererReady(SDL_Renderer* renderer) {
     if (_renderer || !renderer) return;
-    _renderer = std::make_unique<engine::Renderer>(renderer, false);
+    _renderer = std::make_unique<engine::Renderer>(renderer);
     shared().renderer = _renderer.get();
     AssetHandler::getInst().manager().setRenderer(renderer);
 }
@@ -296,7 +297,6 @@ void Tapdown::render(SDL_Renderer*) {
 }
 
 void Tapdown::presented() {
-    if (_renderer) _renderer->presented();
     // Logged once the first screen is on the screen, as a trivial program's first present is timed.
     if (_drewStarted && !_firstScreenLogged) {
         _firstScreenLogged = true;

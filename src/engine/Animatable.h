@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/FramePath.h"
 
 namespace engine {
 
@@ -12,18 +11,7 @@ public:
     virtual ~Animatable() = default;
     virtual void advanceTime(double seconds) = 0;
     // A juggler drops an object once this turns true (a tween or delayed call that has run out).
-    ENGINE_FRAME_PATH virtual bool isFinished() const { return false; }
-
-protected:
-    // Clips and tweens, nearly everything a juggler runs, are stepped by it without a virtual call:
-    // their vtables and out-of-line steps would be more lines to fetch in every frame.
-    enum class StepKind : unsigned char { Other, Clip, Tween };
-    Animatable() = default;
-    explicit Animatable(StepKind kind) : _kind(kind) {}
-
-private:
-    friend class Juggler;
-    StepKind _kind = StepKind::Other;
+    virtual bool isFinished() const { return false; }
 };
 
 } // namespace engine

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engine/GpuTexture.h"
-#include "engine/ImageFile.h"
 #include "platform/Files.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/TaskQueue.h"
 
@@ -76,7 +76,7 @@ std::string memoryLine(const std::string& what, const std::string& name, const T
 
 AssetManager::AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks) : _renderer(renderer), _tasks(tasks) {
     // Decoders are set up here, on the main thread, before any worker uses them.
-    ImageFile::init();
+    platform::ImageCodec::init();
 #ifdef __GLIBC__
     // Page-sized pictures (16 MB) would each get fresh pages from the system and be unmapped when freed;
     // the page faults and unmapping stalled the main thread for 5-10 ms per page. Kept in the heap,
@@ -179,7 +179,7 @@ void AssetManager::decode(Entry& e) {
             return;
         }
     }
-    e.surface = ImageFile::decode(e.imageFile, e.error);
+    e.surface = platform::ImageCodec::decodeFile(e.imageFile, e.error);
 }
 
 void AssetManager::decoded(const std::shared_ptr<Entry>& e) {

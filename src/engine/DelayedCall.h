@@ -20,7 +20,7 @@ public:
     bool isComplete() const { return _complete; }
 
     void advanceTime(double seconds) override;
-    ENGINE_FRAME_PATH bool isFinished() const override { return _complete; }
+    bool isFinished() const override { return _complete; }
 
 private:
     std::function<void()> _call;

@@ -1,5 +1,4 @@
 #include "engine/DisplayObject.h"
-#include "engine/FramePath.h"
 
 #include <cmath>
 
@@ -17,14 +16,14 @@ inline bool assign(float& field, float value) {
 }
 } // namespace
 
-ENGINE_FRAME_PATH void DisplayObject::setRequiresRedraw() const {
+void DisplayObject::setRequiresRedraw() const {
     const DisplayObject* o = this;
     while (o->_parent)
         o = o->_parent;
     if (o->_isStage) static_cast<const Stage*>(o)->_redraw = true;
 }
 
-ENGINE_FRAME_STEP void DisplayObject::contentChanged() const {
+void DisplayObject::contentChanged() const {
     if (!_patchable) {
         setRequiresRedraw();
         return;
@@ -35,11 +34,11 @@ ENGINE_FRAME_STEP void DisplayObject::contentChanged() const {
     if (o->_isStage) static_cast<const Stage*>(o)->queuePatch(this);
 }
 
-ENGINE_FRAME_STEP void DisplayObject::setX(float value) {
+void DisplayObject::setX(float value) {
     if (assign(_x, value)) _matrixDirty = true, contentChanged();
 }
 
-ENGINE_FRAME_STEP void DisplayObject::setY(float value) {
+void DisplayObject::setY(float value) {
     if (assign(_y, value)) _matrixDirty = true, contentChanged();
 }
 
@@ -51,19 +50,19 @@ void DisplayObject::setPivotY(float value) {
     if (assign(_pivotY, value)) _matrixDirty = true, contentChanged();
 }
 
-ENGINE_FRAME_STEP void DisplayObject::setScaleX(float value) {
+void DisplayObject::setScaleX(float value) {
     if (assign(_scaleX, value)) _matrixDirty = true, contentChanged();
 }
 
-ENGINE_FRAME_STEP void DisplayObject::setScaleY(float value) {
+void DisplayObject::setScaleY(float value) {
     if (assign(_scaleY, value)) _matrixDirty = true, contentChanged();
 }
 
-ENGINE_FRAME_STEP void DisplayObject::setRotation(float radians) {
+void DisplayObject::setRotation(float radians) {
     if (assign(_rotation, radians)) _matrixDirty = true, contentChanged();
 }
 
-ENGINE_FRAME_STEP void DisplayObject::setAlpha(float value) {
+void DisplayObject::setAlpha(float value) {
     if (assign(_alpha, value < 0 ? 0 : (value > 1 ? 1 : value))) contentChanged();
 }
 
@@ -88,7 +87,7 @@ void DisplayObject::setHeight(float value) {
     if (actual != 0) setScaleY(_scaleY * value / actual);
 }
 
-ENGINE_FRAME_STEP void DisplayObject::rebuildMatrix() const {
+void DisplayObject::rebuildMatrix() const {
     const float cs = std::cos(_rotation), sn = std::sin(_rotation);
     _matrix.a = cs * _scaleX;
     _matrix.b = sn * _scaleX;
@@ -172,7 +171,7 @@ std::shared_ptr<DisplayObject> DisplayObject::sharedFromThis() {
 
 void DisplayObject::render(RenderSupport&, const Matrix&, float) {}
 
-ENGINE_FRAME_PATH void DisplayObject::renderTo(RenderSupport& support) {
+void DisplayObject::renderTo(RenderSupport& support) {
     if (_visible && _alpha > 0) render(support, Matrix{}, 1.0f);
 }
 

@@ -1,5 +1,4 @@
 #include "engine/DisplayObjectContainer.h"
-#include "engine/FramePath.h"
 
 #include <algorithm>
 
@@ -134,21 +133,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(Point localPoint)
     return hitTestChildren(localPoint);
 }
 
-namespace {
-// The first lines of a node hold what the walk reads: its vtable, visibility, alpha, matrix and the
-// fields a leaf draws from.
-inline void prefetchNode(const DisplayObject* node) {
-    const auto* p = reinterpret_cast<const char*>(node);
-    for (int line = 0; line < 4; ++line)
-        __builtin_prefetch(p + line * 64);
-}
-} // namespace
-
-ENGINE_FRAME_PATH void DisplayObjectContainer::renderChildren(RenderSupport& support, const Matrix& toStage, float alpha) {
-    // After a present the children are rarely in cache: ask for all of them at once, so their misses
-    // overlap instead of coming one child after another.
-    for (const auto& c : _children)
-        prefetchNode(c.get());
+void DisplayObjectContainer::renderChildren(RenderSupport& support, const Matrix& toStage, float alpha) {
     if (support.recordsLeaves) {
         renderChildrenRecorded(support, toStage, alpha);
         return;
@@ -173,7 +158,7 @@ void DisplayObjectContainer::renderChildrenRecorded(RenderSupport& support, cons
     }
 }
 
-ENGINE_FRAME_PATH void DisplayObjectContainer::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
+void DisplayObjectContainer::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
     renderChildren(support, parentToStage * transformationMatrix(), parentAlpha * alpha());
 }
 

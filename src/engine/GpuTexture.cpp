@@ -1,5 +1,4 @@
 #include "engine/GpuTexture.h"
-#include "engine/FramePath.h"
 
 #include <SDL.h>
 
@@ -176,7 +175,7 @@ void GpuTexture::dropTexture() {
     _rowsUploaded = 0;
 }
 
-ENGINE_FRAME_STEP SDL_Texture* GpuTexture::sdlTexture(SDL_Renderer* renderer) {
+SDL_Texture* GpuTexture::sdlTexture(SDL_Renderer* renderer) {
     if (_released || _failed || !renderer) return nullptr;
     if (_texture && _renderer == renderer) return complete() ? _texture : nullptr;
     if (_pixels.empty()) return nullptr; // lives on another renderer, or being filled, with no copy to move over

@@ -1,5 +1,4 @@
 #include "engine/Image.h"
-#include "engine/FramePath.h"
 
 namespace engine {
 
@@ -8,7 +7,7 @@ Image::Image(std::shared_ptr<Texture> texture) : _texture(std::move(texture)) {
     readjustSize();
 }
 
-ENGINE_FRAME_STEP void Image::setTexture(std::shared_ptr<Texture> texture) {
+void Image::setTexture(std::shared_ptr<Texture> texture) {
     if (texture == _texture) return;
     const bool hadNone = !_texture;
     _texture = std::move(texture);
@@ -26,7 +25,7 @@ Rect Image::boundsUnder(const Matrix& toTarget) const {
     return toTarget.transformRect({0, 0, _localWidth, _localHeight});
 }
 
-ENGINE_FRAME_STEP void Image::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
+void Image::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
     if (!_texture || _texture->width() <= 0 || _texture->height() <= 0) return;
     // A trimmed texture covers only part of the untrimmed picture: place the quad on that part.
     const float sx = _localWidth / _texture->width(), sy = _localHeight / _texture->height();

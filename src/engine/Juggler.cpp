@@ -1,62 +1,25 @@
 #include "engine/Juggler.h"
-#include "engine/FramePath.h"
 
 #include <algorithm>
 
 #include "engine/DisplayObject.h"
-#include "engine/FrameHints.h"
-#include "engine/MovieClip.h"
 
 namespace engine {
 
-ENGINE_FRAME_STEP void Juggler::advanceTime(double seconds) {
+void Juggler::advanceTime(double seconds) {
     _elapsedTime += seconds;
     ++_iterating;
-    using StepKind = Animatable::StepKind;
     const size_t count = _objects.size(); // objects added meanwhile start next time
     // Objects removed meanwhile wait in _dropped until the pass ends, so a plain pointer is enough
     // here: no reference count to touch per object and frame.
-    FrameHints::warm();
-#pragma GCC unroll 1 // as short loops they take fewer code lines than unrolled
-    for (const void* hint : _hints)
-        __builtin_prefetch(hint);
-#pragma GCC unroll 1
-    for (const auto& o : _objects) { // their misses overlap rather than come one after another
-        // A step reads the object's first line or two: a clip's clock, a tween's run and target.
-        const auto* at = reinterpret_cast<const char*>(o.get());
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
-    }
-    int hints = 0;
     for (size_t i = 0; i < count && i < _objects.size(); ++i) {
         Animatable* object = _objects[i].get();
         if (!object) continue;
-        bool finished;
-        switch (object->_kind) {
-        case StepKind::Clip: // never finishes
-            static_cast<MovieClip*>(object)->advanceTime(seconds);
-            continue;
-        case StepKind::Tween: {
-            auto* tween = static_cast<Tween*>(object);
-            tween->advanceTime(seconds);
-            finished = tween->_complete;
-            if (hints + 4 <= kHints && tween->_display && !tween->targetGone()) { // its parent is read
-                const auto* target = reinterpret_cast<const char*>(tween->_display);
-                _hints[hints++] = target;
-                _hints[hints++] = target + 64;
-                _hints[hints++] = tween->_display->parent();
-                _hints[hints++] = tween->_properties.data();
-            }
-            break;
-        }
-        default:
-            object->advanceTime(seconds);
-            finished = object->isFinished();
-        }
-        if (finished && i < _objects.size() && _objects[i].get() == object) drop(_objects[i]);
+        object->advanceTime(seconds);
+        if (object->isFinished() && i < _objects.size() && _objects[i].get() == object) drop(_objects[i]);
     }
     --_iterating;
-    if (_holes) compact();
+    compact();
 }
 
 void Juggler::drop(std::shared_ptr<Animatable>& slot) {
@@ -66,7 +29,7 @@ void Juggler::drop(std::shared_ptr<Animatable>& slot) {
     _holes = true;
 }
 
-ENGINE_FRAME_PATH void Juggler::compact() {
+void Juggler::compact() {
     if (_iterating != 0 || !_holes) return;
     _holes = false;
     std::erase(_objects, nullptr);

@@ -47,15 +47,9 @@ public:
 private:
     void compact();
     // Empties a slot; during a pass the object lives on until the pass ends.
-    [[gnu::cold]] void drop(std::shared_ptr<Animatable>& slot); // rare in a frame: kept out of its code lines
+    void drop(std::shared_ptr<Animatable>& slot);
 
     std::vector<std::shared_ptr<Animatable>> _objects; // null slots wait for compaction
-    // What the last pass's tweens reached through their objects (their targets, the targets'
-    // parents, their property lists), asked for at the start of the next pass along with the
-    // objects themselves, so that those misses overlap instead of following one another. Only
-    // ever prefetched, never read: an address that went stale meanwhile costs nothing.
-    static constexpr int kHints = 8;
-    const void* _hints[kHints] = {};
     std::vector<std::shared_ptr<Animatable>> _dropped;
     double _elapsedTime = 0;
     int _iterating = 0;

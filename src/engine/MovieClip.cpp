@@ -1,5 +1,4 @@
 #include "engine/MovieClip.h"
-#include "engine/FramePath.h"
 
 #include <algorithm>
 
@@ -8,7 +7,7 @@
 namespace engine {
 
 MovieClip::MovieClip(std::vector<std::shared_ptr<Texture>> frames, float fps)
-    : Animatable(StepKind::Clip), Image(frames.empty() ? nullptr : frames.front()), _fps(fps > 0 ? fps : 12) {
+    : Image(frames.empty() ? nullptr : frames.front()), _fps(fps > 0 ? fps : 12) {
     _frames.reserve(frames.size());
     for (auto& t : frames)
         _frames.push_back({std::move(t), 1.0 / _fps});
@@ -28,7 +27,7 @@ double MovieClip::totalTime() const {
     return _frames.empty() ? 0 : _frames.back().start + _frames.back().duration;
 }
 
-ENGINE_FRAME_STEP void MovieClip::showCurrentFrame() {
+void MovieClip::showCurrentFrame() {
     if (_frames.empty()) return;
     const auto& tex = _frames[size_t(_currentFrame)].texture;
     if (tex && tex != texture()) setTexture(tex);
@@ -154,7 +153,15 @@ bool MovieClip::isComplete() const {
     return !_loop && !_frames.empty() && _currentTime >= totalTime() - kTimeEpsilon;
 }
 
-ENGINE_FRAME_STEP void MovieClip::advanceSlow(double seconds) {
+void MovieClip::advanceTime(double seconds) {
+    if (_playing && seconds > 0 && _currentTime + seconds < _frameEnd) {
+        _currentTime += seconds; // the same frame goes on
+        return;
+    }
+    advanceSlow(seconds);
+}
+
+void MovieClip::advanceSlow(double seconds) {
     _frameEnd = -1;
     if (!_playing || !(seconds > 0) || _frames.empty()) return;
     const double total = totalTime();

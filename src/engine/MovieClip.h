@@ -7,23 +7,12 @@
 
 namespace engine {
 
-// What a clip's step reads, in a base of its own so that it sits in the object's first cache line,
-// next to the juggler's look at its kind, and not behind the display object's hundreds of bytes.
-struct MovieClipClock {
-    double _currentTime = 0;
-    // Until this time the current frame stays on show: a step that ends before it only adds time.
-    // Below zero when anything changed since the last step.
-    double _frameEnd = -1;
-    bool _playing = true;
-};
-
 // An image that shows a sequence of textures in time. Frame i shows during [start(i), start(i) + duration(i)),
 // the start of a frame being the sum of the durations before it. Sized by its first frame.
 // "complete" is dispatched once the last frame has had its time: a clip that does not loop then rests on
 // its last frame (play() leaves it there; stop() or setCurrentFrame() rewind it), a looping clip sends it
 // at every wrap. Its listeners may stop, restart, swap or remove the clip.
-// Animatable first: the juggler steps it through that base, with no this-adjusting in between.
-class MovieClip final : public Animatable, private MovieClipClock, public Image {
+class MovieClip : public Image, public Animatable {
 public:
     explicit MovieClip(std::vector<std::shared_ptr<Texture>> frames, float fps = 12);
 
@@ -57,13 +46,7 @@ public:
     bool isPlaying() const;
     bool isComplete() const;
 
-    void advanceTime(double seconds) override {
-        if (_playing && seconds > 0 && _currentTime + seconds < _frameEnd) {
-            _currentTime += seconds; // the same frame goes on
-            return;
-        }
-        advanceSlow(seconds);
-    }
+    void advanceTime(double seconds) override;
 
 private:
     struct Frame {
@@ -81,6 +64,11 @@ private:
         _frameEnd = -1;
     }
 
+    double _currentTime = 0;
+    // Until this time the current frame stays on show: a step that ends before it only adds time.
+    // Below zero when anything changed since the last step.
+    double _frameEnd = -1;
+    bool _playing = true;
     std::vector<Frame> _frames;
     float _fps;
     int _currentFrame = 0;

@@ -1,5 +1,4 @@
 #include "engine/Quad.h"
-#include "engine/FramePath.h"
 
 namespace engine {
 
@@ -23,7 +22,7 @@ Rect Quad::boundsUnder(const Matrix& toTarget) const {
     return toTarget.transformRect({0, 0, _localWidth, _localHeight});
 }
 
-ENGINE_FRAME_STEP void Quad::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
+void Quad::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
     const Matrix m = parentToStage * transformationMatrix();
     // The alpha byte is the same for all four corners: convert it once.
     const uint8_t a = Rgba::fromRgb(0, parentAlpha * alpha()).a;

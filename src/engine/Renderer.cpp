@@ -1,9 +1,6 @@
 #include "engine/Renderer.h"
-#include "engine/FrameHints.h"
-#include "engine/FramePath.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +11,7 @@
 #include "engine/DisplayObject.h"
 #include "engine/GpuTexture.h"
 #include "engine/Stage.h"
-#include "platform/Files.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -37,7 +34,7 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 
 namespace {
 // True when the quad's edges run along the axes (the layout SDL's software renderer draws as a rectangle).
-ENGINE_FRAME_PATH bool axisAligned(const Vertex (&v)[4]) {
+bool axisAligned(const Vertex (&v)[4]) {
     return (v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x) ||
            (v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y);
 }
@@ -76,7 +73,11 @@ Vertex mix(const Vertex& a, const Vertex& b, float t) {
 }
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, bool takeOwnership) : _sdl(sdl), _owns(takeOwnership) {
+Renderer::Renderer(platform::RendererPtr sdl) : Renderer(sdl.get()) {
+    _owned = std::move(sdl);
+}
+
+Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl) {
     SDL_RendererInfo info{};
     if (_sdl && SDL_GetRendererInfo(_sdl, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _vertices.reserve(4 * 256);
@@ -101,7 +102,7 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
         platform::debugLog(std::string("Renderer: no software renderer: ") + SDL_GetError());
         return nullptr;
     }
-    auto r = std::make_unique<Renderer>(target.renderer.get(), false);
+    auto r = std::make_unique<Renderer>(target.renderer.get());
     r->_surface = target.surface.get();
     r->_software = true;
     r->_target = std::move(target);
@@ -110,12 +111,11 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
 
 Renderer::~Renderer() {
     if (_sdl) SDL_DelEventWatch(&Renderer::watchOutput, this);
-    if (!_sdl || (!_owns && !_target.renderer)) return;
-    GpuTexture::releaseAllOn(_sdl);
-    if (_owns) SDL_DestroyRenderer(_sdl);
+    // A renderer that goes with this object takes its textures' SDL copies with it.
+    if (_owned || _target.renderer) GpuTexture::releaseAllOn(_sdl);
 }
 
-ENGINE_FRAME_STEP void Renderer::outputSize(int& width, int& height) const {
+void Renderer::outputSize(int& width, int& height) const {
     width = height = 0;
     if (!_sdl) return;
     // A logical size (a stage shown scaled in a window) is what drawing coordinates span.
@@ -123,7 +123,7 @@ ENGINE_FRAME_STEP void Renderer::outputSize(int& width, int& height) const {
     if (width <= 0 || height <= 0) SDL_GetRendererOutputSize(_sdl, &width, &height);
 }
 
-ENGINE_FRAME_PATH void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha) {
+void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha) {
     _frame = {};
     _clips.clear();
     _vertices.clear();
@@ -137,7 +137,7 @@ ENGINE_FRAME_PATH void Renderer::beginFrame(uint32_t clearRgb, float clearAlpha)
     SDL_RenderClear(_sdl);
 }
 
-ENGINE_FRAME_PATH void Renderer::endFrame() {
+void Renderer::endFrame() {
     flush();
     if (_sdl && !_clips.empty()) {
         setSdlClip(nullptr);
@@ -148,29 +148,13 @@ ENGINE_FRAME_PATH void Renderer::endFrame() {
     _lastFrame = _frame;
 }
 
-ENGINE_FRAME_PATH void Renderer::renderFrame(DisplayObject& root, uint32_t clearRgb, float clearAlpha) {
+void Renderer::renderFrame(DisplayObject& root, uint32_t clearRgb, float clearAlpha) {
     beginFrame(clearRgb, clearAlpha);
     root.renderTo(*this);
     endFrame();
 }
 
-namespace {
-// Asks for every line of a range at once, so that their misses overlap instead of coming one by one.
-ENGINE_FRAME_STEP void prefetchRange(const void* begin, size_t bytes) {
-    const auto* p = static_cast<const char*>(begin);
-    for (size_t at = 0; at < bytes; at += 64)
-        __builtin_prefetch(p + at);
-}
-} // namespace
-
-ENGINE_FRAME_STEP void Renderer::renderStage(Stage& stage) {
-    if (_kept.valid) {
-        for (const DisplayObject* o : stage.changedLeaves())
-            prefetchRange(o, 192);
-        prefetchRange(_kept.slots.data(), _kept.slots.size() * sizeof(KeptSlot));
-        prefetchRange(_kept.commands.data(), _kept.commands.size() * sizeof(KeptCommand));
-        prefetchRange(_kept.vertices.data(), _kept.vertices.size() * sizeof(Vertex));
-    }
+void Renderer::renderStage(Stage& stage) {
     if (_lastStageRaw != &stage || _lastStage.expired()) {
         _lastStage = stage.sharedAs<Stage>();
         _lastStageRaw = &stage;
@@ -182,16 +166,6 @@ ENGINE_FRAME_STEP void Renderer::renderStage(Stage& stage) {
     }
     stage.markDrawn();
     _kept.drawnCount = stage.drawnCount();
-    // What the next frame's patch and replay go through first, while nothing has pushed it out yet.
-    FrameHints::note(this);
-    FrameHints::note(&_kept);
-    FrameHints::note(&_indices);
-    FrameHints::note(&_outputStale);
-    FrameHints::note(_kept.commands.data());
-    FrameHints::note(_kept.slots.data());
-    FrameHints::note(_kept.vertices.data());
-    FrameHints::note(_indices.data());
-    stage.noteFrameHints();
 }
 
 namespace {
@@ -208,7 +182,7 @@ class SlotWriter final : public RenderSupport {
 public:
     SlotWriter(Vertex* to, int count, const TextureBase* base, BlendMode blend, bool software)
         : _to(to), _count(count), _base(base), _blend(blend), _software(software) {}
-    ENGINE_FRAME_STEP void drawQuad(const Vertex (&corners)[4], const TextureBase* texture,
+    void drawQuad(const Vertex (&corners)[4], const TextureBase* texture,
                                     BlendMode blend) override {
         if (!_ok || texture != _base || blend != _blend || _written + 4 > _count ||
             (_software && !axisAligned(corners))) {
@@ -254,7 +228,7 @@ void Renderer::recordFrame(Stage& stage) {
     _kept.valid = true;
 }
 
-ENGINE_FRAME_STEP bool Renderer::patchKept(const Stage& stage) {
+bool Renderer::patchKept(const Stage& stage) {
     if (!_kept.valid || _kept.stage != &stage || _kept.drawnCount != stage.drawnCount() ||
         !stage.onlyLeavesChanged() || _kept.color != stage.color())
         return false;
@@ -282,13 +256,13 @@ void Renderer::forgetSdlState() {
     _outputStale = true;
 }
 
-ENGINE_FRAME_STEP void Renderer::setSdlClip(const SDL_Rect* rect) {
+void Renderer::setSdlClip(const SDL_Rect* rect) {
     if (!rect && !_sdlClipOn) return;
     SDL_RenderSetClipRect(_sdl, rect);
     _sdlClipOn = rect != nullptr;
 }
 
-ENGINE_FRAME_STEP void Renderer::replayKept() {
+void Renderer::replayKept() {
     setSdlClip(nullptr);
     const Rgba c = Rgba::fromRgb(_kept.color, 1.0f);
     SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
@@ -304,7 +278,7 @@ ENGINE_FRAME_STEP void Renderer::replayKept() {
     _lastFrame.replayed = true;
 }
 
-ENGINE_FRAME_PATH void Renderer::noteLeaf(size_t firstVertex, const TextureBase* texture, BlendMode blend) {
+void Renderer::noteLeaf(size_t firstVertex, const TextureBase* texture, BlendMode blend) {
     const int added = int(_vertices.size() - firstVertex);
     DisplayObject* o = leaf;
     if (o->_slotRecording == _kept.id) {
@@ -328,14 +302,9 @@ ENGINE_FRAME_PATH void Renderer::noteLeaf(size_t firstVertex, const TextureBase*
 
 void Renderer::present() {
     if (_sdl) SDL_RenderPresent(_sdl);
-    presented();
 }
 
-void Renderer::presented() {
-    FrameHints::notePresent();
-}
-
-ENGINE_FRAME_PATH bool Renderer::outsideClip(const Vertex (&v)[4]) const {
+bool Renderer::outsideClip(const Vertex (&v)[4]) const {
     float l = v[0].x, r = v[0].x, t = v[0].y, b = v[0].y;
     for (const auto& p : v) {
         l = std::min(l, p.x), r = std::max(r, p.x), t = std::min(t, p.y), b = std::max(b, p.y);
@@ -343,7 +312,7 @@ ENGINE_FRAME_PATH bool Renderer::outsideClip(const Vertex (&v)[4]) const {
     return _clipEmpty || r <= _clipL || b <= _clipT || l >= _clipR || t >= _clipB;
 }
 
-ENGINE_FRAME_PATH void Renderer::updateClipBounds() {
+void Renderer::updateClipBounds() {
     if (_clips.empty()) {
         _clipEmpty = false;
         _clipL = _clipT = 0;
@@ -359,7 +328,7 @@ ENGINE_FRAME_PATH void Renderer::updateClipBounds() {
     _clipB = float(c.y + c.h);
 }
 
-ENGINE_FRAME_PATH void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
+void Renderer::drawQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
     if (recordsLeaves && leaf) {
         const size_t before = _vertices.size();
         addQuad(corners, texture, blend);
@@ -369,7 +338,7 @@ ENGINE_FRAME_PATH void Renderer::drawQuad(const Vertex (&corners)[4], const Text
     addQuad(corners, texture, blend);
 }
 
-ENGINE_FRAME_PATH void Renderer::addQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
+void Renderer::addQuad(const Vertex (&corners)[4], const TextureBase* texture, BlendMode blend) {
     if (corners[0].color.a == 0 && corners[1].color.a == 0 && corners[2].color.a == 0 && corners[3].color.a == 0 &&
         blend != BlendMode::None)
         return;
@@ -400,7 +369,7 @@ ENGINE_FRAME_PATH void Renderer::addQuad(const Vertex (&corners)[4], const Textu
 }
 
 
-ENGINE_FRAME_PATH void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH) {
+void Renderer::submit(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend, int texW, int texH) {
     // SDL's software triangle filler works in 32-bit fixed point: a triangle's area times its texture
     // coordinates overflows from about 2.7e5 square pixels with a 1024-pixel texture, which draws streaks
     // or reads outside the texture and crashes. Rotated and skewed quads go to it as tiles small enough
@@ -461,7 +430,7 @@ void Renderer::submitTiles(const Vertex (&c)[4], SDL_Texture* texture, BlendMode
     }
 }
 
-ENGINE_FRAME_PATH void Renderer::submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
+void Renderer::submitOne(const Vertex (&corners)[4], SDL_Texture* texture, BlendMode blend) {
     if (_vertices.size() > _runStart && (texture != _runTexture || blend != _runBlend)) flush();
     _runBaseKnown = false;
     _runTexture = texture;
@@ -470,7 +439,7 @@ ENGINE_FRAME_PATH void Renderer::submitOne(const Vertex (&corners)[4], SDL_Textu
     ++_frame.quads;
 }
 
-ENGINE_FRAME_STEP void Renderer::flush() {
+void Renderer::flush() {
     // The frame's vertices stay until the next frame begins: a kept frame replays them.
     const size_t count = _vertices.size() - _runStart;
     if (count == 0 || !_sdl) {
@@ -485,7 +454,7 @@ ENGINE_FRAME_STEP void Renderer::flush() {
     _runBaseKnown = false;
 }
 
-ENGINE_FRAME_STEP void Renderer::draw(SDL_Texture* texture, BlendMode blend, const Vertex* v, int count) {
+void Renderer::draw(SDL_Texture* texture, BlendMode blend, const Vertex* v, int count) {
     const int quads = count / 4;
     for (int q = int(_indices.size() / 6); q < quads; ++q) {
         // Two triangles sharing the top-left to bottom-right diagonal: the layout SDL's software renderer
@@ -504,7 +473,7 @@ ENGINE_FRAME_STEP void Renderer::draw(SDL_Texture* texture, BlendMode blend, con
     }
 }
 
-ENGINE_FRAME_PATH void Renderer::applyClip() {
+void Renderer::applyClip() {
     updateClipBounds();
     if (!_sdl) return;
     if (_clips.empty()) {
@@ -518,7 +487,7 @@ ENGINE_FRAME_PATH void Renderer::applyClip() {
     if (recordsLeaves) _kept.commands.push_back({KeptCommand::ClipOn, nullptr, BlendMode::Normal, 0, 0, r});
 }
 
-ENGINE_FRAME_PATH void Renderer::pushClip(const Rect& stageRect) {
+void Renderer::pushClip(const Rect& stageRect) {
     flush();
     const int l = int(std::lround(stageRect.x)), t = int(std::lround(stageRect.y));
     Clip c{l, t, int(std::lround(stageRect.right())) - l, int(std::lround(stageRect.bottom())) - t};
@@ -534,7 +503,7 @@ ENGINE_FRAME_PATH void Renderer::pushClip(const Rect& stageRect) {
     applyClip();
 }
 
-ENGINE_FRAME_PATH void Renderer::popClip() {
+void Renderer::popClip() {
     if (_clips.empty()) return;
     flush();
     _clips.pop_back();
@@ -594,41 +563,14 @@ std::vector<uint8_t> Renderer::drawOffscreen(DisplayObject& object, int width, i
     return pixels;
 }
 
-// An SDL stream that appends everything written to `out`.
-static SDL_RWops* memoryWriter(std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
-    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-        const auto size = Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-        return offset == 0 && whence != RW_SEEK_SET ? size : -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
-}
-
 bool Renderer::writePng(const std::vector<uint8_t>& rgba, int width, int height, const std::filesystem::path& path) {
     if (rgba.size() < size_t(width) * size_t(height) * 4 || width <= 0 || height <= 0) return false;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const platform::SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
-                                                                    32, width * 4, SDL_PIXELFORMAT_RGBA32));
-    // Encoded in memory, then written with every write checked: SDL's file writer does not report
-    // a full disk.
-    std::string png;
-    const bool encoded = s && IMG_SavePNG_RW(s.get(), memoryWriter(png), 1) == 0;
-    if (!encoded) platform::debugLog("Renderer: cannot encode " + path.string() + ": " + IMG_GetError());
-    return encoded && platform::files::writeWhole(path, png);
+    std::string error;
+    if (platform::ImageCodec::savePng(rgba.data(), width, height, path, error)) return true;
+    platform::debugLog("Renderer: cannot save " + path.string() + ": " + error);
+    return false;
 }
 
 std::vector<uint8_t> Renderer::stagePixels(Stage& stage, int w, int h) {

@@ -35,8 +35,10 @@ struct RenderStats {
 // Works the same on a GPU renderer and on the software renderer (headless, no window).
 class Renderer final : public RenderSupport {
 public:
-    // Draws through `sdl`; with `takeOwnership` the renderer is destroyed with this object.
-    explicit Renderer(SDL_Renderer* sdl, bool takeOwnership = false);
+    // Draws through `sdl`, which its owner (the runtime's window) keeps.
+    explicit Renderer(SDL_Renderer* sdl);
+    // Draws through `sdl`, destroyed with this object.
+    explicit Renderer(platform::RendererPtr sdl);
     // A software renderer drawing into its own width × height surface; null (with a log line) on failure.
     static std::unique_ptr<Renderer> createSoftware(int width, int height);
     ~Renderer() override;
@@ -53,8 +55,6 @@ public:
     // The same for any root, with a clear colour (alpha 0..1).
     void renderFrame(DisplayObject& root, uint32_t clearRgb, float clearAlpha = 1.0f);
     void present();
-    // For a caller that presents the SDL renderer itself: the frame has gone out.
-    void presented();
     const RenderStats& lastFrame() const { return _lastFrame; }
 
     // `object` in its own coordinates (its position, scale and rotation left out; its alpha kept) on a
@@ -144,8 +144,8 @@ private:
 
     SDL_Renderer* _sdl;
     SDL_Surface* _surface = nullptr;
+    platform::RendererPtr _owned;
     platform::SoftwareTarget _target; // set for createSoftware
-    bool _owns;
     bool _software = false;
     std::weak_ptr<Stage> _lastStage;
     const Stage* _lastStageRaw = nullptr; // spares the shared_ptr lookup when the same stage draws again

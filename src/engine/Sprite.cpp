@@ -1,5 +1,4 @@
 #include "engine/Sprite.h"
-#include "engine/FramePath.h"
 
 namespace engine {
 
@@ -14,7 +13,7 @@ std::shared_ptr<DisplayObject> Sprite::hitTest(Point localPoint) {
     return DisplayObjectContainer::hitTest(localPoint);
 }
 
-ENGINE_FRAME_PATH void Sprite::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
+void Sprite::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
     const Matrix toStage = parentToStage * transformationMatrix();
     if (!_clipRect) {
         renderChildren(support, toStage, parentAlpha * alpha());

@@ -1,6 +1,4 @@
 #include "engine/Stage.h"
-#include "engine/FrameHints.h"
-#include "engine/FramePath.h"
 
 #include "engine/GpuTexture.h"
 
@@ -30,15 +28,15 @@ uint32_t nextRound() {
 }
 } // namespace
 
-ENGINE_FRAME_STEP bool Stage::requiresRedraw() const {
+bool Stage::requiresRedraw() const {
     return _redraw || _leavesChanged || _drawnTextures != TextureMemory::generation();
 }
 
-ENGINE_FRAME_STEP bool Stage::onlyLeavesChanged() const {
+bool Stage::onlyLeavesChanged() const {
     return !_redraw && _drawnTextures == TextureMemory::generation();
 }
 
-ENGINE_FRAME_STEP void Stage::queuePatch(const DisplayObject* leaf) const {
+void Stage::queuePatch(const DisplayObject* leaf) const {
     _leavesChanged = true;
     if (_redraw || leaf->_patchRound == _round) return;
     if (_changedLeaves.size() >= MAX_CHANGED_LEAVES) {
@@ -49,14 +47,7 @@ ENGINE_FRAME_STEP void Stage::queuePatch(const DisplayObject* leaf) const {
     _changedLeaves.push_back(leaf);
 }
 
-ENGINE_FRAME_STEP void Stage::noteFrameHints() const {
-    FrameHints::note(this);
-    FrameHints::note(&_parent); // what a change's walk to the stage reads
-    FrameHints::note(&_redraw);
-    FrameHints::note(_changedLeaves.data());
-}
-
-ENGINE_FRAME_STEP void Stage::markDrawn() {
+void Stage::markDrawn() {
     _redraw = false;
     _leavesChanged = false;
     _changedLeaves.clear();

@@ -24,8 +24,6 @@ public:
     // not be drawn or presented.
     bool requiresRedraw() const;
     void markDrawn();
-    // Notes for the next frame's start what a change and a patch read of the stage.
-    void noteFrameHints() const;
     // Counts markDrawn calls: a renderer that kept this stage's last frame can tell whether anyone
     // else has marked it drawn since.
     uint64_t drawnCount() const { return _drawnCount; }

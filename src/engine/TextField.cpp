@@ -1,5 +1,4 @@
 #include "engine/TextField.h"
-#include "engine/FramePath.h"
 
 #include "engine/FontLibrary.h"
 #include "engine/GpuTexture.h"
@@ -127,7 +126,7 @@ void TextField::ensureLayout() {
     _layoutDirty = false;
 }
 
-ENGINE_FRAME_PATH void TextField::ensureTexture() {
+void TextField::ensureTexture() {
     if (!_textureDirty) return;
     // Rasterising uses the layout's fonts: lay out again if the library has closed some since.
     if (_layoutFonts != fonts().generation()) _layoutDirty = true;
@@ -167,7 +166,7 @@ Rect TextField::boundsUnder(const Matrix& toTarget) const {
     return toTarget.transformRect({0, 0, _options.width, _options.height});
 }
 
-ENGINE_FRAME_PATH void TextField::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
+void TextField::render(RenderSupport& support, const Matrix& parentToStage, float parentAlpha) {
     ensureTexture();
     if (!_texture) return;
     const Matrix m = parentToStage * transformationMatrix();

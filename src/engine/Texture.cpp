@@ -1,5 +1,4 @@
 #include "engine/Texture.h"
-#include "engine/FramePath.h"
 
 #include "engine/TextureBase.h"
 
@@ -22,7 +21,7 @@ std::shared_ptr<Texture> Texture::makeEmpty(float width, float height, std::stri
     return t;
 }
 
-ENGINE_FRAME_STEP Rect Texture::uv() const {
+Rect Texture::uv() const {
     if (!_base || _base->storageWidth() <= 0 || _base->storageHeight() <= 0) return {0, 0, 1, 1};
     const float w = float(_base->storageWidth()), h = float(_base->storageHeight());
     return {_region.x / w, _region.y / h, _region.width / w, _region.height / h};

@@ -4,7 +4,6 @@
 #include <numbers>
 #include <string>
 
-#include "engine/FramePath.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -14,36 +13,34 @@ namespace {
 constexpr float kBack = 1.70158f;
 constexpr float kElasticPeriod = 0.3f;
 
-// The curves run in every frame of a tween, so they sit with the rest of the frame path.
-
-ENGINE_FRAME_STEP float linear(float p) {
+float linear(float p) {
     return p;
 }
-ENGINE_FRAME_STEP float easeIn(float p) {
+float easeIn(float p) {
     return p * p * p;
 }
-ENGINE_FRAME_STEP float easeOut(float p) {
+float easeOut(float p) {
     const float q = p - 1;
     return q * q * q + 1;
 }
-ENGINE_FRAME_STEP float easeInBack(float p) {
+float easeInBack(float p) {
     return p * p * ((kBack + 1) * p - kBack);
 }
-ENGINE_FRAME_STEP float easeOutBack(float p) {
+float easeOutBack(float p) {
     const float q = p - 1;
     return q * q * ((kBack + 1) * q + kBack) + 1;
 }
-ENGINE_FRAME_PATH float easeInElastic(float p) {
+float easeInElastic(float p) {
     if (p == 0 || p == 1) return p;
     const float s = kElasticPeriod / 4, q = p - 1;
     return -std::pow(2.0f, 10 * q) * std::sin((q - s) * 2 * std::numbers::pi_v<float> / kElasticPeriod);
 }
-ENGINE_FRAME_PATH float easeOutElastic(float p) {
+float easeOutElastic(float p) {
     if (p == 0 || p == 1) return p;
     const float s = kElasticPeriod / 4;
     return std::pow(2.0f, -10 * p) * std::sin((p - s) * 2 * std::numbers::pi_v<float> / kElasticPeriod) + 1;
 }
-ENGINE_FRAME_PATH float easeOutBounce(float p) {
+float easeOutBounce(float p) {
     constexpr float s = 7.5625f, d = 2.75f;
     if (p < 1 / d) return s * p * p;
     if (p < 2 / d) {
@@ -57,12 +54,12 @@ ENGINE_FRAME_PATH float easeOutBounce(float p) {
     p -= 2.625f / d;
     return s * p * p + 0.984375f;
 }
-ENGINE_FRAME_PATH float easeInBounce(float p) {
+float easeInBounce(float p) {
     return 1 - easeOutBounce(1 - p);
 }
 
 // First half along `first`, second half along `second`, each squeezed into its half.
-template <TransitionFunc first, TransitionFunc second> ENGINE_FRAME_PATH float combined(float p) {
+template <TransitionFunc first, TransitionFunc second> float combined(float p) {
     return p < 0.5f ? 0.5f * first(p * 2) : 0.5f * second((p - 0.5f) * 2) + 0.5f;
 }
 

@@ -1,5 +1,4 @@
 #include "engine/Tween.h"
-#include "engine/FramePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +9,7 @@
 
 namespace engine {
 
-Tween::Tween(std::shared_ptr<EventDispatcher> target, double time, std::string_view transition)
-    : Animatable(StepKind::Tween) {
+Tween::Tween(std::shared_ptr<EventDispatcher> target, double time, std::string_view transition) {
     reset(std::move(target), time, transition);
 }
 
@@ -180,7 +178,7 @@ uint32_t mixChannel(uint32_t from, uint32_t to, int shift, float p) {
 }
 } // namespace
 
-ENGINE_FRAME_STEP void Tween::apply(float progress) {
+void Tween::apply(float progress) {
     for (auto& p : _properties) {
         if (p.kind == Kind::Color) {
             const Funcs& f = _funcs[size_t(p.func)];
@@ -206,6 +204,20 @@ ENGINE_FRAME_STEP void Tween::apply(float progress) {
             (_display->*p.set)(p.start + (p.end - p.start) * progress);
         }
     }
+}
+
+void Tween::advanceTime(double seconds) {
+    // Most frames fall inside a run with nothing to call: step and apply, no more.
+    const double next = _currentTime + seconds;
+    if (_currentTime > 0 && seconds > 0 && next < _totalTime - kTimeEpsilon && !_complete && !_onUpdate &&
+        !targetGone()) {
+        _currentTime = next;
+        const double ratio = next / _totalTime;
+        _progress = curve(float(_reverse && (_cycle % 2 == 1) ? 1.0 - ratio : ratio));
+        apply(_progress);
+        return;
+    }
+    advanceSlow(seconds);
 }
 
 void Tween::advanceSlow(double seconds) {

@@ -30,7 +30,7 @@ struct TweenProps {
 // Moves properties of a target from their values at the start to end values over a time, along a
 // transition curve. The target is held weakly: once it is gone the tween ends without callbacks.
 // Start values are read when the tween starts (after its delay) and kept for its repeats.
-class Tween final : public Animatable {
+class Tween : public Animatable {
 public:
     using Callback = std::function<void()>;
 
@@ -78,29 +78,11 @@ public:
     float progress() const { return _progress; }
     bool isComplete() const { return _complete; }
 
-    void advanceTime(double seconds) override {
-        // Most frames fall inside a run with nothing to call: step and apply, no more.
-        const double next = _currentTime + seconds;
-        if (_currentTime > 0 && seconds > 0 && next < _totalTime - kTimeEpsilon && !_complete && !_onUpdate &&
-            !targetGone()) {
-            _currentTime = next;
-            const double ratio = next / _totalTime;
-            _progress = curve(float(_reverse && (_cycle % 2 == 1) ? 1.0 - ratio : ratio));
-            if (_properties.size() == 1 && _properties[0].kind == Kind::Display && _properties[0].hasStart) {
-                // One display property, the usual tween: set here rather than through the general loop.
-                const Property& p = _properties[0];
-                (_display->*p.set)(p.start + (p.end - p.start) * _progress);
-            } else {
-                apply(_progress);
-            }
-            return;
-        }
-        advanceSlow(seconds);
-    }
-    ENGINE_FRAME_PATH bool isFinished() const override { return _complete; }
+    void advanceTime(double seconds) override;
+    bool isFinished() const override { return _complete; }
 
 private:
-    friend class Juggler;
+    friend class Juggler; // Juggler::tween adds display properties by their setters
     // A display object's own property is set directly; anything else goes through functions.
     enum class Kind : uint8_t { Func, Color, Display };
     using DisplaySetter = void (DisplayObject::*)(float);

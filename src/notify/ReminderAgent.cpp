@@ -333,5 +333,6 @@ void ReminderAgent::saveState() {
     nlohmann::json shown = nlohmann::json::array();
     for (const auto& [id, time] : _marks)
         shown.push_back({id, time});
-    platform::files::writeAtomically(_storage / STATE_FILE, nlohmann::json{{"shown", shown}}.dump());
+    if (!platform::files::writeAtomically(_storage / STATE_FILE, nlohmann::json{{"shown", shown}}.dump()))
+        debugLog("reminder agent: could not keep which reminders were shown; one may show again after a restart");
 }

@@ -2,53 +2,57 @@
 // and by the app whenever it writes a schedule; one agent per storage folder.
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
 #include "ReminderAgent.h"
 #include "platform/Clock.h"
+#include "platform/CommandLine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/ProcessStart.h"
+#include "platform/StorageLock.h"
 
 namespace {
 
 constexpr const char* USAGE = "Usage: tapdown-notify [--storage DIR] [--background]\n"
                               "Shows Tapdown's workout reminders when they fall due and opens the app from them.\n";
 
-std::filesystem::path defaultStorage() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return std::filesystem::path(data) / "tapdown";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local/share/tapdown";
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     platform::hardenProcessStart();
     std::filesystem::path storage;
-    bool background = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--storage" && i + 1 < argc)
-            storage = argv[++i];
-        else if (a == "--background")
-            background = true;
-        else if (a == "--help") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "tapdown-notify: unknown option %s\n%s", a.c_str(), USAGE);
-            return 2;
-        }
+    bool background = false, help = false;
+    const std::string refused = platform::parseOptions(
+        std::vector<std::string>(argv + 1, argv + argc),
+        {{"storage", 0, true,
+          [&](const std::string& v) {
+              storage = v;
+              return std::string();
+          }},
+         {"background", 0, false,
+          [&](const std::string&) {
+              background = true;
+              return std::string();
+          }},
+         {"help", 'h', false, [&](const std::string&) {
+              help = true;
+              return std::string();
+          }}});
+    if (!refused.empty()) {
+        std::fprintf(stderr, "tapdown-notify: %s\n%s", refused.c_str(), USAGE);
+        return 2;
     }
-    if (storage.empty()) storage = defaultStorage();
+    if (help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    const std::filesystem::path defaultStorage = platform::Paths::defaultStorageDir();
+    if (storage.empty()) storage = defaultStorage;
     std::error_code ec;
     storage = std::filesystem::absolute(storage, ec);
     if (storage.empty() || !platform::files::ensureDir(storage)) {
@@ -64,15 +68,15 @@ int main(int argc, char** argv) {
     }
     platform::setLogFile(storage / "reminder-agent.log");
 
-    std::string why;
-    const int lock = platform::files::openStorageFile(storage / "reminder-agent.lock", O_RDWR | O_CREAT, 0600, &why);
-    if (lock < 0) {
-        // A link or FIFO planted there is left alone; without the lock no agent runs.
-        platform::debugLog("reminder agent: cannot use " + (storage / "reminder-agent.lock").string() + ": it " + why);
-        return 1;
-    }
-    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    const platform::StorageLock lock(storage, platform::StorageLock::AGENT_FILE_NAME);
+    if (lock.state() == platform::StorageLock::State::Busy) {
         platform::debugLog("reminder agent: another agent runs for " + storage.string());
+        return 0;
+    }
+    if (lock.state() != platform::StorageLock::State::Held) {
+        // A link or FIFO planted there is left alone; without the lock no agent runs.
+        platform::debugLog("reminder agent: no lock (" + lock.reason() + ")");
+        return 1;
         return 0;
     }
 
@@ -83,7 +87,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> appArgs;
-    if (argc > 1 && storage != std::filesystem::absolute(defaultStorage(), ec))
+    if (argc > 1 && storage != std::filesystem::absolute(defaultStorage, ec))
         appArgs = {"--storage", storage.string()};
     const platform::SystemClock clock;
     ReminderAgent agent(storage, self.parent_path() / "tapdown", appArgs, clock);

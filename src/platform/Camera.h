@@ -9,6 +9,7 @@
 namespace platform {
 
 class Clock;
+class TaskQueue;
 struct RuntimeOptions;
 
 // One picture from the camera: tightly described RGBA rows (bytes R, G, B, A), numbered 1, 2, 3 …
@@ -46,8 +47,8 @@ public:
     virtual std::string name() const = 0;
 
     // Every frame the camera delivers is also handed to the tap, whether or not anyone takes it, on
-    // the thread that delivers it: the camera's own, or the main thread inside `pollFrames` for
-    // cameras on virtual time. An empty tap removes it; once this returns the old one is not called.
+    // the thread that delivers it: the camera's own, or the main thread for cameras without one
+    // (the synthetic camera inside `pollFrames`, a clip when its frame's decoding is handed back). An empty tap removes it; once this returns the old one is not called.
     using FrameTap = std::function<void(const std::shared_ptr<const CameraFrame>&)>;
     void setFrameTap(FrameTap tap);
     // Main thread, once a frame: a camera without a thread of its own delivers its due frame here.
@@ -59,7 +60,9 @@ public:
     // time the synthetic camera, so replays are identical); "" the device's own, except on virtual
     // time, where a real device would make replays differ, so there is none.
     // "clip:DIR" plays the numbered PNG pictures of DIR (see CameraClip).
-    static std::unique_ptr<Camera> fromOptions(const RuntimeOptions& options, Clock& clock, bool virtualTime);
+    // A clip's frames are decoded on `tasks`.
+    static std::unique_ptr<Camera> fromOptions(const RuntimeOptions& options, Clock& clock, TaskQueue& tasks,
+                                               bool virtualTime);
 
 protected:
     void tapFrame(const std::shared_ptr<const CameraFrame>& frame);

@@ -1,29 +1,22 @@
 #include "platform/CameraClip.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
+#include "platform/TaskQueue.h"
 
 namespace platform {
-namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-} // namespace
-
-CameraClip::CameraClip(std::filesystem::path folder, Clock& clock, bool virtualTime)
-    : _folder(std::move(folder)), _clock(clock), _virtualTime(virtualTime) {}
+CameraClip::CameraClip(std::filesystem::path folder, Clock& clock, TaskQueue& tasks)
+    : _folder(std::move(folder)), _clock(clock), _tasks(tasks) {
+    ImageCodec::init();
+}
 
 CameraClip::~CameraClip() {
     setRunning(false);
@@ -50,20 +43,21 @@ bool CameraClip::open(const CameraRequest& request) {
     return true;
 }
 
-std::shared_ptr<CameraFrame> CameraClip::read(uint64_t index) const {
+std::shared_ptr<CameraFrame> CameraClip::read(const std::filesystem::path& file, int width, int height) {
     auto f = std::make_shared<CameraFrame>();
-    f->width = _width;
-    f->height = _height;
-    f->pitch = _width * 4;
-    f->rgba.assign(size_t(f->pitch) * size_t(_height), 0);
-    if (_files.empty()) return f;
-    const auto& file = _files[index % _files.size()];
-    SurfacePtr loaded(IMG_Load(file.string().c_str()));
-    SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
-    SurfacePtr scaled(
-        SDL_CreateRGBSurfaceWithFormatFrom(f->rgba.data(), _width, _height, 32, f->pitch, SDL_PIXELFORMAT_RGBA32));
-    if (!rgba || !scaled || SDL_SoftStretchLinear(rgba.get(), nullptr, scaled.get(), nullptr) != 0) {
-        debugLog("camera: " + file.string() + " cannot be read: " + SDL_GetError());
+    f->width = width;
+    f->height = height;
+    f->pitch = width * 4;
+    f->rgba.assign(size_t(f->pitch) * size_t(height), 0);
+    std::string error;
+    const SurfacePtr rgba = ImageCodec::decodeFile(file, error);
+    const SurfacePtr scaled(
+        SDL_CreateRGBSurfaceWithFormatFrom(f->rgba.data(), width, height, 32, f->pitch, SDL_PIXELFORMAT_RGBA32));
+    if (rgba && (!scaled || SDL_SoftStretchLinear(rgba.get(), nullptr, scaled.get(), nullptr) != 0))
+        error = "cannot scale " + file.string() + ": " + SDL_GetError();
+    if (!rgba || !error.empty()) {
+        debugLog("camera: " + error);
+        std::fill(f->rgba.begin(), f->rgba.end(), 0);
         for (size_t i = 3; i < f->rgba.size(); i += 4)
             f->rgba[i] = 255;
     }
@@ -74,33 +68,32 @@ void CameraClip::setRunning(bool running) {
     if (_files.empty() || running == _running) return;
     _running = running;
     _pending.reset();
+    _decoding = false;
+    _run = std::make_shared<int>(0); // decodings still on their way belong to the old run
     if (running) {
         _startedAt = _clock.now();
         _lastSlot = 0;
-        if (!_virtualTime) {
-            _stop = false;
-            _thread = std::thread([this] { threadLoop(); });
-        }
-        return;
     }
-    if (_thread.joinable()) {
-        {
-            std::lock_guard lock(_mutex);
-            _stop = true;
-        }
-        _wake.notify_all();
-        _thread.join();
-    }
-    _buffer.clear();
 }
 
 void CameraClip::pollFrames() {
-    if (!_running || !_virtualTime) return;
+    if (!_running || _decoding) return;
     // Frame k is due k / FPS seconds after the start; only the newest due one is read.
     const auto slot = uint64_t(std::floor((_clock.now() - _startedAt) * FPS + 1e-9)) + 1;
     if (slot <= _lastSlot) return;
     _lastSlot = slot;
-    auto frame = read(slot - 1);
+    _decoding = true;
+    auto frame = std::make_shared<std::shared_ptr<CameraFrame>>();
+    const std::weak_ptr<int> run = _run;
+    _tasks.post([frame, file = _files[(slot - 1) % _files.size()], w = _width,
+                 h = _height] { *frame = read(file, w, h); },
+                [this, frame, run] {
+                    if (!run.expired()) delivered(std::move(*frame));
+                });
+}
+
+void CameraClip::delivered(std::shared_ptr<CameraFrame> frame) {
+    _decoding = false;
     frame->number = ++_delivered;
     _pending = frame;
     tapFrame(_pending);
@@ -108,24 +101,8 @@ void CameraClip::pollFrames() {
 
 std::shared_ptr<const CameraFrame> CameraClip::takeFrame() {
     if (!_running) return nullptr;
-    if (!_virtualTime) return _buffer.take();
     pollFrames();
     return std::exchange(_pending, nullptr);
-}
-
-void CameraClip::threadLoop() {
-    using namespace std::chrono;
-    const auto start = steady_clock::now();
-    for (uint64_t slot = 0;; ++slot) {
-        {
-            std::unique_lock lock(_mutex);
-            if (_wake.wait_until(lock, start + milliseconds(slot * 1000 / FPS), [this] { return _stop; })) return;
-        }
-        auto frame = read(slot);
-        frame->number = ++_delivered;
-        tapFrame(frame);
-        _buffer.put(std::move(frame));
-    }
 }
 
 } // namespace platform

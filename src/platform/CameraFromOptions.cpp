@@ -8,11 +8,12 @@
 
 namespace platform {
 
-std::unique_ptr<Camera> Camera::fromOptions(const RuntimeOptions& options, Clock& clock, bool virtualTime) {
+std::unique_ptr<Camera> Camera::fromOptions(const RuntimeOptions& options, Clock& clock, TaskQueue& tasks,
+                                            bool virtualTime) {
     if (options.camera == "none") return none();
     if (options.camera.rfind(CameraClip::PREFIX, 0) == 0)
         return std::make_unique<CameraClip>(options.camera.substr(std::string(CameraClip::PREFIX).size()), clock,
-                                            virtualTime);
+                                            tasks);
     if (options.camera == "test") {
         if (virtualTime) return std::make_unique<CameraSynthetic>(clock);
         return std::make_unique<CameraGStreamer>(CameraGStreamer::Source::Test);

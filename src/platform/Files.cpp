@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -35,6 +36,11 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return _fd; }
+    // Closes now: a close can report a write that did not reach the disk.
+    [[nodiscard]] bool close() {
+        const int fd = std::exchange(_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
 
 private:
     int _fd;
@@ -180,14 +186,14 @@ static bool writeAll(int fd, const std::string& data) {
 }
 
 bool writeWhole(const fs::path& path, const std::string& data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (fd.get() < 0) {
         debugLog("write failed: cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, data);
+    bool ok = writeAll(fd.get(), data);
     const int err = errno;
-    ok = (::close(fd) == 0) && ok;
+    ok = fd.close() && ok;
     if (!ok) debugLog("write failed: " + path.string() + ": " + std::strerror(err ? err : errno));
     return ok;
 }
@@ -233,10 +239,8 @@ bool writeAtomically(const fs::path& path, const std::string& data, const std::f
     }
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    if (const Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dfd.get() >= 0) {
+        ::fsync(dfd.get());
     }
     return true;
 }

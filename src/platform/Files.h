@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Small synchronous file helpers. Nothing throws: failures return empty/false and log one line.
+// Small synchronous file helpers. Nothing throws: failures return empty/false (never to be dropped)
+// and log one line.
 namespace files {
 
 // Read limits, far above any real file of each kind.
@@ -49,28 +50,28 @@ int openStorageFile(const std::filesystem::path& path, int flags, mode_t mode = 
 
 // Reads a whole regular file of at most `maxBytes`. The file is opened without blocking, so a FIFO
 // in its place is refused instead of hanging the caller. Logs nothing: the caller knows the context.
-ReadResult readFile(const std::filesystem::path& path, size_t maxBytes = DEFAULT_READ_LIMIT,
-                    Links links = Links::Follow);
+[[nodiscard]] ReadResult readFile(const std::filesystem::path& path, size_t maxBytes = DEFAULT_READ_LIMIT,
+                                  Links links = Links::Follow);
 
 // readFile's text, or nullopt with one log line naming the reason (a missing file is not logged).
-std::optional<std::string> readText(const std::filesystem::path& path, size_t maxBytes = DEFAULT_READ_LIMIT,
-                                    Links links = Links::Follow);
-bool exists(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> readText(const std::filesystem::path& path,
+                                                  size_t maxBytes = DEFAULT_READ_LIMIT, Links links = Links::Follow);
+[[nodiscard]] bool exists(const std::filesystem::path& path);
 // Names (not paths) of the entries of a folder, sorted; nullopt when it cannot be listed.
-std::optional<std::vector<std::string>> listDir(const std::filesystem::path& dir);
-bool ensureDir(const std::filesystem::path& dir);
+[[nodiscard]] std::optional<std::vector<std::string>> listDir(const std::filesystem::path& dir);
+[[nodiscard]] bool ensureDir(const std::filesystem::path& dir);
 // `relative` resolved inside `dir`: nullopt when it is absolute or climbs out of it, links followed.
-std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& dir, const std::string& relative);
+[[nodiscard]] std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& dir, const std::string& relative);
 
 // Writes `data` to `path` (created or truncated), checking every write and the close: a full
 // disk or a device that takes nothing is a failure, with one log line.
-bool writeWhole(const std::filesystem::path& path, const std::string& data);
+[[nodiscard]] bool writeWhole(const std::filesystem::path& path, const std::string& data);
 
 // Replaces `path` with `data` so that a crash at any moment leaves the old or the new content:
 // write a temporary file beside it, fsync it, rename it over the old one, fsync the folder.
 // `beforeRename` (tests only) may return false to stop the write there, as a crash would. On failure
 // errno holds the cause (ENOSPC for a full disk, EROFS or EACCES for storage that takes no writes).
-bool writeAtomically(const std::filesystem::path& path, const std::string& data,
+[[nodiscard]] bool writeAtomically(const std::filesystem::path& path, const std::string& data,
                      const std::function<bool()>& beforeRename = {});
 
 // Tests: makes writeAtomically fail as a full or read-only disk would. The injector sees each file
@@ -81,10 +82,10 @@ WriteFault setWriteFault(WriteFault fault);
 
 // Keeps `text` (a damaged file's content) in a new file beside `path`, leaving `path` as it is;
 // false when no copy could be written.
-bool copyAside(const std::filesystem::path& path, const std::string& text, const std::string& why);
+[[nodiscard]] bool copyAside(const std::filesystem::path& path, const std::string& text, const std::string& why);
 
 // Moves a damaged file aside (never deletes it); returns the new path or empty on failure.
-std::filesystem::path moveAside(const std::filesystem::path& path, const std::string& why);
+[[nodiscard]] std::filesystem::path moveAside(const std::filesystem::path& path, const std::string& why);
 
 } // namespace files
 } // namespace platform

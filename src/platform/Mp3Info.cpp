@@ -1,8 +1,11 @@
 #include "platform/Mp3Info.h"
 
+#include <mpg123.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "platform/Files.h"
@@ -12,9 +15,6 @@ namespace {
 
 using Bytes = std::span<const uint8_t>;
 
-uint32_t be32(Bytes b, size_t pos) {
-    return uint32_t(b[pos]) << 24 | uint32_t(b[pos + 1]) << 16 | uint32_t(b[pos + 2]) << 8 | b[pos + 3];
-}
 uint32_t le32(Bytes b, size_t pos) {
     return uint32_t(b[pos + 3]) << 24 | uint32_t(b[pos + 2]) << 16 | uint32_t(b[pos + 1]) << 8 | b[pos];
 }
@@ -23,105 +23,32 @@ bool hasTag(Bytes b, size_t pos, const char* tag) {
     return pos + n <= b.size() && std::memcmp(b.data() + pos, tag, n) == 0;
 }
 
-struct Frame {
-    uint32_t raw = 0;
-    bool mpeg1 = false;
-    bool mono = false;
-    int sampleRate = 0;
-    int samples = 0;
-    size_t length = 0; // header included
+// libmpg123 reads the bytes through these.
+struct Reader {
+    Bytes bytes;
+    size_t at = 0;
 };
-
-// A Layer III frame header at `pos`; free-format and reserved values are refused.
-std::optional<Frame> frameAt(Bytes b, size_t pos) {
-    if (pos + 4 > b.size()) return std::nullopt;
-    const uint32_t h = be32(b, pos);
-    const unsigned version = h >> 19 & 3, layer = h >> 17 & 3, bitrateIndex = h >> 12 & 15, rateIndex = h >> 10 & 3;
-    if ((h & 0xFFE00000u) != 0xFFE00000u || version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 ||
-        rateIndex == 3)
-        return std::nullopt;
-    static constexpr int kbpsMpeg1[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-    static constexpr int kbpsMpeg2[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-    static constexpr int ratesMpeg1[3] = {44100, 48000, 32000};
-    Frame f;
-    f.raw = h;
-    f.mpeg1 = version == 3;
-    f.mono = (h >> 6 & 3) == 3;
-    f.sampleRate = ratesMpeg1[rateIndex] / (version == 3 ? 1 : version == 2 ? 2 : 4);
-    f.samples = f.mpeg1 ? 1152 : 576;
-    const int64_t bitrate = int64_t(f.mpeg1 ? kbpsMpeg1[bitrateIndex] : kbpsMpeg2[bitrateIndex]) * 1000;
-    f.length = size_t(f.samples / 8 * bitrate / f.sampleRate) + (h >> 9 & 1);
-    return f;
+mpg123_ssize_t readFrom(void* handle, void* to, size_t count) {
+    auto& r = *static_cast<Reader*>(handle);
+    const size_t n = std::min(count, r.bytes.size() - r.at);
+    if (n > 0) std::memcpy(to, r.bytes.data() + r.at, n);
+    r.at += n;
+    return mpg123_ssize_t(n);
+}
+off_t seekIn(void* handle, off_t offset, int whence) {
+    auto& r = *static_cast<Reader*>(handle);
+    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r.at) : off_t(r.bytes.size());
+    if (base + offset < 0 || base + offset > off_t(r.bytes.size())) return -1;
+    r.at = size_t(base + offset);
+    return off_t(r.at);
 }
 
-// Frames of one stream share version, layer and sample rate.
-bool sameStream(const Frame& a, const Frame& b) {
-    return (a.raw & 0xFFFE0C00u) == (b.raw & 0xFFFE0C00u);
-}
-
-size_t skipId3v2(Bytes b) {
-    size_t pos = 0;
-    while (hasTag(b, pos, "ID3") && pos + 10 <= b.size()) {
-        uint32_t size = 0;
-        for (size_t i = 6; i < 10; ++i) {
-            if (b[pos + i] & 0x80) return pos; // not syncsafe: not a tag after all
-            size = size << 7 | b[pos + i];
-        }
-        pos += 10 + size + (b[pos + 5] & 0x10 ? 10 : 0);
+struct HandleFree {
+    void operator()(mpg123_handle* h) const {
+        mpg123_close(h);
+        mpg123_delete(h);
     }
-    return pos;
-}
-
-// The first header that a second one of the same stream follows (or that ends the data), so a
-// stray 0xFFE pattern in a tag or in garbage is not taken for audio.
-std::optional<size_t> findFirstFrame(Bytes b, size_t from) {
-    for (size_t pos = from; pos + 4 <= b.size(); ++pos) {
-        if (b[pos] != 0xFF) continue;
-        const auto f = frameAt(b, pos);
-        if (!f) continue;
-        const size_t next = pos + f->length;
-        const auto g = frameAt(b, next);
-        if ((g && sameStream(*f, *g)) || next == b.size() || hasTag(b, next, "TAG")) return pos;
-    }
-    return std::nullopt;
-}
-
-struct XingInfo {
-    std::optional<uint32_t> frames;
-    std::optional<uint32_t> bytes;
-    uint32_t trimmedSamples = 0; // encoder delay + padding from a LAME-style extension
 };
-
-std::optional<XingInfo> xingAt(Bytes b, size_t framePos, const Frame& f) {
-    const size_t sideInfo = f.mpeg1 ? (f.mono ? 17 : 32) : (f.mono ? 9 : 17);
-    const size_t end = std::min(b.size(), framePos + f.length);
-    size_t pos = framePos + 4 + sideInfo;
-    if (pos + 8 > end || !(hasTag(b, pos, "Xing") || hasTag(b, pos, "Info"))) return std::nullopt;
-    const uint32_t flags = be32(b, pos + 4);
-    pos += 8;
-    XingInfo info;
-    if ((flags & 1) && pos + 4 <= end) {
-        info.frames = be32(b, pos);
-        pos += 4;
-    }
-    if ((flags & 2) && pos + 4 <= end) {
-        info.bytes = be32(b, pos);
-        pos += 4;
-    }
-    if (flags & 4) pos += 100; // seek table
-    if (flags & 8) pos += 4;   // quality
-    const bool lameTag = hasTag(b, pos, "LAME") || hasTag(b, pos, "Lav") || hasTag(b, pos, "L3.");
-    if (lameTag && pos + 24 <= end) {
-        const uint32_t delay = uint32_t(b[pos + 21]) << 4 | b[pos + 22] >> 4;
-        const uint32_t padding = uint32_t(b[pos + 22] & 0x0F) << 8 | b[pos + 23];
-        info.trimmedSamples = delay + padding;
-    }
-    return info;
-}
-
-double seconds(uint64_t samples, int sampleRate) {
-    return double(samples) / double(sampleRate);
-}
 
 } // namespace
 
@@ -139,26 +66,23 @@ std::optional<double> Mp3Info::durationOfBytes(Bytes bytes) {
 }
 
 std::optional<double> Mp3Info::mp3Duration(Bytes b) {
-    const auto first = findFirstFrame(b, skipId3v2(b));
-    if (!first) return std::nullopt;
-    const Frame head = *frameAt(b, *first);
-    size_t pos = *first;
-    if (const auto xing = xingAt(b, *first, head)) {
-        // A cut-off file holds fewer bytes than the tag announces: then only walking tells.
-        const bool complete = !xing->bytes || *xing->bytes <= b.size() - *first;
-        if (xing->frames && *xing->frames > 0 && complete) {
-            const uint64_t samples = uint64_t(*xing->frames) * uint64_t(head.samples);
-            return seconds(samples > xing->trimmedSamples ? samples - xing->trimmedSamples : samples, head.sampleRate);
-        }
-        pos += head.length; // the tag frame holds no audio
-    }
-    uint64_t frames = 0;
-    for (auto f = frameAt(b, pos); f && sameStream(head, *f) && pos + f->length <= b.size(); f = frameAt(b, pos)) {
-        ++frames;
-        pos += f->length;
-    }
-    if (frames == 0) return std::nullopt;
-    return seconds(frames * uint64_t(head.samples), head.sampleRate);
+    // The length SDL_mixer's decoder will play: every frame counted (a scan, so a cut-off file gives
+    // what is there), less the encoder's delay and padding where a LAME tag states them.
+    int error = MPG123_OK;
+    const std::unique_ptr<mpg123_handle, HandleFree> h(mpg123_new(nullptr, &error));
+    if (!h) return std::nullopt;
+    mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+    Reader reader{b};
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_replace_reader_handle(h.get(), readFrom, seekIn, nullptr) != MPG123_OK ||
+        mpg123_open_handle(h.get(), &reader) != MPG123_OK ||
+        mpg123_getformat(h.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+        mpg123_scan(h.get()) != MPG123_OK)
+        return std::nullopt;
+    const off_t samples = mpg123_length(h.get());
+    if (samples <= 0) return std::nullopt;
+    return double(samples) / double(rate);
 }
 
 std::optional<double> Mp3Info::wavDuration(Bytes b) {

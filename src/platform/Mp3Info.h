@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// The playing length of a sound file without decoding it: MPEG Layer III (walks the frame headers,
-// or trusts a Xing/Info frame count with the encoder's gapless trim) and RIFF WAV (from its header).
+// The playing length of a sound file: MPEG Layer III as libmpg123 (the decoder SDL_mixer plays it
+// with) counts it, and RIFF WAV from its header.
 // Unknown or damaged data gives nullopt; a cut-off file gives the length of what is there.
 class Mp3Info {
 public:

@@ -35,14 +35,15 @@ fs::path Paths::findInstallDir() {
     return fs::path(TAPDOWN_BUILD_PACKAGE_DIR);
 }
 
+fs::path Paths::defaultStorageDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "tapdown";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "tapdown";
+    return {};
+}
+
 fs::path Paths::openStorageDir(const fs::path& override, bool* readOnly) {
     if (readOnly) *readOnly = false;
-    fs::path dir = override;
-    if (dir.empty()) {
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = fs::path(xdg) / "tapdown";
-        else if (const char* home = std::getenv("HOME"); home && *home)
-            dir = fs::path(home) / ".local" / "share" / "tapdown";
-    }
+    const fs::path dir = override.empty() ? defaultStorageDir() : override;
     std::error_code ec;
     // An existing folder is never created or changed here: a read-only one is still the user's data.
     if (!dir.empty() && fs::is_directory(dir, ec) && ::access(dir.c_str(), R_OK | X_OK) == 0) {

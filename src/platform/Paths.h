@@ -18,7 +18,11 @@ struct Paths {
     static Paths open(const std::filesystem::path& storageOverride = {});
     // The install directory: $TAPDOWN_PACKAGE_DIR, else <exe>/../share/tapdown, else the build tree's package.
     static std::filesystem::path findInstallDir();
-    // $XDG_DATA_HOME/tapdown (or ~/.local/share/tapdown), or `override`; created on first use.
+    // The app's and the reminder agent's private storage: $XDG_DATA_HOME/tapdown, or
+    // ~/.local/share/tapdown where XDG_DATA_HOME is unset, empty or relative (the XDG rules); empty
+    // without either.
+    static std::filesystem::path defaultStorageDir();
+    // defaultStorageDir(), or `override`; created on first use.
     // Empty (with one log line) when it neither exists nor can be created; an existing folder that
     // cannot be written is returned with `readOnly` set (and one log line).
     static std::filesystem::path openStorageDir(const std::filesystem::path& override = {}, bool* readOnly = nullptr);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/CommandLine.h"
+
 namespace platform {
 
 static bool parseSize(const std::string& text, int& w, int& h) {
@@ -19,48 +21,49 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine out;
     auto& o = out.options;
     if (const char* env = std::getenv("TAPDOWN_ANALYTICS_LOG"); env && *env) o.analyticsLog = env;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            const std::string prefix = std::string(name) + "=";
-            if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
-            if (a == name) {
-                if (i + 1 < args.size()) return args[++i];
-                out.error = std::string(name) + " needs a value";
-            }
-            return std::nullopt;
+    const auto flag = [](bool& to, bool value = true) {
+        return [&to, value](const std::string&) {
+            to = value;
+            return std::string();
         };
-        if (a == "--help" || a == "-h") out.showHelp = true;
-        else if (a == "--version") out.showVersion = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--verbose-assets") o.verboseAssets = true;
-        else if (a == "--list-reminders") out.listReminders = true;
-        else if (a == "--reminder-agent") out.reminderAgent = true;
-        else if (a.rfind("--from-notification", 0) == 0) {
-            if (auto v = value("--from-notification")) o.fromNotification = *v;
-        }
-        else if (a.rfind("--windowed", 0) == 0) {
-            o.fullscreen = false;
-            if (auto v = value("--windowed")) {
-                if (!parseSize(*v, o.width, o.height)) out.error = "--windowed takes WIDTHxHEIGHT, e.g. 1280x720";
-            }
-        } else if (a.rfind("--storage", 0) == 0) {
-            if (auto v = value("--storage")) o.storage = *v;
-        } else if (a.rfind("--script", 0) == 0) {
-            if (auto v = value("--script")) o.script = *v;
-        } else if (a.rfind("--analytics-log", 0) == 0) {
-            if (auto v = value("--analytics-log")) o.analyticsLog = *v;
-        } else if (a.rfind("--camera", 0) == 0) {
-            if (auto v = value("--camera")) {
-                const bool clip = v->rfind("clip:", 0) == 0 && v->size() > 5;
-                if (*v != "auto" && *v != "test" && *v != "none" && !clip)
-                    out.error = "--camera takes auto, test, none or clip:DIR";
-                else o.camera = *v == "auto" ? "" : *v;
-            }
-        } else out.error = "unknown option: " + a;
-        if (!out.error.empty()) return out;
-    }
+    };
+    const auto path = [](std::filesystem::path& to) {
+        return [&to](const std::string& v) {
+            to = v;
+            return std::string();
+        };
+    };
+    const std::vector<CommandLineOption> options = {
+        {"help", 'h', false, flag(out.showHelp)},
+        {"version", 0, false, flag(out.showVersion)},
+        {"headless", 0, false, flag(o.headless)},
+        {"fullscreen", 0, false, flag(o.fullscreen)},
+        {"verbose-assets", 0, false, flag(o.verboseAssets)},
+        {"list-reminders", 0, false, flag(out.listReminders)},
+        {"reminder-agent", 0, false, flag(out.reminderAgent)},
+        {"from-notification", 0, true,
+         [&](const std::string& v) {
+             o.fromNotification = v;
+             return std::string();
+         }},
+        {"windowed", 0, true,
+         [&](const std::string& v) {
+             o.fullscreen = false;
+             return parseSize(v, o.width, o.height) ? std::string() : "--windowed takes WIDTHxHEIGHT, e.g. 1280x720";
+         }},
+        {"storage", 0, true, path(o.storage)},
+        {"script", 0, true, path(o.script)},
+        {"analytics-log", 0, true, path(o.analyticsLog)},
+        {"camera", 0, true,
+         [&](const std::string& v) {
+             const bool clip = v.rfind("clip:", 0) == 0 && v.size() > 5;
+             if (v != "auto" && v != "test" && v != "none" && !clip)
+                 return std::string("--camera takes auto, test, none or clip:DIR");
+             o.camera = v == "auto" ? "" : v;
+             return std::string();
+         }},
+    };
+    out.error = parseOptions(args, options);
     return out;
 }
 

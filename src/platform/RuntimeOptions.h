@@ -27,6 +27,7 @@ struct ParsedCommandLine {
     std::string error; // non-empty: print usage, exit 2
 };
 
+// The app's options, through the one parser of platform/CommandLine.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
 

@@ -92,8 +92,8 @@ int ScriptRunner::runText(const std::string& text, const std::filesystem::path& 
         else if (s.verb == "size") _runtime.resizeStage(int(s.a), int(s.b));
         else if (s.verb == "screenshot") {
             std::filesystem::path file(s.text);
-            if (file.has_parent_path()) files::ensureDir(file.parent_path());
-            if (!_runtime.screenshot(file)) {
+            const bool folder = !file.has_parent_path() || files::ensureDir(file.parent_path());
+            if (!folder || !_runtime.screenshot(file)) {
                 // A replay that cannot leave its pictures has not done its job.
                 std::fprintf(stderr, "tapdown: script line %d: screenshot %s could not be saved\n", s.line,
                              excerpt(s.text).c_str());

@@ -1,7 +1,6 @@
 #include "platform/ShareServiceDesktop.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <glib.h>
 #include <unistd.h>
 
@@ -11,18 +10,13 @@
 #include <system_error>
 
 #include "platform/LinkOpener.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/ShareUrls.h"
 
 namespace platform {
-namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
-} // namespace
-
+// The whole picture as a PNG at `path`.
 bool ShareServiceDesktop::writePicture(const SharePicture& picture, const std::filesystem::path& path) {
     if (picture.rgba.empty()) {
         std::error_code ec;
@@ -35,11 +29,9 @@ bool ShareServiceDesktop::writePicture(const SharePicture& picture, const std::f
         debugLog("share: picture of bad size " + std::to_string(picture.width) + "x" + std::to_string(picture.height));
         return false;
     }
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
-                                           picture.width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        debugLog(std::string("share: could not write ") + path.string() + ": " + SDL_GetError());
+    std::string error;
+    if (!ImageCodec::savePng(picture.rgba.data(), picture.width, picture.height, path, error)) {
+        debugLog("share: could not write " + path.string() + ": " + error);
         return false;
     }
     return true;

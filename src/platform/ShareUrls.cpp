@@ -5,21 +5,10 @@
 namespace platform {
 
 std::string ShareUrls::percentEncode(std::string_view text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 0xF];
-        }
-    }
+    // The bytes form of g_uri_escape_string, so that a NUL in the text is escaped too.
+    gchar* escaped = g_uri_escape_bytes(reinterpret_cast<const guint8*>(text.data()), text.size(), nullptr);
+    std::string out = escaped ? escaped : "";
+    g_free(escaped);
     return out;
 }
 

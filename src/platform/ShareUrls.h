@@ -9,7 +9,7 @@ class ShareUrls {
 public:
     static constexpr const char* POST_INTENT = "https://twitter.com/intent/tweet?text=";
 
-    // Every byte of the UTF-8 text but the unreserved ones (A-Z a-z 0-9 - . _ ~) as %XX.
+    // Every byte of the UTF-8 text but the unreserved ones (A-Z a-z 0-9 - . _ ~) as %XX (GLib's).
     static std::string percentEncode(std::string_view text);
     // The social network's web composer with `text` filled in.
     static std::string postIntent(std::string_view text);

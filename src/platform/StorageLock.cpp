@@ -10,8 +10,8 @@
 
 namespace platform {
 
-StorageLock::StorageLock(const std::filesystem::path& storageDir) {
-    const std::filesystem::path file = storageDir / FILE_NAME;
+StorageLock::StorageLock(const std::filesystem::path& storageDir, const char* fileName) {
+    const std::filesystem::path file = storageDir / fileName;
     // Readable by all, so a lock file left by another user (a run with sudo) can still be locked.
     std::string why;
     _fd = files::openStorageFile(file, O_RDWR | O_CREAT, 0644, &why);

@@ -5,7 +5,8 @@
 namespace platform {
 
 // One running app per storage folder: an advisory lock (flock) on "tapdown.lock" in it, held for
-// the life of this object. The kernel drops it when the process ends, however it ends.
+// the life of this object; the reminder agent holds its own, AGENT_FILE_NAME, the same way. The
+// kernel drops it when the process ends, however it ends.
 class StorageLock {
 public:
     enum class State {
@@ -14,8 +15,9 @@ public:
         Unavailable, // no lock file could be opened (a read-only folder without one): not locked
     };
     static constexpr const char* FILE_NAME = "tapdown.lock";
+    static constexpr const char* AGENT_FILE_NAME = "reminder-agent.lock";
 
-    explicit StorageLock(const std::filesystem::path& storageDir);
+    explicit StorageLock(const std::filesystem::path& storageDir, const char* fileName = FILE_NAME);
     ~StorageLock();
     StorageLock(const StorageLock&) = delete;
     StorageLock& operator=(const StorageLock&) = delete;

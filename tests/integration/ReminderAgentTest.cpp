@@ -45,8 +45,14 @@ public:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        // What `env` sets replaces what is inherited.
+        const auto setHere = [&env](const std::string& inherited) {
+            for (const auto& e : env)
+                if (inherited.rfind(e.substr(0, e.find('=') + 1), 0) == 0) return true;
+            return false;
+        };
         for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) envp.push_back(*e);
+            if (std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 && !setHere(*e)) envp.push_back(*e);
         for (auto& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -277,6 +283,26 @@ TEST_F(ReminderAgentTest, AScheduleRewrittenInPlaceIsReadWhenWholeAndOnlyAnEmpty
     EXPECT_EQ(agent->exitCode(), 0);
     const auto log = platform::files::readText(storage / "reminder-agent.log").value_or("");
     EXPECT_NE(log.find("nothing left to show; stopping"), std::string::npos) << log;
+}
+
+// The agent takes its options as the app does: whole names only, a usage error is exit 2; without
+// --storage it finds the folder by the app's XDG rules, a relative XDG_DATA_HOME ignored.
+TEST_F(ReminderAgentTest, OptionsAreExactAndTheStorageFollowsTheXdgRules) {
+    for (const char* wrong : {"--storagex", "--back", "stray"}) {
+        Child agent({(bin / "tapdown-notify").string(), wrong, storage.string()}, {});
+        EXPECT_EQ(agent.exitCode(), 2) << wrong;
+    }
+    const fs::path home = dir.path() / "home", found = home / ".local/share/tapdown";
+    fs::create_directories(found);
+    ASSERT_TRUE(platform::NotificationSchedule::write(found / platform::NotificationSchedule::FILE_NAME,
+                                                      {reminder(112, std::time(nullptr) + 3600, "regular")}));
+    address = "unix:path=" + (dir.path() / "no-bus").string(); // it stops after one log line
+    Child agent({(bin / "tapdown-notify").string()},
+                {"HOME=" + home.string(), "XDG_DATA_HOME=relative-data", "DBUS_SESSION_BUS_ADDRESS=" + address});
+    EXPECT_EQ(agent.exitCode(), 1);
+    const auto log = platform::files::readText(found / "reminder-agent.log").value_or("");
+    EXPECT_NE(log.find("no notification service"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists("relative-data"));
 }
 
 } // namespace

@@ -35,11 +35,13 @@ const fs::path& steadyClip() {
 
 AppHarness::CameraFactory clipCamera() {
     const fs::path folder = steadyClip();
-    return [folder](platform::Clock& clock) { return std::make_unique<platform::CameraClip>(folder, clock, true); };
+    return [folder](platform::Platform& p) {
+        return std::make_unique<platform::CameraClip>(folder, p.clock(), p.tasks());
+    };
 }
 
 AppHarness::CameraFactory syntheticCamera() {
-    return [](platform::Clock& clock) { return std::make_unique<platform::CameraSynthetic>(clock); };
+    return [](platform::Platform& p) { return std::make_unique<platform::CameraSynthetic>(p.clock()); };
 }
 
 // In freestyle every push-up counts, so the counter shows what the camera saw.

@@ -21,8 +21,8 @@ struct CameraSlot {
 
 struct SelfieApp : CameraSlot, WorkoutApp {
     explicit SelfieApp(std::map<std::string, std::string> prefs = {}, platform::CameraSynthetic::Options options = {})
-        : WorkoutApp(plan(9), std::move(prefs), 960, 540, [this, options](platform::Clock& clock) {
-              auto cam = std::make_unique<platform::CameraSynthetic>(clock, options);
+        : WorkoutApp(plan(9), std::move(prefs), 960, 540, [this, options](platform::Platform& p) {
+              auto cam = std::make_unique<platform::CameraSynthetic>(p.clock(), options);
               camera = cam.get();
               return cam;
           }) {}
@@ -204,9 +204,9 @@ TEST(SelfieCamTest, WithoutAUsableCameraThereIsNoSelfieButton) {
         platform::LogCapture log;
         AppHarness::CameraFactory factory;
         if (c.withCamera)
-            factory = [&c](platform::Clock& clock) {
+            factory = [&c](platform::Platform& p) {
                 return std::make_unique<platform::CameraSynthetic>(
-                    clock, platform::CameraSynthetic::Options{640, 360, c.opens});
+                    p.clock(), platform::CameraSynthetic::Options{640, 360, c.opens});
             };
         auto app =
             std::make_unique<WorkoutApp>(WorkoutApp::plan(9), std::map<std::string, std::string>{}, 960, 540, factory);

@@ -194,7 +194,7 @@ TEST(StartupTest, AReplayWhoseScreenshotCannotBeSavedFails) {
 // one a frame, so that screen waits for neither.
 TEST(StartupTest, TheCameraAndTheRemindersWaitUntilTheFirstScreenIsShown) {
     AppHarness::Options options;
-    options.camera = [](platform::Clock& clock) { return std::make_unique<platform::CameraSynthetic>(clock); };
+    options.camera = [](platform::Platform& p) { return std::make_unique<platform::CameraSynthetic>(p.clock()); };
     AppHarness app(options);
     auto& platform = app.test().platform();
     auto owned = std::make_unique<platform::NotificationRecorder>(true);
@@ -215,7 +215,7 @@ TEST(StartupTest, TheCameraAndTheRemindersWaitUntilTheFirstScreenIsShown) {
 // Asked for before its turn (a screen that needs it at once), the camera opens then.
 TEST(StartupTest, TheCameraOpensWhenAskedForBeforeItsTurn) {
     AppHarness::Options options;
-    options.camera = [](platform::Clock& clock) { return std::make_unique<platform::CameraSynthetic>(clock); };
+    options.camera = [](platform::Platform& p) { return std::make_unique<platform::CameraSynthetic>(p.clock()); };
     AppHarness app(options);
     ASSERT_TRUE(app.boot());
     ASSERT_FALSE(app.test().platform().camera().isOpen());

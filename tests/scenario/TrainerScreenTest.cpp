@@ -353,8 +353,13 @@ struct PackageWithout {
     explicit PackageWithout(const std::string& trainer, const std::string& animation) {
         link(TestPlatform::packageDir(), dir.path(), "assets/trainers/" + trainer, animation + "_");
     }
-    // Mirrors `from` into `to`, linking every entry except the folders on the way to `keepOut` and
-    // the files in it whose names begin with `drop`.
+    // A folder is linked, a file copied: the image loader follows no link to a picture.
+    static void mirror(const fs::directory_entry& entry, const fs::path& to) {
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), to);
+        else fs::create_symlink(entry.path(), to);
+    }
+    // Mirrors `from` into `to`, every entry except the folders on the way to `keepOut` and the
+    // files in it whose names begin with `drop`.
     static void link(const fs::path& from, const fs::path& to, const fs::path& keepOut, const std::string& drop) {
         fs::create_directories(to);
         const fs::path first = keepOut.empty() ? fs::path() : *keepOut.begin();
@@ -363,11 +368,11 @@ struct PackageWithout {
         for (const auto& entry : fs::directory_iterator(from)) {
             const auto name = entry.path().filename();
             if (keepOut.empty()) {
-                if (name.string().rfind(drop, 0) != 0) fs::create_symlink(entry.path(), to / name);
+                if (name.string().rfind(drop, 0) != 0) mirror(entry, to / name);
             } else if (name == first) {
                 link(entry.path(), to / name, rest, drop);
             } else {
-                fs::create_symlink(entry.path(), to / name);
+                mirror(entry, to / name);
             }
         }
     }

@@ -22,7 +22,7 @@ AppHarness::AppHarness(Options options)
     device->lang = _options.language;
     _device = device.get();
     _test.platform().setDevice(std::move(device));
-    if (_options.camera) _test.platform().setCamera(_options.camera(_test.platform().clock()));
+    if (_options.camera) _test.platform().setCamera(_options.camera(_test.platform()));
     _context = std::make_unique<AppContext>(_test.platform());
     platform::RuntimeOptions ro;
     ro.headless = true;
@@ -61,8 +61,7 @@ void AppHarness::back() { _runtime->injectKey(platform::KEY_BACK); }
 void AppHarness::key(int keyCode) { _runtime->injectKey(keyCode); }
 void AppHarness::resize(int width, int height) { _runtime->resizeStage(width, height); }
 bool AppHarness::screenshot(const std::filesystem::path& file) {
-    if (file.has_parent_path()) platform::files::ensureDir(file.parent_path());
-    return _runtime->screenshot(file);
+    return (!file.has_parent_path() || platform::files::ensureDir(file.parent_path())) && _runtime->screenshot(file);
 }
 
 static bool shown(const engine::DisplayObject& o) {

@@ -24,7 +24,8 @@ class Tapdown;
 // software rendering. Drive it like a user (touches, the back key, time) and read what is on stage.
 class AppHarness {
 public:
-    using CameraFactory = std::function<std::unique_ptr<platform::Camera>(platform::Clock&)>;
+    // Makes the camera from the test platform's clock and task queue.
+    using CameraFactory = std::function<std::unique_ptr<platform::Camera>(platform::Platform&)>;
     struct Options {
         std::filesystem::path storage; // empty: a fresh temporary folder
         std::filesystem::path installDir; // empty: the build's package

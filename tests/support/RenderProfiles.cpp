@@ -26,7 +26,7 @@ RenderProfile::RenderProfile(const std::string& name, int width, int height) {
         _whyNot = std::string("no accelerated renderer: ") + SDL_GetError();
         return;
     }
-    _renderer = std::make_unique<engine::Renderer>(sdl, true);
+    _renderer = std::make_unique<engine::Renderer>(platform::RendererPtr(sdl));
 }
 
 RenderProfile::~RenderProfile() {

@@ -173,7 +173,7 @@ void WorkoutHistory::save() {
         _saveError = EROFS;
         return;
     }
-    platform::files::ensureDir(_file.parent_path());
+    (void)platform::files::ensureDir(_file.parent_path()); // a folder that cannot be made fails the write
     // The whole list, in order: a save after failed ones writes every change they missed.
     if (platform::files::writeAtomically(_file, serialize(_records))) {
         if (_unsaved) platform::debugLog("WorkoutHistory: saved the changes kept in memory");

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "engine/ImageFile.h"
 #include "engine/Texture.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
@@ -20,7 +21,7 @@ std::shared_ptr<engine::Texture> PictureCache::get(const std::string& path) {
 
 void PictureCache::prefetch(const std::vector<std::string>& paths) {
     auto& platform = AppContext::current().platform();
-    engine::ImageFile::init();
+    platform::ImageCodec::init();
     State* s = &state();
     for (const auto& path : paths) {
         if (s->textures.count(path) || !s->decoding.insert(path).second) continue;
@@ -31,7 +32,7 @@ void PictureCache::prefetch(const std::vector<std::string>& paths) {
         auto decoded = std::make_shared<Decoded>();
         const auto file = platform.paths().installDir / path;
         std::weak_ptr<char> alive = s->alive;
-        platform.tasks().post([decoded, file] { decoded->rgba = engine::ImageFile::decode(file, decoded->error); },
+        platform.tasks().post([decoded, file] { decoded->rgba = platform::ImageCodec::decodeFile(file, decoded->error); },
                               [decoded, path, alive, s] {
                                   if (alive.expired()) return;
                                   s->decoding.erase(path);

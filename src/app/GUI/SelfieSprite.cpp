@@ -9,7 +9,6 @@
 #include "GUI/SelfieGallery.h"
 #include "GUI/SpecialTextField.h"
 #include "Sharing/ExportHandler.h"
-#include "Tapdown.h"
 #include "Utils/Analyticer.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Standards.h"
@@ -26,7 +25,7 @@ std::string caption(int pushups) {
 }
 } // namespace
 
-SelfieSprite::SelfieSprite() {
+SelfieSprite::SelfieSprite(RendererSource renderer) : _renderer(std::move(renderer)) {
     setName("sprSelfie");
     if (auto texture = PictureCache::get(BG)) {
         _bgWidth = texture->width();
@@ -131,7 +130,7 @@ platform::SharePicture SelfieSprite::finalBitmapData() const {
 
     // The picture is the card, exactly.
     const int w = int(std::round(_bgWidth)), h = int(std::round(_bgHeight));
-    engine::Renderer* renderer = Tapdown::currentRenderer();
+    engine::Renderer* renderer = _renderer ? _renderer() : nullptr;
     std::unique_ptr<engine::Renderer> own;
     if (!renderer) {
         own = engine::Renderer::createSoftware(w, h);

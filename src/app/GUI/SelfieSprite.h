@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 namespace engine {
 class DisplayObject;
 class Quad;
+class Renderer;
 } // namespace engine
 class GUIButton;
 class SelfieGallery;
@@ -31,7 +33,10 @@ public:
     static constexpr int SHARED_CAPTION_SIZE = 35;
     static constexpr const char* SHARED_CAPTION_FONT = "Lato-Regular";
 
-    SelfieSprite();
+    // The renderer the shared picture is drawn with (the app's, so the textures on show are at hand);
+    // without one it is drawn on a software renderer of its own.
+    using RendererSource = std::function<engine::Renderer*()>;
+    explicit SelfieSprite(RendererSource renderer = {});
 
     // Builds the gallery and caption the first time; sets the caption and takes the current pictures.
     void setImage(int pushups);
@@ -57,4 +62,5 @@ private:
     std::shared_ptr<engine::Quad> _titleBG;
     std::shared_ptr<SpecialTextField> _txtTitle;
     std::shared_ptr<GUIButton> _btnFacebook, _btnTweet;
+    RendererSource _renderer;
 };

@@ -51,6 +51,7 @@ public:
     const std::shared_ptr<LocaleTextField>& txtTrainerName() const { return _txtTrainerName; }
     const std::shared_ptr<GUIButton>& btnArrowLeft() const { return _btnArrowLeft; }
     const std::shared_ptr<GUIButton>& btnArrowRight() const { return _btnArrowRight; }
+    // The white backdrop every trainer stands on.
     const std::shared_ptr<engine::Quad>& backdrop() const { return _backdrop; }
     // Camera counting on or off, beside GO; shown only where a camera is.
     const std::shared_ptr<GUIToggleButton>& tglCameraCounting() const { return _tglCamera; }
@@ -68,7 +69,6 @@ private:
     void onWorkoutLoaded(unsigned step, const std::string& trainer);
     void removeFigure();
     void addFigure(const std::shared_ptr<engine::MovieClip>& clip);
-    // Backdrop and text colours of `trainer`.
 
     std::string _selectedTrainer = "Ezo";
     std::shared_ptr<engine::Quad> _backdrop;
@@ -77,8 +77,6 @@ private:
     std::shared_ptr<GUIButton> _btnArrowLeft, _btnArrowRight;
     std::shared_ptr<GUIToggleButton> _tglCamera;
     std::shared_ptr<engine::MovieClip> _trainerClip, _morphClip;
-    // Keeps the backdrop in the colour of the morph frame on show.
-    // The bar title's colour, following the backdrop's lightness.
     bool _okWorking = false;
     // Each step of the figure (showing, arrow, GO) gets a number; a load or clip of an older step
     // that reports late changes nothing.

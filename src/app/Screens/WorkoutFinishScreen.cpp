@@ -21,6 +21,7 @@
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/ScreenManager.h"
 #include "Sharing/ExportHandler.h"
+#include "Tapdown.h"
 #include "Utils/Analyticer.h"
 #include "Utils/AssetHandler.h"
 #include "Utils/AuxiliaryFuncs.h"
@@ -99,7 +100,7 @@ WorkoutFinishScreen::WorkoutFinishScreen() {
     _txtOtherApps->setVisible(_column->visible());
 
     // Half the screen wide by its frame (the pictures may reach a little past the frame).
-    _sprSelfie = std::make_shared<SelfieSprite>();
+    _sprSelfie = std::make_shared<SelfieSprite>([] { return Tapdown::currentRenderer(); });
     _sprSelfie->setScale(w / 2 / _sprSelfie->bgWidth());
     _sprSelfie->setX(std::round((w - columnWidth) / 2 - w / 4));
     _selfieTargetY = std::round(barHeight + m);

@@ -1,11 +1,17 @@
 #include "Utils/LocaleManager.h"
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "platform/Timer.h"
 
 struct LocaleManager::ListState {
@@ -142,20 +148,23 @@ std::optional<LocaleManager::CountText> LocaleManager::getCountString(const std:
 }
 
 std::string_view LocaleManager::pluralCategory(std::string_view locale, long long count) {
+    // ICU's CLDR rules, made once per language (they are the same for each of its regions here).
+    static thread_local std::map<std::string, std::unique_ptr<icu::PluralRules>, std::less<>> rules;
     const std::string_view language = locale.substr(0, locale.find_first_of("_-"));
-    // Whole numbers only, so the rules' fraction conditions never apply.
-    const unsigned long long i = count < 0 ? 0ULL - static_cast<unsigned long long>(count) : count;
-    const auto mod10 = i % 10, mod100 = i % 100;
-    const bool twoToFour = mod10 >= 2 && mod10 <= 4 && !(mod100 >= 12 && mod100 <= 14);
-    // Romance languages use "many" for whole millions ("1 million de jours").
-    const bool millions = i != 0 && i % 1000000 == 0;
-    if (language == "en" || language == "de" || language == "tr") return i == 1 ? "one" : "other";
-    if (language == "it" || language == "es") return i == 1 ? "one" : millions ? "many" : "other";
-    if (language == "fr" || language == "pt") return i <= 1 ? "one" : millions ? "many" : "other";
-    if (language == "he") return i == 1 ? "one" : i == 2 ? "two" : "other";
-    if (language == "cs") return i == 1 ? "one" : i >= 2 && i <= 4 ? "few" : "other";
-    if (language == "pl") return i == 1 ? "one" : twoToFour ? "few" : "many";
-    if (language == "ru") return mod10 == 1 && mod100 != 11 ? "one" : twoToFour ? "few" : "many";
+    auto it = rules.find(language);
+    if (it == rules.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::PluralRules> made(
+            icu::PluralRules::forLocale(icu::Locale(std::string(language).c_str()), status));
+        if (U_FAILURE(status)) made.reset();
+        it = rules.emplace(std::string(language), std::move(made)).first;
+    }
+    if (!it->second) return "other";
+    std::string category;
+    // Whole numbers only, so the rules' fraction conditions never apply; the sign does not count.
+    it->second->select(double(count)).toUTF8String(category);
+    for (const std::string_view known : {"zero", "one", "two", "few", "many"})
+        if (category == known) return known;
     return "other";
 }
 
@@ -223,43 +232,7 @@ LocaleManager::Table LocaleManager::parse(std::string_view raw, bool useLinebrea
 }
 
 std::u16string LocaleManager::toUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    const auto byte = [&](size_t i) { return i < s.size() ? uint8_t(s[i]) : uint8_t(0); };
-    const auto cont = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
-    for (size_t i = 0; i < s.size();) {
-        const uint8_t b = byte(i);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
-            cp = char32_t(b & 0x1F) << 6 | (byte(i + 1) & 0x3F);
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
-            const char32_t c = char32_t(b & 0x0F) << 12 | char32_t(byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F);
-            // Overlong forms and encoded surrogates are not UTF-8.
-            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-                cp = c;
-                len = 3;
-            }
-        } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            const char32_t c = char32_t(b & 0x07) << 18 | char32_t(byte(i + 1) & 0x3F) << 12 |
-                               char32_t(byte(i + 2) & 0x3F) << 6 | (byte(i + 3) & 0x3F);
-            if (c >= 0x10000 && c <= 0x10FFFF) {
-                cp = c;
-                len = 4;
-            }
-        }
-        if (cp >= 0x10000) {
-            out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-        i += len;
-    }
-    return out;
+    return platform::utf8::toUtf16(s);
 }
 
 std::string LocaleManager::toUtf8(std::u16string_view s) {
@@ -273,21 +246,7 @@ std::string LocaleManager::toUtf8(std::u16string_view s) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD; // an unpaired surrogate
         }
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-        } else if (cp < 0x800) {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (cp >> 18)));
-            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
+        platform::utf8::append(out, cp);
     }
     return out;
 }

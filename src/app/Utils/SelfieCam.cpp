@@ -1,6 +1,5 @@
 #include "Utils/SelfieCam.h"
 
-#include <SDL_image.h>
 
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "engine/Texture.h"
 #include "engine/Tween.h"
 #include "platform/Camera.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
@@ -82,7 +82,7 @@ void SelfieCam::setUp() {
         platform::debugLog("SelfieCam: no screen size yet");
         return;
     }
-    IMG_Init(IMG_INIT_JPG);
+    platform::ImageCodec::init();
     _cameraPending = true;
     // Finding and opening the device takes milliseconds that the first screen need not wait for.
     if (!Tapdown::firstScreenPending()) {

@@ -1,13 +1,11 @@
 #include "Utils/SelfieCamPicture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/Camera.h"
+#include "platform/ImageCodec.h"
 
 namespace SelfieCamPicture {
 namespace {
@@ -19,39 +17,6 @@ struct Cover {
 Cover coverOf(int fw, int fh, int sw, int sh) {
     const double s = std::max(double(sw) / fw, double(sh) / fh);
     return {s, (fw * s - sw) / 2, (fh * s - sh) / 2};
-}
-
-// SDL_RWops writing into a growing byte vector.
-struct Sink {
-    std::vector<uint8_t>* out;
-    Sint64 pos = 0;
-};
-Sink& sinkOf(SDL_RWops* rw) {
-    return *static_cast<Sink*>(rw->hidden.unknown.data1);
-}
-Sint64 sizeOf(SDL_RWops* rw) {
-    return Sint64(sinkOf(rw).out->size());
-}
-Sint64 seekIn(SDL_RWops* rw, Sint64 offset, int whence) {
-    Sink& s = sinkOf(rw);
-    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s.pos : Sint64(s.out->size());
-    s.pos = std::max<Sint64>(0, base + offset);
-    return s.pos;
-}
-size_t readNone(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-size_t writeTo(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    Sink& s = sinkOf(rw);
-    const size_t bytes = size * count;
-    if (size_t(s.pos) + bytes > s.out->size()) s.out->resize(size_t(s.pos) + bytes);
-    std::memcpy(s.out->data() + s.pos, data, bytes);
-    s.pos += Sint64(bytes);
-    return count;
-}
-int closeNone(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
 }
 
 } // namespace
@@ -102,36 +67,17 @@ std::vector<uint8_t> compose(const platform::CameraFrame& f, int width, int heig
 
 std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& rgba, int width, int height, int quality) {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return {};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return {};
-    std::vector<uint8_t> out;
-    Sink sink{&out};
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw) {
-        rw->size = sizeOf;
-        rw->seek = seekIn;
-        rw->read = readNone;
-        rw->write = writeTo;
-        rw->close = closeNone;
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->hidden.unknown.data1 = &sink;
-        if (IMG_SaveJPG_RW(surface, rw, 1, quality) != 0) out.clear();
-    }
-    SDL_FreeSurface(surface);
-    out.shrink_to_fit();
-    return out;
+    std::string error;
+    const std::string jpeg = platform::ImageCodec::encodeJpeg(rgba.data(), width, height, quality, error);
+    return {jpeg.begin(), jpeg.end()};
 }
 
 Decoded decodeJpeg(const std::vector<uint8_t>& jpeg) {
     Decoded d;
     if (jpeg.empty()) return d;
-    SDL_RWops* rw = SDL_RWFromConstMem(jpeg.data(), int(jpeg.size()));
-    SDL_Surface* loaded = rw ? IMG_LoadJPG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!loaded) return d;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    std::string error;
+    const platform::SurfacePtr rgba = platform::ImageCodec::decodeBytes(
+        std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()), error);
     if (!rgba) return d;
     d.width = rgba->w;
     d.height = rgba->h;
@@ -139,7 +85,6 @@ Decoded decodeJpeg(const std::vector<uint8_t>& jpeg) {
     for (int y = 0; y < d.height; ++y)
         std::memcpy(d.rgba.data() + size_t(y) * size_t(d.width) * 4,
                     static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(d.width) * 4);
-    SDL_FreeSurface(rgba);
     return d;
 }
 

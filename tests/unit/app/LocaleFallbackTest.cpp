@@ -48,7 +48,7 @@ TEST(LocaleFallbackTest, AValueOverTheBoundIsDamageAndTheEnglishTextIsShown) {
     };
     replace("YES=Ja", "YES=" + std::string(LocaleManager::MAX_VALUE_BYTES + 1, 'x'));
     replace("NO=Nein", "NO=" + std::string(LocaleManager::MAX_VALUE_BYTES, 'n')); // at the bound: kept
-    platform::files::writeWhole(de, text);
+    ASSERT_TRUE(platform::files::writeWhole(de, text));
     TestPlatform test({}, package.path());
     AppContext context(test.platform());
     UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_LANGUAGE, "de_DE");

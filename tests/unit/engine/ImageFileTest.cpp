@@ -6,6 +6,7 @@
 #include "engine/ImageFile.h"
 #include "engine/Texture.h"
 #include "engine/TextureBase.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "support/TempDir.h"
 
@@ -13,7 +14,7 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 TEST(ImageFileTest, PicturesBecomeRgbaTexturesAndBadFilesALogLine) {
-    ImageFile::init();
+    platform::ImageCodec::init();
     TempDir dir;
     const fs::path broken = dir.path() / "broken.png";
     std::ofstream(broken) << "not a picture";
@@ -28,7 +29,7 @@ TEST(ImageFileTest, PicturesBecomeRgbaTexturesAndBadFilesALogLine) {
     };
     for (const Case& c : cases) {
         std::string error;
-        const auto rgba = ImageFile::decode(c.file, error);
+        const auto rgba = platform::ImageCodec::decodeFile(c.file, error);
         platform::LogCapture log;
         const auto texture = ImageFile::loadTexture(c.file, "pic");
         if (c.ok) {

@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 
 #include "engine/AssetManager.h"
-#include "engine/ImageLimits.h"
 #include "engine/Renderer.h"
+#include "platform/ImageLimits.h"
 #include "platform/Log.h"
 #include "platform/TaskQueue.h"
 #include "support/TempDir.h"
 
 using namespace engine;
+using platform::ImageLimits;
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/FrameHints.h"
-#include "engine/FramePath.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
@@ -103,8 +101,8 @@ TEST(Juggler, DelayedCallWithAGoneOwnerCallsNothing) {
     EXPECT_EQ(juggler.numObjects(), 0);
 }
 
-// Clips and tweens take the juggler's own way through a step; what they do must match stepping
-// their twins one by one, removals and finished tweens included.
+// Stepped by a juggler, clips and tweens do what stepping their twins one by one does, removals and
+// finished tweens included.
 TEST(Juggler, ClipsAndTweensStepAsTheirOwnStepsDo) {
     std::vector<std::shared_ptr<Texture>> frames;
     for (int i = 0; i < 5; ++i)
@@ -140,9 +138,8 @@ TEST(Juggler, ClipsAndTweensStepAsTheirOwnStepsDo) {
     EXPECT_EQ(juggler.numObjects(), 2);
 }
 
-// A juggler and a renderer leave the next frame addresses to ask for early; once the objects behind
-// them are gone those are stale, and the next frame must still only prefetch them, never read them
-// (the sanitizer build fails on any read of freed memory).
+// What one frame stepped and drew may be gone by the next: a juggler reads nothing of it (the
+// sanitizer build fails on any read of freed memory).
 TEST(Juggler, WhatTheLastFrameReachedMayBeGoneByTheNext) {
     Juggler juggler;
     {
@@ -170,21 +167,3 @@ TEST(Juggler, WhatTheLastFrameReachedMayBeGoneByTheNext) {
     EXPECT_TRUE(orphan->isComplete());
     EXPECT_FALSE(juggler.contains(orphan));
 }
-
-#if defined(ENGINE_FRAME_STEP_MARKS)
-// The code warmed after a present is bounded by two marks the linker must sort around it: if it
-// stops doing so the warming silently asks for nothing, or for the wrong lines.
-TEST(Juggler, FrameStepCodeLiesBetweenItsMarks) {
-    const FrameHints::CodeRange code = FrameHints::stepCodeMarks();
-    ASSERT_NE(code.begin, nullptr);
-    const auto begin = reinterpret_cast<uintptr_t>(code.begin), end = begin + code.bytes;
-    const auto inside = [&](uintptr_t at) { return at >= begin && at < end; };
-    for (const char* name : {"linear", "easeOutBack"})
-        EXPECT_TRUE(inside(reinterpret_cast<uintptr_t>(Transitions::get(name)))) << name;
-    // A lookup that no frame runs stays outside.
-    EXPECT_FALSE(inside(reinterpret_cast<uintptr_t>(&Transitions::get)));
-#if !defined(__SANITIZE_ADDRESS__) // instrumented code outgrows what is worth asking for
-    EXPECT_EQ(FrameHints::stepCode().bytes, code.bytes) << "the step code outgrew its prefetch limit";
-#endif
-}
-#endif

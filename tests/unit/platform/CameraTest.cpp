@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 #include <fstream>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "platform/CameraGStreamer.h"
 #include "platform/CameraSynthetic.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/RuntimeOptions.h"
+#include "platform/TaskQueue.h"
 #include "support/TempDir.h"
 
 using namespace platform;
@@ -185,10 +188,11 @@ TEST(CameraOptionsTest, TheCommandLineChoosesTheCamera) {
         {"clip:/tmp/frames", true, "clip /tmp/frames"}, {"clip:/tmp/frames", false, "clip /tmp/frames"},
     };
     VirtualClock clock;
+    TaskQueue tasks(1);
     for (const auto& c : cases) {
         RuntimeOptions options;
         options.camera = c.camera;
-        auto cam = Camera::fromOptions(options, clock, c.virtualTime);
+        auto cam = Camera::fromOptions(options, clock, tasks, c.virtualTime);
         ASSERT_TRUE(cam);
         const std::string kind = dynamic_cast<CameraGStreamer*>(cam.get())   ? "gstreamer"
                                  : dynamic_cast<CameraSynthetic*>(cam.get()) ? "synthetic"
@@ -216,7 +220,8 @@ TEST(CameraClipTest, PlaysThePicturesInNameOrderAtTenASecondLooping) {
     writeColour(dir.path() / "c.PNG", 640, 480, 0x0000FF);
     std::ofstream(dir.path() / "notes.txt") << "not a picture";
     VirtualClock clock;
-    CameraClip cam(dir.path(), clock, true);
+    TaskQueue tasks(1);
+    CameraClip cam(dir.path(), clock, tasks);
     ASSERT_TRUE(cam.open({2560, 1440, 10}));
     EXPECT_EQ(cam.pictures(), 3u);
     std::vector<uint64_t> tapped;
@@ -226,6 +231,7 @@ TEST(CameraClipTest, PlaysThePicturesInNameOrderAtTenASecondLooping) {
     std::vector<uint32_t> colours;
     for (int i = 0; i < 60; ++i) {
         cam.pollFrames();
+        tasks.drain(); // as the headless runtime does every frame
         if (auto f = cam.takeFrame()) {
             EXPECT_EQ(f->width, CameraClip::MODE_WIDTH);
             EXPECT_EQ(f->height, CameraClip::MODE_WIDTH * 1440 / 2560);
@@ -240,11 +246,47 @@ TEST(CameraClipTest, PlaysThePicturesInNameOrderAtTenASecondLooping) {
     EXPECT_EQ(cam.takeFrame(), nullptr);
 }
 
+// A frame whose header states 20000x20000 pixels is refused before anything is allocated for it,
+// and a frame that became a FIFO is skipped without waiting for a writer: both show black, once a
+// round, while the clip plays on.
+TEST(CameraClipTest, HugeAndFifoFramesAreRefusedWithoutWaiting) {
+    TempDir dir;
+    writeColour(dir.path() / "a.png", 64, 48, 0xFF0000);
+    writeColour(dir.path() / "b.png", 64, 48, 0x00FF00);
+    writeColour(dir.path() / "c.png", 64, 48, 0x0000FF);
+    VirtualClock clock;
+    TaskQueue tasks(1);
+    CameraClip cam(dir.path(), clock, tasks);
+    ASSERT_TRUE(cam.open({640, 480, 10}));
+    // The header of b.png now claims 20000 x 20000 (IHDR's width and height, big-endian).
+    {
+        std::fstream b(dir.path() / "b.png", std::ios::in | std::ios::out | std::ios::binary);
+        const char size[] = {0, 0, 0x4e, 0x20, 0, 0, 0x4e, 0x20};
+        b.seekp(16);
+        b.write(size, sizeof size);
+    }
+    std::filesystem::remove(dir.path() / "c.png");
+    ASSERT_EQ(::mkfifo((dir.path() / "c.png").c_str(), 0600), 0);
+    LogCapture log;
+    cam.setRunning(true);
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < 36; ++i) {
+        cam.pollFrames();
+        tasks.drain();
+        if (auto f = cam.takeFrame()) colours.push_back(rgbAt(*f, f->width / 2, f->height / 2));
+        clock.advanceBy(1.0 / 60);
+    }
+    EXPECT_EQ(colours, (std::vector<uint32_t>{0xFF0000, 0, 0, 0xFF0000, 0, 0}));
+    EXPECT_TRUE(log.contains("states 20000x20000 pixels"));
+    EXPECT_TRUE(log.contains("c.png: picture refused: not a regular file"));
+}
+
 TEST(CameraClipTest, AFolderWithoutPicturesIsNoCamera) {
     TempDir dir;
     VirtualClock clock;
+    TaskQueue tasks(1);
     for (const auto& folder : {dir.path(), dir.path() / "missing"}) {
-        CameraClip cam(folder, clock, true);
+        CameraClip cam(folder, clock, tasks);
         EXPECT_FALSE(cam.open({1280, 720, 10})) << folder;
         EXPECT_FALSE(cam.isOpen());
     }

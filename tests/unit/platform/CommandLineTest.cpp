@@ -31,6 +31,15 @@ TEST(CommandLineTest, OptionsAndErrors) {
         {{"--from-notification"}, false},
         {{"--list-reminders", "--storage", "/tmp/x"}, true},
         {{"--reminder-agent"}, true},
+        {{"-h"}, true},
+        // Only whole names: no prefix of one, nothing after one, no stray argument.
+        {{"--storagex", "/tmp/x"}, false},
+        {{"--storagex=/tmp/x"}, false},
+        {{"--windowedX"}, false},
+        {{"--head"}, false},
+        {{"--headless=yes"}, false},
+        {{"--headless", "stray"}, false},
+        {{"--windowed"}, false},
     };
     for (const auto& c : cases) {
         auto parsed = parseCommandLine(c.args);
@@ -45,6 +54,10 @@ TEST(CommandLineTest, OptionsAndErrors) {
     EXPECT_EQ(parseCommandLine({"--from-notification=a month"}).options.fromNotification, "a month");
     EXPECT_TRUE(parseCommandLine({"--list-reminders"}).listReminders);
     EXPECT_TRUE(parseCommandLine({"--reminder-agent"}).reminderAgent);
+    EXPECT_TRUE(parseCommandLine({"-h"}).showHelp);
+    EXPECT_EQ(parseCommandLine({"--storage=/a b", "--from-notification", "--headless"}).options.fromNotification,
+              "--headless"); // a value is the next argument, whatever it looks like
+    EXPECT_NE(parseCommandLine({"--storagex"}).error.find("--storagex"), std::string::npos);
 }
 
 TEST(CommandLineTest, ScriptStepsAndLineNumbersOfErrors) {

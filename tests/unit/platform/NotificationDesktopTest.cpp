@@ -96,14 +96,14 @@ TEST_F(NotificationDesktopTest, AStoragePathExecCannotCarryGetsNoLoginEntryButIt
     fs::create_directories(dir.path() / "autostart");
     const fs::path started = dir.path() / "agent-started";
     const fs::path agent = dir.path() / "agent";
-    files::writeWhole(agent, "#!/bin/sh\necho \"$@\" > '" + started.string() + "'\n");
+    EXPECT_TRUE(files::writeWhole(agent, "#!/bin/sh\necho \"$@\" > '" + started.string() + "'\n"));
     fs::permissions(agent, fs::perms::owner_all);
     auto o = options();
     o.storageDir = storage;
     o.agentProgram = agent;
     o.agentArgs = {"--storage", storage.string()};
     const std::string earlier = "[Desktop Entry]\nExec=\"/usr/bin/tapdown-notify\"\n";
-    files::writeWhole(dir.path() / "autostart" / "tapdown-reminders.desktop", earlier);
+    EXPECT_TRUE(files::writeWhole(dir.path() / "autostart" / "tapdown-reminders.desktop", earlier));
     NotificationDesktop service(timers, o);
     LogCapture log;
     service.schedule(note(22, 3000, "1 week"));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,6 +153,35 @@ TEST(PathsTest, StorageFoldersAreOpenedReadOnlyOrNotAtAll) {
     EXPECT_LT(seen, 8) << "the child did not run";
     EXPECT_EQ(folderSnapshot(locked), before);
     ::chmod(locked.c_str(), 0755);
+}
+
+// The XDG rules: a relative XDG_DATA_HOME is ignored (the agent resolves its folder the same way).
+TEST(PathsTest, TheDefaultStorageFollowsTheXdgRules) {
+    const auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto xdg = keep("XDG_DATA_HOME"), home = keep("HOME");
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path storage;
+    };
+    const Case cases[] = {
+        {"/data", "/home/u", "/data/tapdown"},
+        {"data", "/home/u", "/home/u/.local/share/tapdown"},
+        {"./data", "/home/u", "/home/u/.local/share/tapdown"},
+        {"", "/home/u", "/home/u/.local/share/tapdown"},
+        {nullptr, "/home/u", "/home/u/.local/share/tapdown"},
+        {"rel", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(Paths::defaultStorageDir(), c.storage) << (c.xdg ? c.xdg : "(unset)");
+    }
+    xdg ? ::setenv("XDG_DATA_HOME", xdg->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    home ? ::setenv("HOME", home->c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST(PathsTest, MissingPackagePartsAreNamed) {

@@ -1,5 +1,6 @@
-#include "engine/ImageLimits.h"
+#include "platform/ImageLimits.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,7 +9,7 @@
 #include <unistd.h>
 
 
-namespace engine {
+namespace platform {
 namespace {
 
 uint32_t be16(std::string_view b, size_t at) {
@@ -68,43 +69,94 @@ bool ImageLimits::withinLimits(Size size) {
            int64_t(size.width) * size.height <= MAX_PIXELS;
 }
 
+std::string ImageLimits::tooLarge(Size size) {
+    return "states " + std::to_string(size.width) + "x" + std::to_string(size.height) + " pixels, more than " +
+           std::to_string(MAX_SIDE) + " a side or " + std::to_string(MAX_PIXELS) + " in all";
+}
+
+namespace {
+// A picture file opened for reading: no link followed, no wait on a FIFO, regular files only, and
+// no larger than the limit. `fd` is -1 with the reason in `why` otherwise.
+class PictureFile {
+public:
+    PictureFile(const std::filesystem::path& file, std::string& why) {
+        _fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (_fd < 0) {
+            why = errno == ELOOP ? "a link, not followed" : std::strerror(errno);
+            return;
+        }
+        struct stat st{};
+        if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            why = "not a regular file";
+        } else if (uint64_t(st.st_size) > ImageLimits::MAX_FILE_BYTES) {
+            why = "larger than " + std::to_string(ImageLimits::MAX_FILE_BYTES) + " bytes";
+        } else {
+            size = uint64_t(st.st_size);
+            return;
+        }
+        ::close(_fd);
+        _fd = -1;
+    }
+    ~PictureFile() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+    int fd() const { return _fd; }
+    uint64_t size = 0;
+
+private:
+    int _fd = -1;
+};
+} // namespace
+
 bool ImageLimits::fileFits(const std::filesystem::path& file, std::string& why) {
     auto refuse = [&](const std::string& reason) {
         why = "picture refused: " + reason;
         return false;
     };
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return refuse(std::strerror(errno));
-    struct stat st{};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const uint64_t fileSize = regular ? uint64_t(st.st_size) : 0;
+    std::string reason;
+    const PictureFile picture(file, reason);
+    if (picture.fd() < 0) return refuse(reason);
     std::string buffer;
     std::string_view bytes;
     // Reads the file's start in growing steps as the header walk needs it (JPEG segments before the
     // frame header can be long), never past the file's size.
     auto more = [&](size_t upTo) {
-        const size_t want = std::min<uint64_t>(fileSize, std::max<uint64_t>(upTo + 16, 4096));
+        const size_t want = std::min<uint64_t>(picture.size, std::max<uint64_t>(upTo + 16, 4096));
         if (want <= buffer.size()) return;
         const size_t have = buffer.size();
         buffer.resize(want);
-        const ssize_t n = ::pread(fd, buffer.data() + have, want - have, off_t(have));
+        const ssize_t n = ::pread(picture.fd(), buffer.data() + have, want - have, off_t(have));
         buffer.resize(have + size_t(std::max<ssize_t>(n, 0)));
         bytes = buffer;
     };
-    std::optional<Size> size;
-    if (regular && fileSize <= MAX_FILE_BYTES) {
-        more(0);
-        size = isJpeg(bytes) ? jpegSize(bytes, more) : pngSize(bytes);
-    }
-    ::close(fd);
-    if (!regular) return refuse("not a regular file");
-    if (fileSize > MAX_FILE_BYTES) return refuse("larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+    more(0);
+    const std::optional<Size> size = isJpeg(bytes) ? jpegSize(bytes, more) : pngSize(bytes);
     if (!size) return refuse("no PNG or JPEG header with a size");
-    if (!withinLimits(*size))
-        return refuse("states " + std::to_string(size->width) + "x" + std::to_string(size->height) +
-                      " pixels, more than " + std::to_string(MAX_SIDE) + " a side or " + std::to_string(MAX_PIXELS) +
-                      " in all");
+    if (!withinLimits(*size)) return refuse(tooLarge(*size));
     return true;
 }
 
-} // namespace engine
+bool ImageLimits::readPicture(const std::filesystem::path& file, std::string& bytes, std::string& why) {
+    const PictureFile picture(file, why);
+    if (picture.fd() < 0) {
+        why = "picture refused: " + why;
+        return false;
+    }
+    bytes.resize(size_t(picture.size));
+    size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t n = ::pread(picture.fd(), bytes.data() + have, bytes.size() - have, off_t(have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        have += size_t(n);
+    }
+    if (have < bytes.size()) {
+        why = "cannot read the whole file";
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform
