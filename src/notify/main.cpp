@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
         // A link or FIFO planted there is left alone; without the lock no agent runs.
         platform::debugLog("reminder agent: no lock (" + lock.reason() + ")");
         return 1;
-        return 0;
     }
 
     // The only program the agent ever starts: the app installed beside it.
