@@ -17,6 +17,9 @@
 #include "platform/Log.h"
 #include "platform/NotificationSchedule.h"
 
+// libnotify declares no cleanup for its notification: it is a plain GObject.
+G_DEFINE_AUTOPTR_CLEANUP_FUNC(NotifyNotification, g_object_unref)
+
 namespace {
 
 using platform::debugLog;
@@ -32,15 +35,22 @@ ReminderAgent::ReminderAgent(std::filesystem::path storageDir, std::filesystem::
     : _storage(std::move(storageDir)), _appProgram(std::move(appProgram)), _appArgs(std::move(appArgs)), _clock(clock) {
 }
 
+void GObjectUnref::operator()(void* object) const {
+    g_object_unref(object);
+}
+void GMainLoopUnref::operator()(GMainLoop* loop) const {
+    g_main_loop_unref(loop);
+}
+
 ReminderAgent::~ReminderAgent() {
-    for (auto* n : _shown)
-        g_object_unref(n);
+    // Everything libnotify and GLib gave goes before libnotify itself.
+    _shown.clear();
     if (_retrySource) g_source_remove(_retrySource);
     if (_scheduleRetrySource) g_source_remove(_scheduleRetrySource);
     if (_watch) g_bus_unwatch_name(_watch);
-    if (_monitor) g_object_unref(_monitor);
+    _monitor.reset();
     if (_timerFd >= 0) close(_timerFd);
-    if (_loop) g_main_loop_unref(_loop);
+    _loop.reset();
     if (notify_is_initted()) notify_uninit();
 }
 
@@ -81,15 +91,14 @@ int ReminderAgent::run() {
         debugLog("reminder agent: libnotify could not start; no reminders are shown");
         return 1;
     }
-    char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
+    g_autofree char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
     if (!notify_get_server_info(&name, &vendor, &version, &protocol)) {
         debugLog("reminder agent: no notification service on the session bus; no reminders are shown");
         return 1;
     }
     debugLog(std::string("reminder agent: notifications by ") + (name ? name : "?"));
-    g_free(name), g_free(vendor), g_free(version), g_free(protocol);
 
-    _loop = g_main_loop_new(nullptr, false);
+    _loop.reset(g_main_loop_new(nullptr, false));
     _timerFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (_timerFd < 0) {
         debugLog("reminder agent: no timer available");
@@ -104,19 +113,15 @@ int ReminderAgent::run() {
         this);
 
     // The app replaces the file by renaming a new one over it: watch the folder.
-    GFile* dir = g_file_new_for_path(_storage.c_str());
-    _monitor = g_file_monitor_directory(dir, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-    g_object_unref(dir);
+    g_autoptr(GFile) dir = g_file_new_for_path(_storage.c_str());
+    _monitor.reset(g_file_monitor_directory(dir, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
     if (_monitor)
-        g_signal_connect(_monitor, "changed",
+        g_signal_connect(_monitor.get(), "changed",
                          G_CALLBACK(+[](GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent, gpointer self) {
                              const auto named = [](GFile* f) {
                                  if (!f) return false;
-                                 char* base = g_file_get_basename(f);
-                                 const bool match =
-                                     base && std::string(base) == platform::NotificationSchedule::FILE_NAME;
-                                 g_free(base);
-                                 return match;
+                                 g_autofree char* base = g_file_get_basename(f);
+                                 return base && std::string(base) == platform::NotificationSchedule::FILE_NAME;
                              };
                              if (named(file) || named(other)) static_cast<ReminderAgent*>(self)->reload();
                          }),
@@ -134,7 +139,7 @@ int ReminderAgent::run() {
 
     loadState();
     reload();
-    if (!_stopping) g_main_loop_run(_loop); // the first look may already have found nothing to do
+    if (!_stopping) g_main_loop_run(_loop.get()); // the first look may already have found nothing to do
     return 0;
 }
 
@@ -253,11 +258,11 @@ void ReminderAgent::quitIfIdle() {
     if (dueAt(_schedule, _marks, wallNow()).next != 0) return;
     debugLog("reminder agent: nothing left to show; stopping");
     _stopping = true;
-    g_main_loop_quit(_loop);
+    g_main_loop_quit(_loop.get());
 }
 
 bool ReminderAgent::show(const platform::ScheduledNotification& n) {
-    NotifyNotification* note = notify_notification_new(n.title.c_str(), n.body.c_str(), nullptr);
+    g_autoptr(NotifyNotification) note = notify_notification_new(n.title.c_str(), n.body.c_str(), nullptr);
     notify_notification_set_hint(note, "desktop-entry", g_variant_new_string("tapdown"));
     if (!n.picture.empty()) notify_notification_set_hint(note, "image-path", g_variant_new_string(n.picture.c_str()));
     if (!n.sound.empty()) notify_notification_set_hint(note, "sound-file", g_variant_new_string(n.sound.c_str()));
@@ -272,15 +277,14 @@ bool ReminderAgent::show(const platform::ScheduledNotification& n) {
                          static_cast<ReminderAgent*>(self)->onClosed(note);
                      }),
                      this);
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     if (!notify_notification_show(note, &error)) {
         debugLog(std::string("reminder agent: showing reminder failed: ") + (error ? error->message : "?"));
-        if (error) g_error_free(error);
-        g_object_unref(note);
         return false;
     }
     debugLog("reminder agent: showed reminder " + std::to_string(n.id) + " (" + n.extra + ")");
-    _shown.insert(note);
+    NotifyNotification* shown = note;
+    _shown.emplace(shown, g_steal_pointer(&note));
     return true;
 }
 
@@ -292,7 +296,7 @@ void ReminderAgent::onAction(NotifyNotification* note, const std::string& action
 }
 
 void ReminderAgent::onClosed(NotifyNotification* note) {
-    if (_shown.erase(note)) g_object_unref(note);
+    _shown.erase(note);
     quitIfIdle();
 }
 
@@ -307,12 +311,10 @@ void ReminderAgent::launchApp(const std::string& extra) {
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     // An argument vector, no shell; GLib reaps the child.
-    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error))
         debugLog(std::string("reminder agent: could not start the app: ") + (error ? error->message : "?"));
-        if (error) g_error_free(error);
-    }
 }
 
 void ReminderAgent::loadState() {

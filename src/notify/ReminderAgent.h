@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,14 @@ class Clock;
 typedef struct _GMainLoop GMainLoop;
 typedef struct _GFileMonitor GFileMonitor;
 typedef struct _NotifyNotification NotifyNotification;
+
+// Owners of the agent's GLib handles.
+struct GObjectUnref {
+    void operator()(void* object) const;
+};
+struct GMainLoopUnref {
+    void operator()(GMainLoop* loop) const;
+};
 
 // The reminder agent: sleeps until the next reminder of the schedule in private storage falls due,
 // shows it through the session's notification service, and starts the app when the user takes the
@@ -95,9 +104,9 @@ private:
     bool _haveSchedule = false;
     std::set<Mark> _marks;
     std::set<Mark> _lateLogged; // said once each; never suppresses a show
-    std::set<NotifyNotification*> _shown;
-    GMainLoop* _loop = nullptr;
-    GFileMonitor* _monitor = nullptr;
+    std::map<NotifyNotification*, std::unique_ptr<NotifyNotification, GObjectUnref>> _shown;
+    std::unique_ptr<GMainLoop, GMainLoopUnref> _loop;
+    std::unique_ptr<GFileMonitor, GObjectUnref> _monitor;
     int _timerFd = -1;
     unsigned _watch = 0;
     unsigned _retrySource = 0;
