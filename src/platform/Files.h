@@ -62,6 +62,10 @@ bool writeAtomically(const std::filesystem::path& path, const std::string& data,
 using DurabilityObserver = std::function<void(const std::string& step, const std::filesystem::path& file)>;
 DurabilityObserver setDurabilityObserver(DurabilityObserver observer);
 
+// Runs `then` once the packaged `files` can be read: at once where the package is on disk; the
+// browser build first fetches those it has not got yet (an atlas description brings its pages).
+void whenAvailable(const std::vector<std::filesystem::path>& files, std::function<void()> then);
+
 // Keeps `text` (a damaged file's content) in a new file beside `path`, leaving `path` as it is;
 // false when no copy could be written.
 bool copyAside(const std::filesystem::path& path, const std::string& text, const std::string& why);

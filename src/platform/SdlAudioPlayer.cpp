@@ -31,12 +31,20 @@ SdlAudioPlayer::SdlAudioPlayer(std::filesystem::path installDir, std::function<v
 
 void SdlAudioPlayer::startOpener() {
     if (_opener.joinable() || _openerJoined) return;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser build; WebAudio opens in no time, so the mixer opens here.
+    if (_beforeOpen) _beforeOpen();
+    openOnOpener();
+    _openerDone = true;
+    adoptOpened();
+#else
     _opener = std::thread([this, beforeOpen = std::move(_beforeOpen)] {
         if (beforeOpen) beforeOpen();
         openOnOpener();
         SDL_TLSCleanup(); // this thread's SDL error text: SDL frees it only for threads it made
         _openerDone = true;
     });
+#endif
 }
 
 void SdlAudioPlayer::openOnOpener() {
@@ -67,6 +75,10 @@ void SdlAudioPlayer::openOnOpener() {
 void SdlAudioPlayer::finishOpening() {
     if (!_opener.joinable()) return;
     _opener.join();
+    adoptOpened();
+}
+
+void SdlAudioPlayer::adoptOpened() {
     _openerJoined = true;
     for (const auto& line : _openLog) debugLog(line);
     _openLog.clear();
