@@ -64,6 +64,7 @@
   script.onload = () => {
     if (!window.tapdown || !window.tapdown.ready) return;
     window.tapdown.ready.then(() => {
+      performance.mark('tapdown-first-screen');
       say('');
       registerWorker();
     }, (e) => say('Tapdown could not start: ' + e, true));

@@ -121,6 +121,12 @@ async function touch(page, type, x, y) {
   await (await cdpOf(page)).send('Input.dispatchTouchEvent', { type, touchPoints: points });
 }
 
+// A tap at a stage point, for pages on the real clock.
+export async function tap(page, x, y) {
+  await touch(page, 'touchStart', x, y);
+  await touch(page, 'touchEnd', x, y);
+}
+
 // Touches and keys are handled at once on the desktop; advance(0) hands them to the app and draws
 // without letting time pass, so a screenshot right after shows their effect there too.
 export async function play(page, steps, { outDir, shot = screenshotCanvas, view } = {}) {
