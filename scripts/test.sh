@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release suite (with the generated package),
-# then the unit and scenario suite again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# then the unit and scenario suite again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# the fuzz targets, and last the browser build with its tests in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -25,3 +26,13 @@ for target in LocaleFuzz HistoryFuzz AtlasFuzz PrefsFuzz ScheduleFuzz; do
         "build/fuzz/corpus/$target" 2>"build/fuzz/$target.log" || { tail -40 "build/fuzz/$target.log"; exit 1; }
     echo "fuzz $target: $(grep -c '' "build/fuzz/$target.log") log lines, no crash"
 done
+# The browser build (its first run builds the libraries from Debian's sources once) and its tests,
+# which compare their screenshots with the release suite's journeys above.
+"$root/scripts/build.sh" web
+lock_stamp=tests/web/node_modules/.package-lock.sha256
+if ! sha256sum --check --status "$lock_stamp" 2>/dev/null; then
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    sha256sum tests/web/package-lock.json >"$lock_stamp"
+fi
+if [ ! -f build/web-tests/CTestTestfile.cmake ]; then cmake -S tests/web -B build/web-tests >/dev/null; fi
+ctest --test-dir build/web-tests -L web -j 2 --output-on-failure
