@@ -45,6 +45,8 @@ ensure_deb_src() {
     "${sudo_cmd[@]}" apt-get update -qq
 }
 
+emcc_version() { emcc --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p'; }
+
 version_of() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1; }
 
 # Unpacks the source package once into $src/<pkg>; prints its folder.
@@ -70,9 +72,11 @@ cmake_build() {
     shift
     local bdir="$dir/build-wasm"
     rm -rf "$bdir"
-    emcmake cmake -S "$dir" -B "$bdir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+    # The optimisation level comes from the build type, so the configure checks link unoptimised.
+    emcmake cmake "$@" -S "$dir" -B "$bdir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2" "$@" >"$bdir.log" 2>&1 ||
+        -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+        -DBUILD_SHARED_LIBS=OFF >"$bdir.log" 2>&1 ||
         { tail -30 "$bdir.log"; return 1; }
     cmake --build "$bdir" -j"$jobs" >>"$bdir.log" 2>&1 || { tail -30 "$bdir.log"; return 1; }
     cmake --install "$bdir" >>"$bdir.log" 2>&1 || { tail -30 "$bdir.log"; return 1; }
@@ -82,8 +86,12 @@ build_one() {
     local pkg="$1" dir="$2"
     case "$pkg" in
     libsdl2)
+        # Its configure checks' answers for this emscripten, when known, skip two minutes of checks.
+        local checks=()
+        local known="$root/cmake/web/sdl2-emscripten-$(emcc_version)-checks.cmake"
+        if [ -f "$known" ] && [[ "$dir" == *2.26.5* ]]; then checks=(-C "$known"); fi
         # No threads: the page runs without cross-origin isolation.
-        cmake_build "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+        cmake_build "$dir" "${checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
         ;;
     libsdl2-image)
         # stb_image reads PNG and JPEG; no other formats are packaged.
