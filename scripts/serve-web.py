@@ -71,8 +71,8 @@ def certificate(folder, address):
     """A self-signed certificate for the LAN address, made again when the address changes."""
     os.makedirs(folder, exist_ok=True)
     cert, key, stamp = (os.path.join(folder, n) for n in ('cert.pem', 'key.pem', 'address.txt'))
-    if not (os.path.exists(cert) and os.path.exists(key) and open(stamp).read().strip() == address
-            if os.path.exists(stamp) else False):
+    made_for = open(stamp).read().strip() if os.path.exists(stamp) else None
+    if not (os.path.exists(cert) and os.path.exists(key) and made_for == address):
         subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-days', '825',
                         '-keyout', key, '-out', cert, '-subj', '/CN=Tapdown on ' + address,
                         '-addext', 'subjectAltName=IP:%s,DNS:localhost' % address,
