@@ -65,6 +65,8 @@
     if (!window.tapdown || !window.tapdown.ready) return;
     window.tapdown.ready.then(() => {
       performance.mark('tapdown-first-screen');
+      // A second tab keeps the app's "open elsewhere" line in the status.
+      if (window.tapdown.instance === 'second') return;
       say('');
       registerWorker();
     }, (e) => say('Tapdown could not start: ' + e, true));

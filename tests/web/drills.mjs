@@ -6,8 +6,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { ROOT, startServer, launchBrowser, openPage, setView, appUrl, openApp, parseScript, play,
-  screenshotCanvas, screenshotPage, pictureDifference } from './lib.mjs';
+import { ROOT, startServer, launchBrowser, openPage, setView, cdpOf, appUrl, openApp, parseScript, play,
+  presented, screenshotCanvas, screenshotPage, pictureDifference } from './lib.mjs';
 
 const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
   site: { type: 'string' }, out: { type: 'string' },
@@ -27,6 +27,7 @@ fs.mkdirSync(o.out, { recursive: true });
 const out = (name) => path.join(o.out, name);
 
 async function reload(page, url) {
+  await page.evaluate(() => window.tapdown.synced && window.tapdown.synced());
   await page.goto(url, { waitUntil: 'load' });
   await openApp(page, url);
 }
@@ -89,15 +90,23 @@ const drills = {
     await advance(first, 1);
     const second = await openPage(browser, desktop);
     await openApp(second, url);
-    await advance(second, 1);
-    await screenshotCanvas(second, out('second-tab.png'));
+    await presented(second);
+    await screenshotPage(second, out('second-tab.png'));
+    const said = await second.evaluate(() => document.getElementById('status').textContent);
+    console.log(`the second tab says: ${said}`);
+    if (!/already open/i.test(said)) failures.push(`the second tab says "${said}", not that the app is open elsewhere`);
     const instances = [await first.evaluate(() => window.tapdown.instance), await second.evaluate(() => window.tapdown.instance)];
     console.log(`instances: ${instances.join(', ')}`);
     if (instances[0] !== 'primary' || instances[1] !== 'second') failures.push(`the tabs are ${instances.join(' and ')}, expected primary and second`);
     // A touch in the second tab writes nothing.
     const before = await read(first, 'UserPrefs.json');
     await second.bringToFront();
-    await play(second, [{ verb: 'touch', x: 320, y: 216 }, { verb: 'wait', s: 1 }]);
+    const cdp = await cdpOf(second);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 250, y: 216 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await presented(second);
+    await first.bringToFront();
+    await advance(first, 1);
     if (await read(first, 'UserPrefs.json') !== before) failures.push('a touch in the second tab changed the preferences');
   },
 

@@ -146,6 +146,7 @@ export async function play(page, steps, { outDir, shot = screenshotCanvas, view 
       case 'size': await setView(page, { ...(view || {}), width: step.w, height: step.h }); break;
       case 'screenshot': {
         await page.evaluate(() => window.tapdown.advance(0));
+        await presented(page);
         const file = path.join(outDir, step.file);
         fs.mkdirSync(path.dirname(file), { recursive: true });
         await shot(page, file);
@@ -156,6 +157,11 @@ export async function play(page, steps, { outDir, shot = screenshotCanvas, view 
     if (['touch', 'down', 'move', 'up', 'key'].includes(step.verb)) await page.evaluate(() => window.tapdown.advance(0));
   }
   return shots;
+}
+
+// Two animation frames: the app's next frame has drawn and the compositor has shown it.
+export function presented(page) {
+  return page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
 }
 
 // The stage as drawn, in device pixels (what the desktop's screenshot holds).
