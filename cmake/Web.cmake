@@ -25,7 +25,14 @@ if(NOT EXISTS "${TAPDOWN_WEB_PACKAGE}/locale" OR NOT EXISTS "${TAPDOWN_WEB_PACKA
     message(FATAL_ERROR "No package at ${TAPDOWN_WEB_PACKAGE}: build the desktop release first "
         "(cmake --preset release && cmake --build build/release), or set TAPDOWN_WEB_PACKAGE.")
 endif()
-find_package(nlohmann_json 3 REQUIRED) # header-only: the system's headers serve the browser too
+# nlohmann-json is header-only: the system's headers serve the browser too, through a folder of
+# their own (all of /usr/include would bring the host's C library headers in).
+find_path(NLOHMANN_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(WEB_JSON_INCLUDE "${CMAKE_BINARY_DIR}/json-include")
+file(MAKE_DIRECTORY "${WEB_JSON_INCLUDE}")
+file(CREATE_LINK "${NLOHMANN_JSON_DIR}/nlohmann" "${WEB_JSON_INCLUDE}/nlohmann" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${WEB_JSON_INCLUDE}")
 
 function(web_library name file)
     add_library(${name} STATIC IMPORTED)
@@ -52,6 +59,7 @@ file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${SRC}/platform/*.cpp)
 list(REMOVE_ITEM PLATFORM_SOURCES
     ${SRC}/platform/CameraGStreamer.cpp ${SRC}/platform/CameraFromOptions.cpp ${SRC}/platform/CameraClip.cpp
     ${SRC}/platform/NetworkMonitorGio.cpp ${SRC}/platform/NotificationDesktop.cpp ${SRC}/platform/MixerLibrary.cpp
+    ${SRC}/platform/ShareServiceDesktop.cpp
     ${SRC}/platform/TaskQueue.cpp ${SRC}/platform/StorageLock.cpp ${SRC}/platform/FilesLocal.cpp)
 file(GLOB PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS ${SRC}/platform/web/*.cpp)
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${SRC}/engine/*.cpp)
@@ -60,7 +68,8 @@ file(GLOB ENGINE_WEB_SOURCES CONFIGURE_DEPENDS ${SRC}/engine/web/*.cpp)
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS ${SRC}/app/*.cpp)
 
 # Exceptions as WebAssembly's own (the JSON parsers report malformed files by throwing).
-set(WEB_FLAGS -fwasm-exceptions)
+# Optimised for size: the code is most of what the first screen waits for.
+set(WEB_FLAGS -fwasm-exceptions -Os)
 add_compile_options(${WEB_FLAGS})
 
 add_library(tapdown_platform STATIC ${PLATFORM_SOURCES} ${PLATFORM_WEB_SOURCES})
@@ -81,12 +90,13 @@ add_executable(tapdown ${SRC}/main_web.cpp)
 target_link_libraries(tapdown PRIVATE tapdown_app web_sdl2_ttf web_harfbuzz web_freetype web_sdl2_mixer
     web_sdl2_image web_pugixml web_sdl2 tapdown_warnings)
 set(WEB_PRE_JS "${SRC}/platform/web/tapdown.pre.js")
+set(WEB_JS_LIB "${SRC}/platform/web/tapdown.lib.js")
 target_link_options(tapdown PRIVATE ${WEB_FLAGS}
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    "-sEXPORTED_RUNTIME_METHODS=['FS']" --pre-js "${WEB_PRE_JS}")
+    "-sEXPORTED_RUNTIME_METHODS=['FS']" --pre-js "${WEB_PRE_JS}" --js-library "${WEB_JS_LIB}")
 set_target_properties(tapdown PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${TAPDOWN_WEB_SITE}"
-    LINK_DEPENDS "${WEB_PRE_JS}")
+    LINK_DEPENDS "${WEB_PRE_JS};${WEB_JS_LIB}")
 
 # The package beside the app, with the list of its files the page fetches from, then the page.
 add_custom_target(web_site ALL

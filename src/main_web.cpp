@@ -27,6 +27,8 @@
 #include "platform/StorageSync.h"
 #include "platform/web/WebDevice.h"
 
+extern "C" void tapdown_audio_deps(); // tapdown.lib.js
+
 namespace {
 
 struct WebArgs {
@@ -132,6 +134,7 @@ EMSCRIPTEN_KEEPALIVE void tapdown_visible(int visible) {
 } // extern "C"
 
 int main(int argc, char** argv) {
+    tapdown_audio_deps();
     auto* app = new App; // lives as long as the page
     g_app = app;
     app->args = parseArgs(argc, argv);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -112,10 +113,18 @@ void FontLibrary::setPrefersJapanese(bool value) {
     ++_generation; // laid-out texts lay out again with the other chains
 }
 
+// An empty face file is one the browser build has not fetched yet: tried again at the next use.
+bool FontLibrary::notHereYet(const FontFace& face) {
+    if (!platform::files::packageFetchedOnDemand()) return false;
+    std::error_code ec;
+    return !face.file.empty() && std::filesystem::file_size(face.file, ec) == 0 && !ec;
+}
+
 bool FontLibrary::hasGlyph(const FontFace& face, uint32_t codepoint) {
     auto it = _probes.find(face);
     if (it == _probes.end()) {
         TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), 16, face.index));
+        if (!f && notHereYet(face)) return false;
         it = _probes.emplace(face, std::move(f)).first;
     }
     return it->second && TTF_GlyphIsProvided32(it->second.get(), codepoint);
@@ -133,6 +142,7 @@ TTF_Font* FontLibrary::font(const FontFace& face, int size, bool bold) {
     auto it = _fonts.find(key);
     if (it == _fonts.end()) {
         TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index));
+        if (!f && notHereYet(face)) return nullptr;
         if (!f) {
             platform::debugLog("FontLibrary: cannot open " + face.file + ": " + TTF_GetError());
         } else {

@@ -65,6 +65,8 @@ DurabilityObserver setDurabilityObserver(DurabilityObserver observer);
 // Runs `then` once the packaged `files` can be read: at once where the package is on disk; the
 // browser build first fetches those it has not got yet (an atlas description brings its pages).
 void whenAvailable(const std::vector<std::filesystem::path>& files, std::function<void()> then);
+// True where the package arrives file by file (the browser): until then a packaged file is empty.
+bool packageFetchedOnDemand();
 
 // Keeps `text` (a damaged file's content) in a new file beside `path`, leaving `path` as it is;
 // false when no copy could be written.

@@ -7,4 +7,6 @@ void whenAvailable(const std::vector<std::filesystem::path>&, std::function<void
     if (then) then();
 }
 
+bool packageFetchedOnDemand() { return false; }
+
 } // namespace platform::files

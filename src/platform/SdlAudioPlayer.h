@@ -81,6 +81,8 @@ private:
     void finishOpening();
     // The opener's results taken over on the main thread: its log lines, the finished callback.
     void adoptOpened();
+    std::filesystem::path resolve(const std::string& path) const;
+    bool notHereYet(const std::string& path) const;
     bool openerDone() const { return _opener.joinable() ? _openerDone.load() : _openerJoined; }
     SoundHandle playLater(const std::string& path, const SoundOptions& options, bool voice,
                           std::function<void()> onComplete);

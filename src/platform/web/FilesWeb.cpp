@@ -45,4 +45,6 @@ void whenAvailable(const std::vector<std::filesystem::path>& files, std::functio
     if (tapdown_files_want(ptrs.data(), int(ptrs.size()), id)) tapdown_files_arrived(id);
 }
 
+bool packageFetchedOnDemand() { return true; }
+
 } // namespace platform::files

@@ -13,7 +13,7 @@ double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPe
 
 TaskQueue::TaskQueue(unsigned) {}
 
-TaskQueue::~TaskQueue() = default;
+TaskQueue::~TaskQueue() { _stopping = true; }
 
 void TaskQueue::post(std::function<void()> work, std::function<void()> done) {
     auto job = std::make_unique<Job>(Job{++_nextId, std::move(work), std::move(done)});

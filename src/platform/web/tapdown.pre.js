@@ -62,13 +62,15 @@ var TAPDOWN_STORAGE = '/storage';
 
   // The first screen: the locale files, the pictures beside the folders, the fonts of the language.
   function bootList() {
-    const fonts = ['Lato-Regular.ttf', 'LiberationSans-Regular.ttf', 'RobotoCondensed-Bold.ttf', 'DejaVuSans.ttf',
-                   'DejaVuSansCondensed-Bold.ttf'];
+    // The faces the app's font names stand for; the fallbacks only for the scripts that need them.
+    const fonts = ['Lato-Regular.ttf', 'RobotoCondensed-Bold.ttf', 'DejaVuSans.ttf'];
+    if (/^(he|ru)/i.test(lang)) fonts.push('LiberationSans-Regular.ttf');
     if (/^zh/i.test(lang)) fonts.push('ukai.ttc');
     if (/^ja/i.test(lang)) fonts.push('ipag.ttf');
+    const picture = (p) => p.startsWith('assets/') && p.indexOf('/', 7) < 0 && /\.(png|jpg)$/.test(p) &&
+      !p.startsWith('assets/notif'); // the notifications' pictures: reminders are not shown here
     return Object.keys(files.manifest).filter((p) =>
-      p.startsWith('locale/') || (p.startsWith('assets/') && p.indexOf('/', 7) < 0 && !p.endsWith('.mp3')) ||
-      fonts.some((f) => p === 'assets/fonts/' + f));
+      p.startsWith('locale/') || picture(p) || fonts.some((f) => p === 'assets/fonts/' + f));
   }
   // The rest, sounds first (small, heard soon), then the trainers and the other fonts.
   function backgroundList() {
@@ -117,6 +119,8 @@ var TAPDOWN_STORAGE = '/storage';
   }
 
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
+    // SDL looks for "#canvas"; the page's canvas may have any id.
+    if (typeof specialHTMLTargets !== 'undefined' && Module['canvas']) specialHTMLTargets['#canvas'] = Module['canvas'];
     addRunDependency('tapdown-boot');
     (async () => {
       const primary = await takeLock();
