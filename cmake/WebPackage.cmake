@@ -1,6 +1,7 @@
 # Copies the package (assets, locale) into the site's package/ folder, removing what it no longer
 # holds, and lists its files with their sizes in package/files.json, which the page fetches from:
 #   cmake -DPACKAGE=build/release/package -DSITE=build/web/site -P cmake/WebPackage.cmake
+cmake_policy(SET CMP0057 NEW)
 foreach(var PACKAGE SITE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "WebPackage.cmake needs -D${var}=…")
