@@ -92,7 +92,10 @@ std::function<void(bool)> g_syncDone;
 void frameLoop(void*) {
     App& app = *g_app;
     app.runtime->tick();
-    if (!app.firstScreen && app.runtime->presentCount() > 0 && !app.tapdown->isStartingUp()) {
+    // On the virtual clock start-up itself waits for time (the runner's first advance), as a
+    // headless replay's does: the page is ready to be driven at once.
+    const bool shown = app.args.virtualClock || (app.runtime->presentCount() > 0 && !app.tapdown->isStartingUp());
+    if (!app.firstScreen && shown) {
         app.firstScreen = true;
         tapdown_first_screen_js();
     }
