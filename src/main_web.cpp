@@ -78,7 +78,7 @@ EM_JS(void, tapdown_second_js, (), {
     if (status) status.textContent = 'Tapdown is already open in another tab or window.';
     Module.tapdownFirstScreen();
 });
-// The stage keeps landscape whatever way the page starts; a portrait page letterboxes it.
+// The window's size asked for; the canvas's own size (the page's CSS) is what SDL takes.
 EM_JS(int, tapdown_view_width, (), { return Math.max(window.innerWidth, window.innerHeight) | 0; });
 EM_JS(int, tapdown_view_height, (), { return Math.min(window.innerWidth, window.innerHeight) | 0; });
 EM_JS(char*, tapdown_storage_dir_js, (const char* name), {
@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
 
     platform::RuntimeOptions options;
     options.fullscreen = false;
+    options.landscapeStage = true;
     options.width = std::max(1, tapdown_view_width());
     options.height = std::max(1, tapdown_view_height());
     app->runtime = std::make_unique<platform::Runtime>(options, p);

@@ -50,6 +50,7 @@ bool Runtime::openWindow(std::string& error) {
     SDL_GetWindowSizeInPixels(_window, &w, &h);
     _width = w > 0 ? w : _options.width;
     _height = h > 0 ? h : _options.height;
+    if (_options.landscapeStage && _height > _width) std::swap(_width, _height);
     // While the client starts up, finished background work wakes the loop instead of waiting for a frame.
     _wakeEvent = SDL_RegisterEvents(1);
     if (_wakeEvent == uint32_t(-1)) {

@@ -10,6 +10,9 @@ struct RuntimeOptions {
     bool headless = false;
     bool fullscreen = true;
     int width = 1280, height = 720; // windowed size, and the headless stage
+    // The stage is laid out landscape even in a window taller than wide (a browser on a phone held
+    // upright), and shown letterboxed there until the window turns.
+    bool landscapeStage = false;
     std::filesystem::path storage;  // empty: the user's private storage
     std::filesystem::path script;   // headless replay
     std::filesystem::path analyticsLog;
