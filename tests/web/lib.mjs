@@ -14,6 +14,9 @@ export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export async function startServer(site) {
   const child = spawn('python3', [path.join(ROOT, 'scripts', 'serve-web.py'), '--site', site, '--port', '0', '--quiet'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
+  // The server goes with this process, however it ends.
+  process.on('exit', () => child.kill('SIGTERM'));
+  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(1));
   const url = await new Promise((resolve, reject) => {
     let seen = '';
     child.stdout.on('data', (chunk) => {
@@ -83,8 +86,17 @@ export function appUrl(base, storage, extra = '') {
 
 export async function openApp(page, url) {
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => !!(window.tapdown && window.tapdown.ready), { timeout: Number(process.env.TAPDOWN_WEB_TIMEOUT || 120) * 1000 });
-  await page.evaluate(() => window.tapdown.ready);
+  // A start that fails shows it in the page's status line: stop there rather than at the timeout.
+  await page.waitForFunction((f) => !!(window.tapdown && window.tapdown.ready) || !!document.querySelector(f),
+    { timeout: Number(process.env.TAPDOWN_WEB_TIMEOUT || 120) * 1000, polling: 50 }, '#status.failed');
+  const why = await page.evaluate(() => new Promise((resolve) => {
+    const poll = setInterval(() => {
+      const f = document.querySelector('#status.failed');
+      if (f) { clearInterval(poll); resolve(f.textContent); }
+    }, 50);
+    if (window.tapdown && window.tapdown.ready) window.tapdown.ready.then(() => { clearInterval(poll); resolve(null); }, (e) => { clearInterval(poll); resolve(String(e)); });
+  }));
+  if (why) throw new Error('the app did not start: ' + why);
 }
 
 // The steps of a replay script, parsed as the desktop app parses them (README, "Headless replay scripts").
