@@ -11,7 +11,7 @@ import { ROOT, startServer, launchBrowser, openPage, setView, cdpOf, appUrl, ope
 
 const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
   site: { type: 'string' }, out: { type: 'string' },
-  'max-share': { type: 'string', default: '0.02' }, threshold: { type: 'string', default: '40' },
+  'max-share': { type: 'string', default: '0.01' }, threshold: { type: 'string', default: '40' },
 } });
 const drill = positionals[0];
 if (!o.site || !o.out || !drill) {

@@ -13,7 +13,7 @@ import { PNG } from 'pngjs';
 
 const { values: o } = parseArgs({ options: {
   site: { type: 'string' }, script: { type: 'string' }, out: { type: 'string' }, compare: { type: 'string' },
-  'max-share': { type: 'string', default: '0.02' }, threshold: { type: 'string', default: '40' },
+  'max-share': { type: 'string', default: '0.01' }, threshold: { type: 'string', default: '40' },
 } });
 if (!o.site || !o.script || !o.out) {
   console.error('usage: journey.mjs --site DIR --script FILE --out DIR [--compare DIR] [--max-share S] [--threshold T]');

@@ -208,7 +208,12 @@ export async function checkExpectations(page, text) {
       const value = prefs[m[1]] === undefined ? '' : typeof prefs[m[1]] === 'string' ? prefs[m[1]] : JSON.stringify(prefs[m[1]]);
       if (value !== m[2]) failures.push(`pref ${m[1]} is "${value}", expected "${m[2]}"`);
     } else if ((m = line.match(/^# expect log contains (.+)$/))) {
-      if (!((await read('debug.log')) || '').includes(m[1])) failures.push(`the debug log holds no "${m[1]}"`);
+      const log = (await read('debug.log')) || '';
+      if (!log.includes(m[1])) {
+        const word = m[1].split(/\s+/)[0];
+        const near = log.split('\n').filter((l) => l.includes(word)).slice(-3).join(' | ');
+        failures.push(`the debug log holds no "${m[1]}"` + (near ? ` (lines with "${word}": ${near})` : ''));
+      }
     } else if ((m = line.match(/^# expect analytics contains (.+)$/))) {
       if (!((await read('analytics.jsonl')) || '').includes(m[1])) failures.push(`the analytics log holds no "${m[1]}"`);
     } else {
@@ -218,47 +223,39 @@ export async function checkExpectations(page, text) {
   return failures;
 }
 
-// How far two screenshots differ: the share of pixels where, after a 3×3 box blur of each, any
-// channel differs by more than `threshold` (of 255). The blur forgives antialiasing and a
-// half-pixel edge; a moved or missing element still counts in full.
+// How far two screenshots differ: the share of pixels for which no pixel within one pixel of the
+// same place in the other picture comes within `threshold` (of 255) in every channel, both ways.
+// That forgives antialiasing and an edge half a pixel off (renderers filter differently); an
+// element moved, resized or missing still counts in full.
 export function pictureDifference(fileA, fileB, threshold = 40) {
   const a = PNG.sync.read(fs.readFileSync(fileA));
   const b = PNG.sync.read(fs.readFileSync(fileB));
   if (a.width !== b.width || a.height !== b.height) return { share: 1, why: `${a.width}x${a.height} against ${b.width}x${b.height}` };
-  const ba = blur(a), bb = blur(b);
-  let differing = 0;
-  const diff = new PNG({ width: a.width, height: a.height });
-  for (let i = 0; i < a.width * a.height; ++i) {
-    let worst = 0;
-    for (let c = 0; c < 3; ++c) worst = Math.max(worst, Math.abs(ba[i * 3 + c] - bb[i * 3 + c]));
-    const off = worst > threshold;
-    if (off) ++differing;
-    const g = (a.data[i * 4] + a.data[i * 4 + 1] + a.data[i * 4 + 2]) / 12;
-    diff.data.set(off ? [255, 0, 255, 255] : [g, g, g, 255], i * 4);
-  }
-  return { share: differing / (a.width * a.height), diff };
-}
-
-function blur(png) {
-  const { width: w, height: h, data } = png;
-  const out = new Float32Array(w * h * 3);
-  for (let y = 0; y < h; ++y) {
-    for (let x = 0; x < w; ++x) {
-      for (let c = 0; c < 3; ++c) {
-        let sum = 0, n = 0;
-        for (let dy = -1; dy <= 1; ++dy) {
-          const yy = y + dy;
-          if (yy < 0 || yy >= h) continue;
-          for (let dx = -1; dx <= 1; ++dx) {
-            const xx = x + dx;
-            if (xx < 0 || xx >= w) continue;
-            sum += data[(yy * w + xx) * 4 + c];
-            ++n;
-          }
-        }
-        out[(y * w + x) * 3 + c] = sum / n;
+  const { width: w, height: h } = a;
+  const nearest = (p, q, x, y) => {
+    const i = (y * w + x) * 4;
+    let best = 255;
+    for (let dy = -1; dy <= 1; ++dy) {
+      for (let dx = -1; dx <= 1; ++dx) {
+        const xx = x + dx, yy = y + dy;
+        if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+        const j = (yy * w + xx) * 4;
+        best = Math.min(best, Math.max(Math.abs(p.data[i] - q.data[j]), Math.abs(p.data[i + 1] - q.data[j + 1]),
+          Math.abs(p.data[i + 2] - q.data[j + 2])));
       }
     }
+    return best;
+  };
+  let differing = 0;
+  const diff = new PNG({ width: w, height: h });
+  for (let y = 0; y < h; ++y) {
+    for (let x = 0; x < w; ++x) {
+      const i = (y * w + x) * 4;
+      const off = nearest(a, b, x, y) > threshold || nearest(b, a, x, y) > threshold;
+      if (off) ++differing;
+      const g = (a.data[i] + a.data[i + 1] + a.data[i + 2]) / 12;
+      diff.data.set(off ? [255, 0, 255, 255] : [g, g, g, 255], i);
+    }
   }
-  return out;
+  return { share: differing / (w * h), diff };
 }
