@@ -57,7 +57,10 @@ const drills = {
     console.log(`history: ${lines.length} lines before the reload, ${linesAfter.length} after`);
     lines.forEach((line, i) => { if (linesAfter[i] !== line) failures.push(`history line ${i + 1} was "${line}", after the reload "${linesAfter[i]}"`); });
     if (!lines.length) failures.push('the workout wrote no history before the reload');
+    // What a start itself changes: its count, and the reminders offer the second start makes.
+    const startKeys = new Set(['RunCount', 'offeredReminders']);
     for (const [key, value] of Object.entries(prefs)) {
+      if (startKeys.has(key)) continue;
       if (JSON.stringify(prefsAfter[key]) !== JSON.stringify(value)) failures.push(`pref ${key} was ${JSON.stringify(value)}, after the reload ${JSON.stringify(prefsAfter[key])}`);
     }
   },
@@ -72,12 +75,17 @@ const drills = {
     await screenshotCanvas(page, out('1-main-before-reload.png'));
     const prefs = (await read(page, 'UserPrefs.json')) || '';
     await reload(page, url);
-    await advance(page, 4);
-    await screenshotCanvas(page, out('2-main-after-reload.png'));
+    // The second start offers reminders first, as on the desktop: OK on its message, then Next
+    // (first-workout.txt's steps).
+    await advance(page, 1);
+    await screenshotCanvas(page, out('2-reminders-offer.png'));
+    await play(page, [{ verb: 'touch', x: 640, y: 450 }, { verb: 'wait', s: 0.5 }, { verb: 'touch', x: 1106, y: 59 },
+      { verb: 'wait', s: 3 }], { outDir: o.out });
+    await screenshotCanvas(page, out('3-main-after-reload.png'));
     const prefsAfter = (await read(page, 'UserPrefs.json')) || '';
     const plan = (p) => { const j = JSON.parse(p || '{}'); return JSON.stringify([j.maxPushups, j.setupDone, j.PROPERTY_CURR_WORKOUT]); };
     if (plan(prefs) !== plan(prefsAfter)) failures.push(`the plan was ${plan(prefs)}, after the reload ${plan(prefsAfter)}`);
-    const { share, why } = pictureDifference(out('1-main-before-reload.png'), out('2-main-after-reload.png'), Number(o.threshold));
+    const { share, why } = pictureDifference(out('1-main-before-reload.png'), out('3-main-after-reload.png'), Number(o.threshold));
     console.log(`main screen before and after the reload: ${(share * 100).toFixed(2)} % of pixels differ${why ? ' (' + why + ')' : ''}`);
     if (share > Number(o['max-share'])) failures.push(`the main screen after the reload differs in ${(share * 100).toFixed(2)} % of its pixels`);
   },
