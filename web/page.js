@@ -66,7 +66,10 @@
     window.tapdown.ready.then(() => {
       performance.mark('tapdown-first-screen');
       // A second tab keeps the app's "open elsewhere" line in the status.
-      if (window.tapdown.instance === 'second') return;
+      if (window.tapdown.instance === 'second') {
+        status.classList.add('elsewhere');
+        return;
+      }
       say('');
       registerWorker();
     }, (e) => say('Tapdown could not start: ' + e, true));

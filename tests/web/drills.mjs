@@ -129,7 +129,8 @@ const drills = {
     for (const [name, view] of Object.entries(views)) {
       const page = await openPage(browser, view);
       await openApp(page, appUrl(server.url, 'devices-' + name));
-      const shots = await play(page, tour, { outDir: path.join(o.out, name), shot: screenshotPage, view });
+      const shots = await play(page, tour, { outDir: path.join(o.out, name), shot: screenshotPage, view,
+        from: { width: 1280, height: 720 } });
       console.log(`${name}: ${shots.join(' ')}`);
       if (await turnShown(page)) failures.push(`${name}: the "turn your device" picture covers the app`);
       await page.close();

@@ -122,13 +122,16 @@ export function parseScript(text) {
 const KEYS = { back: 'Escape', space: 'Space', return: 'Enter', enter: 'NumpadEnter', pagedown: 'PageDown', right: 'ArrowRight',
   gamepad: null };
 
-async function pagePoint(page, x, y) {
+// A stage point, or with `from` a point of a stage of that size taken in proportion (a phone's stage
+// is laid out at its own size, and its elements sit where the 1280x720 stage's do, in proportion).
+async function pagePoint(page, x, y, from) {
   const r = await page.evaluate(() => window.tapdown.stageRect());
-  return { x: r.x + (x * r.width) / r.stageWidth, y: r.y + (y * r.height) / r.stageHeight };
+  const w = from ? from.width : r.stageWidth, h = from ? from.height : r.stageHeight;
+  return { x: r.x + (x * r.width) / w, y: r.y + (y * r.height) / h };
 }
 
-async function touch(page, type, x, y) {
-  const p = await pagePoint(page, x, y);
+async function touch(page, type, x, y, from) {
+  const p = await pagePoint(page, x, y, from);
   const points = type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 0, radiusX: 4, radiusY: 4, force: 1 }];
   await (await cdpOf(page)).send('Input.dispatchTouchEvent', { type, touchPoints: points });
 }
@@ -141,15 +144,15 @@ export async function tap(page, x, y) {
 
 // Touches and keys are handled at once on the desktop; advance(0) hands them to the app and draws
 // without letting time pass, so a screenshot right after shows their effect there too.
-export async function play(page, steps, { outDir, shot = screenshotCanvas, view } = {}) {
+export async function play(page, steps, { outDir, shot = screenshotCanvas, view, from } = {}) {
   const shots = [];
   for (const step of steps) {
     switch (step.verb) {
       case 'wait': await page.evaluate((s) => window.tapdown.advance(s), step.s); break;
-      case 'touch': await touch(page, 'touchStart', step.x, step.y); await touch(page, 'touchEnd', step.x, step.y); break;
-      case 'down': await touch(page, 'touchStart', step.x, step.y); break;
-      case 'move': await touch(page, 'touchMove', step.x, step.y); break;
-      case 'up': await touch(page, 'touchEnd', step.x, step.y); break;
+      case 'touch': await touch(page, 'touchStart', step.x, step.y, from); await touch(page, 'touchEnd', step.x, step.y, from); break;
+      case 'down': await touch(page, 'touchStart', step.x, step.y, from); break;
+      case 'move': await touch(page, 'touchMove', step.x, step.y, from); break;
+      case 'up': await touch(page, 'touchEnd', step.x, step.y, from); break;
       case 'key': {
         if (!KEYS[step.key]) throw new Error(`line ${step.line}: a browser has no way to press "${step.key}" from a test`);
         await page.keyboard.press(KEYS[step.key]);
