@@ -3,17 +3,17 @@
 // 40 ms latency: bytes fetched before the first screen, time to the first screen against a page
 // that only draws a WebGL clear, the second visit from the service worker's cache, an offline
 // visit, and a frame's main-thread CPU time during a set against a WebGL loop drawing quads.
-//   node bench/web_start.mjs [--site build/web/site] [--runs 3] [--quads N]
+//   node bench/web_start.mjs [--site build/web/site] [--runs 3] [--quads N] [--shot set.png]
 // Needs tests/web's packages (npm ci in tests/web).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { ROOT, startServer, launchBrowser, openPage, cdpOf, appUrl, openApp, parseScript, play, tap } from '../tests/web/lib.mjs';
+import { ROOT, startServer, launchBrowser, openPage, cdpOf, appUrl, openApp, parseScript, play, tap, screenshotPage } from '../tests/web/lib.mjs';
 
 const { values: o } = parseArgs({ options: {
   site: { type: 'string', default: path.join(ROOT, 'build', 'web', 'site') },
-  runs: { type: 'string', default: '3' }, quads: { type: 'string', default: '' },
+  runs: { type: 'string', default: '3' }, quads: { type: 'string', default: '' }, shot: { type: 'string' },
 } });
 const runs = Number(o.runs);
 const THROTTLE = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
@@ -111,16 +111,38 @@ async function freshVisits(url, n, { second = false } = {}) {
   return { first, again, offline };
 }
 
-// Main-thread CPU time per animation frame over a few seconds (the renderer's TaskDuration).
+// Counts, per animation frame, the triangles WebGL was asked to draw: frames that drew, and quads.
+const COUNT_DRAWS = `(() => {
+  const stats = window.__draws = { ticks: 0, frames: 0, quads: 0, pending: 0 };
+  for (const proto of [WebGLRenderingContext.prototype, window.WebGL2RenderingContext && WebGL2RenderingContext.prototype]) {
+    if (!proto) continue;
+    for (const name of ['drawArrays', 'drawElements']) {
+      const real = proto[name];
+      proto[name] = function (mode, a, b, c) { stats.pending += name === 'drawArrays' ? b : a; return real.apply(this, arguments); };
+    }
+  }
+  const tick = () => {
+    ++stats.ticks;
+    if (stats.pending) { ++stats.frames; stats.quads += stats.pending / 6; stats.pending = 0; }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+})();`;
+
+// Main-thread CPU time (the renderer's TaskDuration) per frame that drew, over a few seconds.
 async function frameCpu(page, seconds = 4) {
   const cdp = await cdpOf(page);
   await cdp.send('Performance.enable');
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  await page.evaluate(() => { window.__frames = 0; const tick = () => { ++window.__frames; requestAnimationFrame(tick); }; requestAnimationFrame(tick); });
-  const t0 = await task(), f0 = await page.evaluate(() => window.__frames);
+  const draws = () => page.evaluate(() => ({ ...window.__draws }));
+  const t0 = await task(), d0 = await draws();
   await new Promise((r) => setTimeout(r, seconds * 1000));
-  const t1 = await task(), f1 = await page.evaluate(() => window.__frames);
-  return ((t1 - t0) * 1000) / Math.max(1, f1 - f0);
+  const t1 = await task(), d1 = await draws();
+  // Where the draws cannot be seen (a context that bypasses the prototypes), every animation frame counts.
+  const drew = d1.frames - d0.frames;
+  const frames = Math.max(1, drew || d1.ticks - d0.ticks);
+  return { ms: ((t1 - t0) * 1000) / frames, perSecond: frames / seconds, quads: drew ? Math.round((d1.quads - d0.quads) / drew) : 0,
+    counted: drew ? 'drawn frame' : 'animation frame' };
 }
 
 const app = await startServer(o.site);
@@ -140,10 +162,11 @@ try {
   console.log(`offline visit: ${offline.length}/${runs} reached the first screen` + (offline.length ? `, after ${median(offline.map((v) => v.ms)).toFixed(0)} ms` : ''));
 
   // A frame during a set: the calibration on the virtual clock, then the real clock from the
-  // stored plan: Start Workout, GO, and the trainer's set running.
+  // stored plan: the reminders offer, Start Workout, GO, and the trainer's set running.
   const { browser, close } = await launchBrowser();
   try {
     const page = await openPage(browser, { width: 1280, height: 720 });
+    await page.evaluateOnNewDocument(COUNT_DRAWS);
     await openApp(page, appUrl(app.url, 'bench-frame'));
     const steps = parseScript(fs.readFileSync(path.join(ROOT, 'tests', 'journeys', 'first-run.txt'), 'utf8')).filter((s) => s.verb !== 'screenshot');
     await play(page, steps, { outDir: baseDir });
@@ -152,18 +175,29 @@ try {
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => !!(window.tapdown && window.tapdown.ready), { timeout: 120000 });
     await page.evaluate(() => window.tapdown.ready);
-    await new Promise((r) => setTimeout(r, 3000));
+    const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
+    // The second start offers reminders first: OK, then Next to the main screen.
+    await sleep(2);
+    await tap(page, 640, 450);
+    await sleep(1);
+    await tap(page, 1106, 59);
+    await sleep(3);
     await tap(page, 270, 500);
     await new Promise((r) => setTimeout(r, 4000));
     await tap(page, 1106, 59);
     await new Promise((r) => setTimeout(r, 4000));
+    if (o.shot) await screenshotPage(page, o.shot);
     const appFrame = await frameCpu(page);
-    const quads = Number(o.quads || (await page.evaluate(() => (window.tapdown.stats && window.tapdown.stats().quads) || 0)) || 200);
+    const quads = Number(o.quads || appFrame.quads || 200);
     const loop = await openPage(browser, { width: 1280, height: 720 });
+    await loop.evaluateOnNewDocument(COUNT_DRAWS);
     await loop.goto(`${base.url}quads.html?quads=${quads}`);
     await new Promise((r) => setTimeout(r, 1000));
     const loopFrame = await frameCpu(loop);
-    console.log(`a frame during a set: ${appFrame.toFixed(3)} ms of main-thread CPU; a WebGL loop drawing ${quads} quads: ${loopFrame.toFixed(3)} ms (${(appFrame / loopFrame).toFixed(2)}x)`);
+    console.log(`a frame during a set: ${appFrame.ms.toFixed(3)} ms of main-thread CPU per ${appFrame.counted} ` +
+      `(${appFrame.perSecond.toFixed(0)} a second` + (appFrame.quads ? `, ${appFrame.quads} quads each); ` : '); ') +
+      `a WebGL loop drawing ${quads} quads: ${loopFrame.ms.toFixed(3)} ms (${loopFrame.perSecond.toFixed(0)} a second): ` +
+      `${(appFrame.ms / loopFrame.ms).toFixed(2)}x`);
   } finally {
     await close();
   }
