@@ -87,6 +87,8 @@ target_include_directories(tapdown_app PUBLIC ${SRC}/app ${SRC})
 target_link_libraries(tapdown_app PUBLIC tapdown_engine tapdown_platform PRIVATE web_sdl2_image tapdown_warnings)
 
 add_executable(tapdown ${SRC}/main_web.cpp)
+# The link's JavaScript optimiser needs Debian's acorn, wherever the build is started from.
+set_target_properties(tapdown PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 target_link_libraries(tapdown PRIVATE tapdown_app web_sdl2_ttf web_harfbuzz web_freetype web_sdl2_mixer
     web_sdl2_image web_pugixml web_sdl2 tapdown_warnings)
 set(WEB_PRE_JS "${SRC}/platform/web/tapdown.pre.js")

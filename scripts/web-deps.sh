@@ -11,7 +11,6 @@ src="$deps/src"
 prefix="$deps/prefix"
 jobs="${JOBS:-$(nproc)}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-export EM_FROZEN_CACHE=
 mkdir -p "$src" "$prefix"
 
 # package name -> source package
