@@ -179,9 +179,10 @@ int main(int argc, char** argv) {
     p.setDevice(std::make_unique<platform::WebDevice>(app->args.lang));
     p.setNetwork(std::make_unique<platform::WebNetworkMonitor>());
     // Sharing, the camera and reminders come with the browser's own APIs later; until then the
-    // app says they are not available rather than pretending.
+    // app says they are not available rather than pretending. A replay on the virtual clock
+    // records what it shares, as a headless run does.
     auto share = std::make_unique<platform::ShareServiceFake>();
-    share->supported = share->composerAvailable = share->sheetAvailable = false;
+    if (!app->args.virtualClock) share->supported = share->composerAvailable = share->sheetAvailable = false;
     p.setShare(std::move(share));
     p.setNotifications(std::make_unique<platform::NotificationRecorder>(false));
     std::filesystem::path analytics;
