@@ -14,7 +14,7 @@ var TAPDOWN_STORAGE = '/storage';
   };
   const storageName = arg('--storage-db') || 'tapdown';
   const virtualClock = arg('--clock') === 'virtual';
-  const lang = (arg('--lang') || navigator.language || '').replace('-', '_');
+  let lang = (arg('--lang') || navigator.language || '').replace('-', '_');
 
   let resolveReady, rejectReady;
   const ready = new Promise((res, rej) => { resolveReady = res; rejectReady = rej; });
@@ -128,6 +128,11 @@ var TAPDOWN_STORAGE = '/storage';
       Module['tapdownPrimary'] = primary;
       FS.mkdir(TAPDOWN_PACKAGE);
       if (primary) await mountStorage();
+      // A language chosen in the settings outranks the browser's for the first screen's fonts.
+      try {
+        const stored = JSON.parse(FS.readFile(TAPDOWN_STORAGE + '/UserPrefs.json', { encoding: 'utf8' }));
+        if (stored && typeof stored.Language === 'string' && stored.Language) lang = stored.Language;
+      } catch (e) { /* first visit, or no language stored */ }
       const r = await fetch(packagePath('files.json'));
       files.manifest = await r.json();
       makeTree();
