@@ -121,6 +121,11 @@ EMSCRIPTEN_KEEPALIVE void tapdown_advance(double seconds) {
     g_app->runtime->advance(seconds);
 }
 
+// Virtual clock: draws what the frames changed now, so the page shows it when advance resolves.
+EMSCRIPTEN_KEEPALIVE void tapdown_draw() {
+    if (g_app && g_app->runtime && g_app->args.virtualClock) g_app->runtime->tick();
+}
+
 EMSCRIPTEN_KEEPALIVE int tapdown_stage_width() { return g_app && g_app->runtime ? g_app->runtime->width() : 0; }
 EMSCRIPTEN_KEEPALIVE int tapdown_stage_height() { return g_app && g_app->runtime ? g_app->runtime->height() : 0; }
 

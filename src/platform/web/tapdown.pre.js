@@ -170,6 +170,7 @@ var TAPDOWN_STORAGE = '/storage';
       if (files.background) await files.background;
       await Promise.all(files.inFlight.values());
       Module['_tapdown_advance'](seconds);
+      Module['_tapdown_draw']();
       await tapdown.synced();
     },
     async readFile(rel) {
