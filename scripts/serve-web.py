@@ -7,6 +7,8 @@ and the wake lock need one). --lan serves plain http there instead (no camera, n
 """
 import argparse
 import functools
+import gzip
+import io
 import http.server
 import ipaddress
 import os
@@ -38,9 +40,49 @@ TYPES = {
 }
 
 
+# Sent gzipped to a browser that takes it: the app's code and text (pictures and sounds are packed already).
+COMPRESSED = {'.wasm', '.js', '.mjs', '.html', '.css', '.json', '.webmanifest', '.svg', '.txt', '.xml', '.ttf', '.otf', '.ttc'}
+_gzipped = {}  # path -> (mtime, size, bytes)
+_gzipped_lock = threading.Lock()
+
+
+def gzipped(path):
+    stat = os.stat(path)
+    with _gzipped_lock:
+        hit = _gzipped.get(path)
+        if hit and hit[0] == stat.st_mtime_ns and hit[1] == stat.st_size:
+            return hit[2]
+    with open(path, 'rb') as f:
+        data = gzip.compress(f.read(), compresslevel=6, mtime=0)
+    with _gzipped_lock:
+        _gzipped[path] = (stat.st_mtime_ns, stat.st_size, data)
+    return data
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
     quiet = False
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        accepts = 'gzip' in self.headers.get('Accept-Encoding', '')
+        if not (accepts and os.path.splitext(path)[1] in COMPRESSED and os.path.isfile(path)):
+            return super().send_head()
+        if not self.path.split('?', 1)[0].endswith('/') and os.path.isdir(self.translate_path(self.path)):
+            return super().send_head()  # the redirect to the folder's address
+        try:
+            data = gzipped(path)
+        except OSError:
+            return super().send_head()
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Encoding', 'gzip')
+        self.send_header('Content-Length', str(len(data)))
+        self.send_header('Vary', 'Accept-Encoding')
+        self.end_headers()
+        return io.BytesIO(data)
 
     def end_headers(self):
         # Revalidate every time: a rebuilt file is seen at once, an unchanged one costs a 304.
