@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release suite (with the generated package),
 # then the unit and scenario suite again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# then the fuzz targets. Ends with one line over all stages: "N passed, N failed, N skipped".
+# then the fuzz targets, and last the browser build with its tests in headless Chromium. Ends with
+# one line over all stages: "N passed, N failed, N skipped".
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -48,4 +49,14 @@ for target in LocaleFuzz HistoryFuzz AtlasFuzz PrefsFuzz ScheduleFuzz; do
         stage_counts 0 1
     fi
 done
+# The browser build (its first run builds the libraries from Debian's sources once) and its tests,
+# which compare their screenshots with the release suite's journeys above.
+"$root/scripts/build.sh" web
+lock_stamp=tests/web/node_modules/.package-lock.sha256
+if ! sha256sum --check --status "$lock_stamp" 2>/dev/null; then
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    sha256sum tests/web/package-lock.json >"$lock_stamp"
+fi
+if [ ! -f build/web-tests/CTestTestfile.cmake ]; then cmake -S tests/web -B build/web-tests >/dev/null; fi
+ctest_stage web --test-dir build/web-tests -L web -j 2 --output-on-failure
 [ "$failed" -eq 0 ]

@@ -138,12 +138,19 @@ void AssetManager::loadQueue(ProgressCallback onProgress) {
     log("loading " + std::to_string(order.size()) + " assets");
 
     std::weak_ptr<int> alive = _alive;
-    for (const auto& e : order) {
-        _tasks.post([e] { decode(*e); },
-                    [this, alive, e] {
-                        if (!alive.expired()) decoded(e);
-                    });
-    }
+    std::vector<fs::path> files;
+    for (const auto& e : order)
+        files.push_back(e->xmlFile.empty() ? e->imageFile : e->xmlFile);
+    // Where the package is fetched on demand (the browser), decoding waits for the files to arrive.
+    platform::files::whenAvailable(files, [this, alive, order] {
+        if (alive.expired()) return;
+        for (const auto& e : order) {
+            _tasks.post([e] { decode(*e); },
+                        [this, alive, e] {
+                            if (!alive.expired()) decoded(e);
+                        });
+        }
+    });
     _batches.push_back(std::move(batch));
 }
 

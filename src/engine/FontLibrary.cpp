@@ -1,22 +1,35 @@
 #include "engine/FontLibrary.h"
+#include "engine/FontMatching.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <atomic>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
 namespace engine {
-namespace {
 
-std::string lower(std::string s) {
+std::string FontMatching::lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
+
+std::string FontMatching::familyOf(const std::string& pattern) {
+    return lower(pattern.substr(0, pattern.find(':')));
+}
+
+uint64_t FontMatching::nextGeneration() {
+    // Generations never repeat across libraries, so a layout made with another library's fonts is redone.
+    static std::atomic<uint64_t> generations{0};
+    return generations += 1u << 20;
+}
+
+namespace {
+using FontMatching::lower;
 
 // Family patterns tried in order for each name the app uses.
 std::vector<std::string> patternsFor(const std::string& fontName, bool japanese) {
@@ -37,48 +50,10 @@ const std::vector<std::string> kChinese = {"AR PL UKai CN", "AR PL UKai TW"}; //
 const std::vector<std::string> kJapanese = {"IPAGothic", "Noto Sans CJK JP"}; // Japanese
 const std::vector<std::string> kRest = {"DejaVu Sans"};                       // the widest coverage of the rest
 
-std::string familyOf(const std::string& pattern) {
-    return lower(pattern.substr(0, pattern.find(':')));
-}
-
 } // namespace
-
-namespace {
-// Generations never repeat across libraries, so a layout made with another library's fonts is redone.
-std::atomic<uint64_t> g_generations{0};
-} // namespace
-
-FontLibrary::FontLibrary(std::filesystem::path installDir)
-    : _installDir(std::move(installDir)), _generation(g_generations += 1u << 20) {
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        platform::debugLog(std::string("FontLibrary: TTF_Init failed: ") + TTF_GetError());
-    FcInit();
-    const auto dir = _installDir / "assets" / "fonts";
-    std::error_code ec;
-    if (!_installDir.empty() && std::filesystem::is_directory(dir, ec)) {
-        _packaged = FcConfigCreate();
-        // The user's fontconfig cache, so the faces are scanned once rather than at every start.
-        FcConfigParseAndLoadFromMemory(
-            _packaged,
-            reinterpret_cast<const FcChar8*>("<fontconfig><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>"),
-            FcFalse);
-        if (!FcConfigAppFontAddDir(_packaged, reinterpret_cast<const FcChar8*>(dir.c_str()))) {
-            platform::debugLog("FontLibrary: cannot read the packaged fonts in " + dir.string());
-            FcConfigDestroy(_packaged);
-            _packaged = nullptr;
-        }
-    }
-}
 
 void TtfClose::operator()(TTF_Font* font) const {
     if (font && TTF_WasInit()) TTF_CloseFont(font);
-}
-
-FontLibrary::~FontLibrary() {
-    // The fonts close first (members), then the packaged faces' configuration can go.
-    _fonts.clear();
-    _probes.clear();
-    if (_packaged) FcConfigDestroy(_packaged);
 }
 
 FontLibrary& FontLibrary::shared() {
@@ -88,46 +63,6 @@ FontLibrary& FontLibrary::shared() {
     // trouble with SDL_ttf.
     static FontLibrary* library = new FontLibrary(platform::Paths::findInstallDir());
     return *library;
-}
-
-void FontLibrary::warmUp() {
-    FcInit();
-}
-
-// The package's faces first, for every pattern, then the system's.
-FontFace FontLibrary::match(const std::vector<std::string>& patterns) {
-    if (_packaged) {
-        FontFace face = matchIn(_packaged, patterns);
-        if (!face.file.empty()) return face;
-    }
-    return matchIn(nullptr, patterns);
-}
-
-FontFace FontLibrary::matchIn(FcConfig* config, const std::vector<std::string>& patterns) {
-    for (const auto& pattern : patterns) {
-        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-        if (!pat) continue;
-        FcConfigSubstitute(config, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        FcPattern* found = FcFontMatch(config, pat, &result);
-        FcPatternDestroy(pat);
-        if (!found) continue;
-        FontFace face;
-        bool familyMatches = false;
-        FcChar8* value = nullptr;
-        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-            if (lower(reinterpret_cast<const char*>(value)) == familyOf(pattern)) familyMatches = true;
-            if (i == 0) face.family = reinterpret_cast<const char*>(value);
-        }
-        if (FcPatternGetString(found, FC_FILE, 0, &value) == FcResultMatch)
-            face.file = reinterpret_cast<const char*>(value);
-        FcPatternGetInteger(found, FC_INDEX, 0, &face.index);
-        FcPatternDestroy(found);
-        // fontconfig always answers with something; only a face of the asked family counts.
-        if (familyMatches && !face.file.empty()) return face;
-    }
-    return {};
 }
 
 FontFace FontLibrary::resolve(const std::string& fontName, bool japanese) {
@@ -178,10 +113,18 @@ void FontLibrary::setPrefersJapanese(bool value) {
     ++_generation; // laid-out texts lay out again with the other chains
 }
 
+// An empty face file is one the browser build has not fetched yet: tried again at the next use.
+bool FontLibrary::notHereYet(const FontFace& face) {
+    if (!platform::files::packageFetchedOnDemand()) return false;
+    std::error_code ec;
+    return !face.file.empty() && std::filesystem::file_size(face.file, ec) == 0 && !ec;
+}
+
 bool FontLibrary::hasGlyph(const FontFace& face, uint32_t codepoint) {
     auto it = _probes.find(face);
     if (it == _probes.end()) {
         TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), 16, face.index));
+        if (!f && notHereYet(face)) return false;
         it = _probes.emplace(face, std::move(f)).first;
     }
     return it->second && TTF_GlyphIsProvided32(it->second.get(), codepoint);
@@ -199,6 +142,7 @@ TTF_Font* FontLibrary::font(const FontFace& face, int size, bool bold) {
     auto it = _fonts.find(key);
     if (it == _fonts.end()) {
         TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index));
+        if (!f && notHereYet(face)) return nullptr;
         if (!f) {
             platform::debugLog("FontLibrary: cannot open " + face.file + ": " + TTF_GetError());
         } else {

@@ -71,6 +71,7 @@ private:
     FontFace match(const std::vector<std::string>& patterns);
     FontFace matchIn(::_FcConfig* config, const std::vector<std::string>& patterns);
     FontFace resolve(const std::string& fontName, bool japanese);
+    static bool notHereYet(const FontFace& face);
 
     std::filesystem::path _installDir;
     ::_FcConfig* _packaged = nullptr; // the package's faces only; null when it has none

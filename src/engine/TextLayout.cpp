@@ -1,14 +1,13 @@
 #include "engine/TextLayout.h"
 
 #include <SDL_ttf.h>
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
 
 #include "engine/FontLibrary.h"
+#include "engine/LineBreaks.h"
 #include "engine/RtlText.h"
 #include "platform/Utf8.h"
 
@@ -46,31 +45,15 @@ struct Glyph {
     bool breakBefore = false; // a line may start here (text with CJK: from the Unicode rules)
 };
 
-// Marks the glyphs a line may start at, by the Unicode line-breaking rules (with kinsoku); Japanese
-// by phrases, so that a word is not cut between its kana. One iterator per kind, made once.
+// Marks the glyphs a line may start at.
 void markBreaks(std::vector<Glyph>& g, bool japanese) {
-    static std::unique_ptr<icu::BreakIterator> iterators[2];
-    auto& it = iterators[japanese ? 1 : 0];
-    if (!it) {
-        UErrorCode status = U_ZERO_ERROR;
-        it.reset(icu::BreakIterator::createLineInstance(icu::Locale(japanese ? "ja@lw=phrase" : "root"), status));
-        if (U_FAILURE(status)) it.reset();
-    }
-    std::vector<size_t> glyphAt; // UTF-16 offset → glyph
-    icu::UnicodeString text;
-    for (size_t i = 0; i < g.size(); ++i) {
-        glyphAt.push_back(i);
-        if (g[i].cp > 0xFFFF) glyphAt.push_back(i);
-        text.append(UChar32(g[i].cp));
-    }
-    if (!it) { // no rules available: any two CJK characters may part
-        for (size_t i = 1; i < g.size(); ++i)
-            g[i].breakBefore = isCjk(g[i].cp) || isCjk(g[i - 1].cp);
-        return;
-    }
-    it->setText(text);
-    for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
-        if (size_t(p) < glyphAt.size()) g[glyphAt[size_t(p)]].breakBefore = true;
+    std::vector<uint32_t> text;
+    text.reserve(g.size());
+    for (const auto& glyph : g)
+        text.push_back(glyph.cp);
+    const auto breaks = lineBreaks(text, japanese);
+    for (size_t i = 0; i < g.size(); ++i)
+        if (breaks[i]) g[i].breakBefore = true;
 }
 // Each line of a right-to-left text back from display order into reading order.
 void toReadingOrder(std::vector<uint32_t>& cps) {

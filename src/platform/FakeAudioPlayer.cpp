@@ -58,7 +58,8 @@ void FakeAudioPlayer::update() {
     for (const Current& c : _current)
         if (c.play.endsAt() <= now) due.emplace_back(c.play.endsAt(), c.play.generation);
     std::sort(due.begin(), due.end());
-    for (const auto& [endsAt, generation] : due) {
+    for (const auto& entry : due) {
+        const uint64_t generation = entry.second; // a plain name: clang 14 captures no bindings
         // An earlier completion may have stopped this one (a voice line cutting another).
         const auto it = std::find_if(_current.begin(), _current.end(),
                                      [&](const Current& c) { return c.play.generation == generation; });

@@ -80,6 +80,12 @@ int openStorageFile(const std::filesystem::path& path, int flags, mode_t mode = 
 using WriteFault = std::function<int(const std::filesystem::path& file)>;
 WriteFault setWriteFault(WriteFault fault);
 
+// Runs `then` once the packaged `files` can be read: at once where the package is on disk; the
+// browser build first fetches those it has not got yet (an atlas description brings its pages).
+void whenAvailable(const std::vector<std::filesystem::path>& files, std::function<void()> then);
+// True where the package arrives file by file (the browser): until then a packaged file is empty.
+bool packageFetchedOnDemand();
+
 // Keeps `text` (a damaged file's content) in a new file beside `path`, leaving `path` as it is;
 // false when no copy could be written.
 [[nodiscard]] bool copyAside(const std::filesystem::path& path, const std::string& text, const std::string& why);

@@ -284,7 +284,11 @@ void Runtime::frame(double seconds, bool draw) {
     _platform.audio().update();
     if (_client) _client->advance(seconds);
     ++_frames;
-    if (draw && _client && _renderer && (_redraw || _client->needsRender())) {
+    if (draw) this->draw();
+}
+
+void Runtime::draw() {
+    if (_client && _renderer && (_redraw || _client->needsRender())) {
         _client->render(_renderer);
         if (_window) {
             SDL_RenderPresent(_renderer);
@@ -297,8 +301,30 @@ void Runtime::frame(double seconds, bool draw) {
 
 void Runtime::step() { frame(FRAME_SECONDS, false); }
 
+void Runtime::tick() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+    if (_platform.isVirtualTime()) {
+        if (_active) draw();
+        return;
+    }
+    Clock& clock = _platform.clock();
+    const double now = clock.now();
+    frame(_lastTick < 0 ? FRAME_SECONDS : std::clamp(now - _lastTick, 0.0, 0.25), _active);
+    _lastTick = now;
+    // While the client starts up, its short timers (the locale loader's 1 ms steps) and finished
+    // work are taken within this turn rather than one animation frame each.
+    const double until = now + 0.010;
+    while (_client && _client->isStartingUp() && clock.now() < until) {
+        const double due = _platform.timers().nextDue();
+        if (_platform.tasks().pending() == 0 && (due < 0 || due > until)) break;
+        frame(0.0, false);
+    }
+}
+
 void Runtime::advance(double seconds) {
-    if (_window) {
+    if (_window && !_platform.isVirtualTime()) {
         loop(seconds);
         return;
     }

@@ -41,6 +41,10 @@ public:
     bool attach(RuntimeClient& client);
     void step();
     void advance(double seconds);
+    // One turn of the window's loop, for a host that owns the loop (the browser's animation frames):
+    // input, then a frame of the time that passed. On a virtual clock time moves only through
+    // advance, and a turn only draws what changed.
+    void tick();
     // A new window (or, headless, view) size; the stage keeps its size and is shown scaled to fit,
     // with bars of the stage's colour on the other sides (letterboxed).
     void resizeStage(int width, int height);
@@ -87,6 +91,7 @@ private:
     // signal ends as that signal ends a process.
     int finish(int code);
     void frame(double seconds, bool draw);
+    void draw();
     // The window's frame loop for `seconds` of wall-clock time (negative: until the app ends).
     void loop(double seconds);
     // Handles input until `deadline` on the clock, without spinning; `exact` returns no earlier.
@@ -113,6 +118,7 @@ private:
     uint64_t _frames = 0;
     uint64_t _presents = 0;
     uint32_t _wakeEvent = 0; // pushed by finished background work while the client starts up
+    double _lastTick = -1.0; // tick's previous turn on the clock
     bool _redraw = true; // the window lost its picture (exposed, resized): draw even if nothing changed
     std::map<SDL_FingerID, int> _fingers;
     int _nextTouchId = 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/MixerLibrary.h"
 
@@ -31,12 +32,20 @@ SdlAudioPlayer::SdlAudioPlayer(std::filesystem::path installDir, std::function<v
 
 void SdlAudioPlayer::startOpener() {
     if (_opener.joinable() || _openerJoined) return;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser build; WebAudio opens in no time, so the mixer opens here.
+    if (_beforeOpen) _beforeOpen();
+    openOnOpener();
+    _openerDone = true;
+    adoptOpened();
+#else
     _opener = std::thread([this, beforeOpen = std::move(_beforeOpen)] {
         if (beforeOpen) beforeOpen();
         openOnOpener();
         SDL_TLSCleanup(); // this thread's SDL error text: SDL frees it only for threads it made
         _openerDone = true;
     });
+#endif
 }
 
 void SdlAudioPlayer::openOnOpener() {
@@ -67,6 +76,10 @@ void SdlAudioPlayer::openOnOpener() {
 void SdlAudioPlayer::finishOpening() {
     if (!_opener.joinable()) return;
     _opener.join();
+    adoptOpened();
+}
+
+void SdlAudioPlayer::adoptOpened() {
     _openerJoined = true;
     for (const auto& line : _openLog) debugLog(line);
     _openLog.clear();
@@ -80,6 +93,7 @@ void SdlAudioPlayer::startPending() {
     for (int channel = 0; channel < CHANNELS; ++channel) {
         Slot& slot = _slots[size_t(channel)];
         if (!slot.busy || !slot.pending) continue;
+        if (_open && notHereYet(slot.path)) continue; // starts when its file arrives
         slot.pending = false;
         // With no device, or a sound that cannot load, it never plays and never completes, as a
         // play asked for then would have returned no handle.
@@ -134,6 +148,12 @@ SoundHandle SdlAudioPlayer::play(const std::string& path, const SoundOptions& op
         _voice = {};
     }
     collectFinished();
+    if (notHereYet(path)) {
+        // The browser build fetches the package on demand: the sound starts once it is here.
+        const SoundHandle handle = playLater(path, options, voice, std::move(onComplete));
+        if (handle.channel >= 0) files::whenAvailable({resolve(path)}, [this] { startPending(); });
+        return handle;
+    }
     Mix_Chunk* chunk = load(path);
     if (!chunk) return {};
     const int channel = freeChannel();
@@ -238,9 +258,22 @@ std::optional<double> SdlAudioPlayer::decodedSeconds(const std::string& path) {
     return double(chunk->alen) / bytesPerSecond;
 }
 
-Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
+std::filesystem::path SdlAudioPlayer::resolve(const std::string& path) const {
     const std::filesystem::path given(path);
-    const std::filesystem::path file = given.is_absolute() ? given : _installDir / given;
+    return given.is_absolute() ? given : _installDir / given;
+}
+
+// An empty packaged sound is one the browser build has not fetched yet.
+bool SdlAudioPlayer::notHereYet(const std::string& path) const {
+    if (!files::packageFetchedOnDemand()) return false;
+    const auto file = resolve(path);
+    if (_chunks.count(file.lexically_normal().string())) return false;
+    std::error_code ec;
+    return std::filesystem::file_size(file, ec) == 0 && !ec;
+}
+
+Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
+    const std::filesystem::path file = resolve(path);
     const std::string key = file.lexically_normal().string();
     if (auto it = _chunks.find(key); it != _chunks.end()) return it->second.get();
     std::error_code ec;

@@ -79,6 +79,10 @@ private:
     void openOnOpener(); // opener thread
     // Main thread: waits for the opener once, then logs and wires up what it found.
     void finishOpening();
+    // The opener's results taken over on the main thread: its log lines, the finished callback.
+    void adoptOpened();
+    std::filesystem::path resolve(const std::string& path) const;
+    bool notHereYet(const std::string& path) const;
     bool openerDone() const { return _opener.joinable() ? _openerDone.load() : _openerJoined; }
     SoundHandle playLater(const std::string& path, const SoundOptions& options, bool voice,
                           std::function<void()> onComplete);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <climits>
 #include <cmath>
 
@@ -73,7 +74,16 @@ int UserPrefs::toInt(const std::optional<std::string>& text) {
     const char* end = text->data() + last + 1;
     if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
     double value = 0;
+#if defined(__EMSCRIPTEN__)
+    // Its C++ library has no from_chars for floating point: strtod, refused what from_chars refuses.
+    const std::string digits(begin, end);
+    if (digits.find_first_of("xX \t\r\n\f\v") != std::string::npos || digits[0] == '+') return 0;
+    char* stop = nullptr;
+    value = std::strtod(digits.c_str(), &stop);
+    if (stop != digits.c_str() + digits.size() || !std::isfinite(value)) return 0;
+#else
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return 0;
+#endif
     return int(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
 }

@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <memory>
@@ -23,8 +25,21 @@ struct LocaleManager::ListState {
 LocaleManager::Param::Param(double v) {
     char buf[64];
     // Whole numbers read as integers ("3", not "3.0"); others in their shortest exact form.
+#if defined(__EMSCRIPTEN__)
+    // Its C++ library has no to_chars for floating point: the fewest digits that read back the same.
+    if (!std::isfinite(v)) {
+        text = std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf";
+        return;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    text = buf;
+#else
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     text = ec == std::errc() ? std::string(buf, end) : std::string("NaN");
+#endif
 }
 
 LocaleManager::LocaleManager(platform::TimerQueue& timers, std::filesystem::path localeDir)

@@ -1,0 +1,43 @@
+# Lays the page beside the linked app in the site folder, after the app and its package are in it:
+#   cmake -DSITE=build/web/site -DSOURCE=web -DICON=…/assets/appIcon.png -P web/MakeSite.cmake
+# The icons are scaled from the package's app icon; the build id is a hash of everything served,
+# so the service worker (and its cache) changes exactly when something served changed.
+cmake_policy(SET CMP0057 NEW)
+foreach(var SITE SOURCE ICON)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "MakeSite.cmake needs -D${var}=…")
+    endif()
+endforeach()
+file(MAKE_DIRECTORY "${SITE}")
+foreach(name index.html style.css page.js turn.svg manifest.webmanifest)
+    configure_file("${SOURCE}/${name}" "${SITE}/${name}" COPYONLY)
+endforeach()
+
+find_program(MAGICK NAMES magick convert REQUIRED)
+foreach(size 192 512)
+    if("${ICON}" IS_NEWER_THAN "${SITE}/icon-${size}.png")
+        execute_process(COMMAND "${MAGICK}" "${ICON}" -filter Lanczos -resize ${size}x${size} -strip
+            "PNG32:${SITE}/icon-${size}.png" RESULT_VARIABLE rc)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "MakeSite.cmake: could not scale ${ICON} to ${size} px")
+        endif()
+    endif()
+endforeach()
+
+file(GLOB_RECURSE served RELATIVE "${SITE}" "${SITE}/*")
+list(SORT served)
+set(digest "")
+foreach(path IN LISTS served)
+    if(path STREQUAL "sw.js" OR path STREQUAL "build-id.txt")
+        continue()
+    endif()
+    file(SHA256 "${SITE}/${path}" hash)
+    string(APPEND digest "${path} ${hash}\n")
+endforeach()
+string(SHA256 id "${digest}")
+string(SUBSTRING "${id}" 0 16 id)
+file(READ "${SOURCE}/sw.js" worker)
+string(REPLACE "@BUILD_ID@" "${id}" worker "${worker}")
+file(WRITE "${SITE}/sw.js.tmp" "${worker}")
+file(RENAME "${SITE}/sw.js.tmp" "${SITE}/sw.js")
+file(WRITE "${SITE}/build-id.txt" "${id}\n")
