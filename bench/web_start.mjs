@@ -130,14 +130,15 @@ const COUNT_DRAWS = `(() => {
 })();`;
 
 // Main-thread CPU time (the renderer's TaskDuration) per frame that drew, over a few seconds.
-async function frameCpu(page, seconds = 4) {
+async function frameCpu(page, seconds = 4, during = async () => {}) {
   const cdp = await cdpOf(page);
   await cdp.send('Performance.enable');
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const draws = () => page.evaluate(() => ({ ...window.__draws }));
   const t0 = await task(), d0 = await draws();
-  await new Promise((r) => setTimeout(r, seconds * 1000));
+  await Promise.all([new Promise((r) => setTimeout(r, seconds * 1000)), during(seconds)]);
   const t1 = await task(), d1 = await draws();
+  if (process.env.TAPDOWN_BENCH_DEBUG) console.error(JSON.stringify(d0), JSON.stringify(d1));
   // Where the draws cannot be seen (a context that bypasses the prototypes), every animation frame counts.
   const drew = d1.frames - d0.frames;
   const frames = Math.max(1, drew || d1.ticks - d0.ticks);
@@ -187,7 +188,14 @@ try {
     await tap(page, 1106, 59);
     await new Promise((r) => setTimeout(r, 4000));
     if (o.shot) await screenshotPage(page, o.shot);
-    const appFrame = await frameCpu(page);
+    // Nothing moves in a set between push-ups, so nothing is drawn: a nose touch every 1.2 s, as a
+    // person's push-ups come, keeps the trainer and the counter moving.
+    const appFrame = await frameCpu(page, 4.8, async (s) => {
+      for (let t = 0; t < s - 0.5; t += 1.2) {
+        await tap(page, 640, 400);
+        await sleep(1.2);
+      }
+    });
     const quads = Number(o.quads || appFrame.quads || 200);
     const loop = await openPage(browser, { width: 1280, height: 720 });
     await loop.evaluateOnNewDocument(COUNT_DRAWS);
