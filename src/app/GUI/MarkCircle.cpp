@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Exercising/WorkoutConsts.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/LocaleTextField.h"
 #include "Utils/Sounder.h"
@@ -35,6 +36,12 @@ MarkCircle::MarkCircle() {
 }
 
 MarkCircle::~MarkCircle() = default;
+
+void MarkCircle::setAccent(uint32_t color) {
+    const int rim = WorkoutConsts::numberRimWidth(Standards::FONT_SIZE_XX_LARGE());
+    _txtScore->setOutline(WorkoutConsts::NUMBER_RIM, rim);
+    _txtScore->setGlow(color & 0xFFFFFF, 1.6f, rim * 2);
+}
 
 void MarkCircle::setText(const std::string& label, int score, const std::string& suffix, const std::string& prefix,
                          std::function<void()> func) {

@@ -28,6 +28,10 @@ public:
     void setText(const std::string& label, int score, const std::string& suffix = "", const std::string& prefix = "",
                  std::function<void()> func = {});
 
+    // A white rim round the number with a glow of `color` (a trainer's own colour), for numbers shown over
+    // a trainer's picture.
+    void setAccent(uint32_t color);
+
     const std::shared_ptr<SpecialTextField>& scoreText() const { return _txtScore; }
     const std::shared_ptr<LocaleTextField>& labelText() const { return _txtLabel; }
     bool isCounting() const { return _tween != nullptr; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AppContext.h"
+#include "Exercising/WorkoutConsts.h"
 #include "Exercising/WorkoutHistory.h"
 #include "Exercising/WorkoutManager.h"
 #include "GUI/CommonAssets.h"
@@ -271,6 +272,10 @@ void WorkoutFinishScreen::showCircles(bool setsMode) {
         _compIcon->removeFromParent();
         place(*_pushCirc, *_pushIcon, left + circleWidth / 2);
     }
+    const uint32_t accent =
+        WorkoutConsts::getAccentColorByTrainer(AssetHandler::safeTrainerName(UserPrefsInfo::getInst().getSelectedTrainer()));
+    _compCirc->setAccent(accent);
+    _pushCirc->setAccent(accent);
     addChild(_pushIcon);
     addChild(_pushCirc);
     addChild(_btnShare);
