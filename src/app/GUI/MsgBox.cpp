@@ -1,6 +1,7 @@
 #include "GUI/MsgBox.h"
 
 #include <algorithm>
+#include <string>
 
 #include "AppContext.h"
 #include "GUI/CommonAssets.h"
@@ -14,7 +15,11 @@
 namespace {
 constexpr float kDimAlpha = 0.6f;
 constexpr double kBoxWidthDivisor = 1.7;
-constexpr const char* kMessageFont = "arial";
+// Hebrew and the CJK languages keep the face the box always had; every other language is set in the
+// interface's own family, like the rest of the app.
+std::string messageFont() {
+    return Standards::TXT_FONT_FAMILY() == Standards::APP_FONT ? Standards::APP_FONT : "arial";
+}
 constexpr uint32_t kMessageColor = CommonAssets::TEXT_GREY_COLOR;
 constexpr float kTextHeightShare = 0.7f;
 } // namespace
@@ -28,7 +33,7 @@ MsgBox::MsgBox() {
     const float boxWidth = float(w / kBoxWidthDivisor), boxHeight = h / 2;
     _box = std::make_shared<engine::Quad>(boxWidth, boxHeight, 0xFFFFFF);
     _layer->addChild(_box);
-    _txtField = std::make_shared<LocaleTextField>(boxWidth * 0.8f, boxHeight * kTextHeightShare, "REST", kMessageFont,
+    _txtField = std::make_shared<LocaleTextField>(boxWidth * 0.8f, boxHeight * kTextHeightShare, "REST", messageFont(),
                                                   int(1.2 * Standards::FONT_SIZE_MEDIUM()), kMessageColor);
     _txtField->setWordWrap(true);
     _txtField->setAutoScale(true); // long texts shrink instead of leaving the box
@@ -60,7 +65,7 @@ bool MsgBox::visible() {
 
 void MsgBox::doShow(const std::string& msg, Answer func, bool yesNo, int mode) {
     _pending = std::move(func);
-    _txtField->setFontName(kMessageFont);
+    _txtField->setFontName(messageFont());
     _txtField->setText(msg);
     // Labels are set on every show, so a language change between two boxes shows.
     _btnYes->setText(yesNo ? "YES" : "OK");

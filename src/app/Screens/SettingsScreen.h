@@ -31,6 +31,8 @@ public:
                                                            "FRIDAY", "SATURDAY", "SUNDAY"};
     // "5", "10" … "90".
     static const std::vector<std::string>& restItems();
+    // A rest time in seconds as the tile and the picker show it, with its unit ("15 s"); other texts unchanged.
+    static std::string restTimeText(const std::string& seconds);
 
     SettingsScreen();
     ~SettingsScreen() override;
