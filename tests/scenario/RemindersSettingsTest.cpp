@@ -316,15 +316,17 @@ TEST(SettingsScreenTest, FourteenLanguageTouchesGoRoundWithEveryTextFollowing) {
     auto tile = app.settings()->btnLanguage();
     auto& loc = Localer::getInstance();
     std::vector<std::string> seen;
+    // A language is not a country: one speech icon for every language, no flag.
+    const auto icon = tile->icon()->texture();
+    ASSERT_TRUE(icon);
     for (size_t i = 1; i <= Localer::arrLocales.size(); ++i) {
-        const auto flagBefore = tile->icon()->texture();
         ASSERT_TRUE(app.h->touchNamed("btnLanguage"));
         app.h->advance(0.6);
         const std::string code = Localer::arrLocales[i % Localer::arrLocales.size()];
         SCOPED_TRACE(code);
         seen.push_back(loc.getLocale());
         EXPECT_EQ(loc.getLocale(), code);
-        EXPECT_NE(tile->icon()->texture(), flagBefore);
+        EXPECT_EQ(tile->icon()->texture(), icon);
         EXPECT_EQ(app.text("btnLanguageValue"), loc.getStr("LANGUAGE_NAME"));
         EXPECT_EQ(app.text("btnLanguageTitle"), loc.getStr("LANGUAGE"));
         EXPECT_EQ(app.text("btnRemindersValue"), loc.getStr("DONT_REMIND"));

@@ -60,7 +60,7 @@ SettingsScreen::SettingsScreen() {
         return tile;
     };
     _btnReminders = make(ICON_REMINDERS, &SettingsScreen::handleReminders, true, "btnReminders", 0);
-    _btnLanguage = make(FLAGS[0], &SettingsScreen::handleLanguage, false, "btnLanguage", 1);
+    _btnLanguage = make(ICON_LANGUAGE, &SettingsScreen::handleLanguage, false, "btnLanguage", 1);
     _btnRestTime = make(ICON_REST_TIME, &SettingsScreen::handleRestTime, true, "btnRestTime", 2);
 
     _btnReminders->setTitles(TextKeys::REMINDERS, remindersSummary());
@@ -178,10 +178,8 @@ void SettingsScreen::setReminders() {
 }
 
 void SettingsScreen::setLanguage() {
-    const std::string& locale = Localer::getInstance().getLocale();
-    const auto at = std::find(Localer::arrLocales.begin(), Localer::arrLocales.end(), locale);
-    const size_t index = at == Localer::arrLocales.end() ? 0 : size_t(at - Localer::arrLocales.begin());
-    _btnLanguage->setTexture(PictureCache::get(FLAGS[index]));
+    // The own name of the language now in force ("Deutsch", "日本語").
+    _btnLanguage->value()->setText(TextKeys::LANGUAGE_NAME);
 }
 
 void SettingsScreen::handleReminders() {
