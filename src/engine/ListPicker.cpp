@@ -60,6 +60,13 @@ ListPicker::ListPicker(float screenWidth, float screenHeight, std::vector<std::s
         _cellTexts.push_back(text);
         paint(i);
     }
+    // One type size for the whole list: the size at which the widest entry fits, so a short entry
+    // ("9:30" beside "10:30") is not set larger than its neighbours.
+    int common = fontSize;
+    for (const auto& text : _cellTexts)
+        common = std::min(common, text->layoutResult().fontSize > 0 ? text->layoutResult().fontSize : fontSize);
+    for (const auto& text : _cellTexts)
+        text->setFontSize(common);
 
     _button = panel->addChild(std::make_shared<Sprite>());
     const float buttonW = std::min(panelW - 2 * margin, screenWidth / 4);

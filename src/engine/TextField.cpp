@@ -92,6 +92,13 @@ void TextField::setGlow(uint32_t rgb, float strength, int radius) {
     invalidate(false);
 }
 
+void TextField::setOutline(uint32_t rgb, int width) {
+    if (_style.outlineColor == rgb && _style.outlineWidth == width) return;
+    _style.outlineColor = rgb;
+    _style.outlineWidth = width;
+    invalidate(false);
+}
+
 void TextField::clearGlow() {
     if (!_style.glowColor) return;
     _style.glowColor.reset();

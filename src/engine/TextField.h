@@ -48,6 +48,10 @@ public:
     void clearGlow();
     std::optional<uint32_t> glowColor() const { return _style.glowColor; }
     float glowStrength() const { return _style.glowStrength; }
+    // A solid rim of `rgb`, `width` pixels wide, between the glyphs and the glow.
+    void setOutline(uint32_t rgb, int width);
+    std::optional<uint32_t> outlineColor() const { return _style.outlineColor; }
+    int outlineWidth() const { return _style.outlineWidth; }
 
     float width() const override { return _options.width * scaleX(); }
     void setWidth(float value) override;

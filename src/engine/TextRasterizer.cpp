@@ -64,7 +64,8 @@ TextRasterizer::Bitmap TextRasterizer::rasterize(const TextLayout::Result& layou
     Bitmap bmp;
     if (layout.bounds.empty()) return bmp;
     const int radius = style.glowColor ? (style.glowRadius > 0 ? style.glowRadius : glowRadiusFor(layout.fontSize)) : 0;
-    const int pad = 2 * radius + 1; // dilation plus blur, and a pixel for glyphs that overhang their advance
+    const int rim = style.outlineColor ? std::max(0, style.outlineWidth) : 0;
+    const int pad = 2 * radius + rim + 1; // dilation plus blur, and a pixel for glyphs that overhang their advance
     // The text's area, grown by the glow, cut to the box grown the same way.
     const int l = std::max(int(layout.bounds.x) - pad, -pad), t = std::max(int(layout.bounds.y) - pad, -pad);
     const int r = std::min(int(layout.bounds.right()) + pad, int(boxWidth) + pad);
@@ -100,12 +101,19 @@ TextRasterizer::Bitmap TextRasterizer::rasterize(const TextLayout::Result& layou
         }
     }
 
+    std::vector<uint8_t> outline;
+    if (rim > 0) {
+        outline = cover;
+        dilate(outline, w, h, rim);
+    }
     std::vector<uint8_t> glow;
     if (style.glowColor) {
-        glow = cover;
+        glow = outline.empty() ? cover : outline;
         dilate(glow, w, h, std::max(1, radius / 2));
         blur(glow, w, h, radius);
     }
+    const uint32_t oc = style.outlineColor.value_or(0);
+    const float orr = float((oc >> 16) & 0xFF), og = float((oc >> 8) & 0xFF), ob = float(oc & 0xFF);
     const float tr = float((style.color >> 16) & 0xFF), tg = float((style.color >> 8) & 0xFF),
                 tb = float(style.color & 0xFF);
     const uint32_t gc = style.glowColor.value_or(0);
@@ -114,13 +122,15 @@ TextRasterizer::Bitmap TextRasterizer::rasterize(const TextLayout::Result& layou
     for (size_t i = 0; i < cover.size(); ++i) {
         const float at = float(cover[i]) / 255.0f;
         const float ag = glow.empty() ? 0.0f : std::min(1.0f, float(glow[i]) / 255.0f * style.glowStrength);
-        // Text over glow, straight alpha.
-        const float a = at + ag * (1 - at);
+        const float ao = outline.empty() ? 0.0f : float(outline[i]) / 255.0f;
+        // Text over outline over glow, straight alpha.
+        const float wo = ao * (1 - at), wg = ag * (1 - ao) * (1 - at);
+        const float a = at + wo + wg;
         if (a <= 0) continue;
         uint8_t* px = &bmp.rgba[i * 4];
-        px[0] = uint8_t((tr * at + gr * ag * (1 - at)) / a + 0.5f);
-        px[1] = uint8_t((tg * at + gg * ag * (1 - at)) / a + 0.5f);
-        px[2] = uint8_t((tb * at + gb * ag * (1 - at)) / a + 0.5f);
+        px[0] = uint8_t((tr * at + orr * wo + gr * wg) / a + 0.5f);
+        px[1] = uint8_t((tg * at + og * wo + gg * wg) / a + 0.5f);
+        px[2] = uint8_t((tb * at + ob * wo + gb * wg) / a + 0.5f);
         px[3] = uint8_t(a * 255.0f + 0.5f);
     }
     return bmp;

@@ -8,7 +8,8 @@
 namespace engine {
 
 // Turns a laid-out text into straight-alpha RGBA pixels in one colour, with an optional thin glow
-// (the glyphs' coverage dilated and blurred, in the glow colour, under the text).
+// (the glyphs' coverage dilated and blurred, in the glow colour, under the text) and an optional solid
+// outline between the two.
 class TextRasterizer {
 public:
     struct Style {
@@ -16,6 +17,10 @@ public:
         std::optional<uint32_t> glowColor;
         float glowStrength = 1.0f; // multiplies the glow's opacity
         int glowRadius = 0;        // 0: from the font size
+        // A solid rim of `outlineWidth` pixels between the glyphs and the glow, so the text keeps its
+        // contrast over any picture behind it.
+        std::optional<uint32_t> outlineColor;
+        int outlineWidth = 0;
     };
     // Pixels of the text's area (plus the glow) inside the box (plus the glow); x, y in box coordinates.
     struct Bitmap {

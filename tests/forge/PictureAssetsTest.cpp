@@ -95,13 +95,20 @@ INSTANTIATE_TEST_SUITE_P(PictureAssetsTest, PackagedPictureFile, testing::Values
                              return name;
                          });
 
-// The desktop entry installs the icon as a 256 × 256 theme icon; the language tile swaps flags in place, so they
-// must all share one size.
+// The desktop theme gets the icon drawn at each of its sizes and the web manifest at 192 and 512; the flags
+// share one size.
 TEST(PictureAssetsTest, IconAndFlagsHaveTheirSizes) {
     Surface icon = load("assets/appIcon.png");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->w, 256);
     EXPECT_EQ(icon->h, 256);
+    for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512}) {
+        const std::string path = "assets/icons/icon-" + std::to_string(size) + ".png";
+        Surface sized = load(path);
+        ASSERT_NE(sized, nullptr) << path;
+        EXPECT_EQ(sized->w, size) << path;
+        EXPECT_EQ(sized->h, size) << path;
+    }
     Surface first = load("assets/flagEng.png");
     ASSERT_NE(first, nullptr);
     for (const std::string& path : listedPictures()) {
@@ -110,6 +117,41 @@ TEST(PictureAssetsTest, IconAndFlagsHaveTheirSizes) {
         ASSERT_NE(flag, nullptr) << path;
         EXPECT_EQ(flag->w, first->w) << path;
         EXPECT_EQ(flag->h, first->h) << path;
+    }
+}
+
+// At 16 and 32 px the figure is still a figure: a solid white silhouette of a fair share of the tile, not a
+// thin bar, and a head that stands apart from the body above the shoulders.
+TEST(PictureAssetsTest, TheSmallIconsHoldABoldSilhouette) {
+    for (int size : {16, 24, 32}) {
+        SCOPED_TRACE(size);
+        Surface icon = load("assets/icons/icon-" + std::to_string(size) + ".png");
+        ASSERT_NE(icon, nullptr);
+        Surface rgba(SDL_ConvertSurfaceFormat(icon.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        ASSERT_NE(rgba, nullptr);
+        auto white = [&](int x, int y) {
+            const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            return p[3] > 200 && p[0] > 200 && p[1] > 200 && p[2] > 200;
+        };
+        int figure = 0;
+        std::vector<int> columns(size_t(size), 0);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (white(x, y)) ++figure, ++columns[size_t(x)];
+        const double share = double(figure) / (size * size);
+        EXPECT_GT(share, 0.12) << "too thin to read";
+        EXPECT_LT(share, 0.45) << "a blob, not a figure";
+        // The body spans most of the width: feet on the left, head on the right.
+        int spanned = 0;
+        for (int col : columns)
+            spanned += col > 0;
+        EXPECT_GT(spanned, size * 0.6);
+        // The arm goes down to the floor: white pixels below the body on the right half.
+        int below = 0;
+        for (int y = size * 2 / 3; y < size; ++y)
+            for (int x = size / 2; x < size * 4 / 5; ++x)
+                below += white(x, y);
+        EXPECT_GT(below, 0) << "no arm to the floor";
     }
 }
 

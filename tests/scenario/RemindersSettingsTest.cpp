@@ -316,15 +316,17 @@ TEST(SettingsScreenTest, FourteenLanguageTouchesGoRoundWithEveryTextFollowing) {
     auto tile = app.settings()->btnLanguage();
     auto& loc = Localer::getInstance();
     std::vector<std::string> seen;
+    // A language is not a country: one speech icon for every language, no flag.
+    const auto icon = tile->icon()->texture();
+    ASSERT_TRUE(icon);
     for (size_t i = 1; i <= Localer::arrLocales.size(); ++i) {
-        const auto flagBefore = tile->icon()->texture();
         ASSERT_TRUE(app.h->touchNamed("btnLanguage"));
         app.h->advance(0.6);
         const std::string code = Localer::arrLocales[i % Localer::arrLocales.size()];
         SCOPED_TRACE(code);
         seen.push_back(loc.getLocale());
         EXPECT_EQ(loc.getLocale(), code);
-        EXPECT_NE(tile->icon()->texture(), flagBefore);
+        EXPECT_EQ(tile->icon()->texture(), icon);
         EXPECT_EQ(app.text("btnLanguageValue"), loc.getStr("LANGUAGE_NAME"));
         EXPECT_EQ(app.text("btnLanguageTitle"), loc.getStr("LANGUAGE"));
         EXPECT_EQ(app.text("btnRemindersValue"), loc.getStr("DONT_REMIND"));
@@ -344,21 +346,45 @@ TEST(SettingsScreenTest, TheRestTimePickerOffersFiveToNinetyAndStoresTheChoice) 
     App app(landedPrefs());
     ASSERT_TRUE(app.booted);
     app.show(ScreenManager::SETTINGS_SCREEN);
-    EXPECT_EQ(app.text("btnRestTimeValue"), "15");
+    EXPECT_EQ(app.text("btnRestTimeValue"), "15 s");
     app.h->analytics().reports.clear();
     ASSERT_TRUE(app.h->touchNamed("btnRestTime"));
     auto picker = app.picker();
     ASSERT_TRUE(picker);
     std::vector<std::string> expected;
     for (int s = 5; s <= 90; s += 5)
-        expected.push_back(std::to_string(s));
+        expected.push_back(std::to_string(s) + " s");
     EXPECT_EQ(picker->entries(), expected);
     EXPECT_EQ(picker->selectedIndex(), 2);
     app.pick(8);
-    EXPECT_EQ(app.h->pref("REST_TIME"), "45");
-    EXPECT_EQ(app.text("btnRestTimeValue"), "45");
+    EXPECT_EQ(app.h->pref("REST_TIME"), "45"); // stored bare, as the workout reads it
+    EXPECT_EQ(app.text("btnRestTimeValue"), "45 s");
     EXPECT_EQ(app.h->analytics().events(),
               (std::vector<std::string>{"SETTINGS/REST_TIME", "SETTINGS/REST_TIME_SET: 45"}));
+}
+
+TEST(SettingsScreenTest, TheRestTimeShowsItsUnitInEachLanguageAndFollowsALanguageChange) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"it_IT", "15 s"}, {"fr_FR", "15\u00a0s"}, {"ru_RU", "15 с"}, {"tr_TR", "15 sn"}, {"ja_JP", "15秒"},
+        {"zh_TW", "15秒"},
+    };
+    for (const auto& [language, shown] : cases) {
+        SCOPED_TRACE(language);
+        auto prefs = landedPrefs();
+        prefs["Language"] = language;
+        App app(prefs);
+        ASSERT_TRUE(app.booted);
+        app.show(ScreenManager::SETTINGS_SCREEN);
+        EXPECT_EQ(app.text("btnRestTimeValue"), shown);
+        ASSERT_TRUE(app.h->touchNamed("btnRestTime"));
+        ASSERT_TRUE(app.picker());
+        EXPECT_EQ(app.picker()->entries()[2], shown);
+        app.pick(2);
+        // The next language shows the same time in its own form.
+        ASSERT_TRUE(app.h->touchNamed("btnLanguage"));
+        EXPECT_NE(app.text("btnRestTimeValue"), shown);
+        EXPECT_NE(app.text("btnRestTimeValue").find("15"), std::string::npos);
+    }
 }
 
 TEST(SettingsScreenTest, BackKeyAndBackButtonReturnToMainWithTheSettingsReport) {

@@ -150,9 +150,10 @@ TEST(RestTrainerTest, AShortRestSpeaksItsWholeLengthAndTheCountdownTakesTheTrain
         uint32_t color;
         std::vector<std::string> atStart;
     };
-    const Case cases[] = {{"Ezo", 3, 0x0000FF, {"rest", "3"}},
-                          {"Mabe", 2, 0x1FABCC, {"rest", "2"}},
-                          {"Telm", 15, 0x0000FF, {"rest"}}};
+    // The digits are dark on every trainer; the trainer's own colour glows around them.
+    const Case cases[] = {{"Ezo", 3, 0xF07A22, {"rest", "3"}},
+                          {"Mabe", 2, 0xE03C8C, {"rest", "2"}},
+                          {"Telm", 15, 0xFFD23A, {"rest"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trainer);
         WorkoutApp app;
@@ -163,7 +164,8 @@ TEST(RestTrainerTest, AShortRestSpeaksItsWholeLengthAndTheCountdownTakesTheTrain
         app.push();
         auto rest = RestTrainer::getInst();
         EXPECT_EQ(rest->txtTime()->text(), std::to_string(c.restTime));
-        EXPECT_EQ(rest->txtTime()->color(), c.color);
+        EXPECT_EQ(rest->txtTime()->glowColor(), c.color);
+        EXPECT_EQ(rest->txtTime()->outlineColor(), WorkoutConsts::NUMBER_RIM);
         EXPECT_EQ(app.voiceSince(from), c.atStart);
     }
 }

@@ -17,11 +17,16 @@ public:
     // The pace assumed at the start of a workout and of every set, in seconds.
     static constexpr double DEFAULT_SINGLE_REP_TIME = 1.5;
 
-    // 0xRRGGBB of the push-up counter.
+    // Every trainer stands on the same white backdrop: the numbers over it are dark ink inside a white rim,
+    // so they read over white and over the trainer's limbs alike; the trainer's own colour glows around
+    // the rim.
+    static constexpr uint32_t NUMBER_RIM = 0xFFFFFF;
+    // 0xRRGGBB of the push-up counter's digits.
     static uint32_t getCounterColorByTrainer(const std::string& trainer);
-    // 0xRRGGBB of the rest countdown.
+    // 0xRRGGBB of the rest countdown's digits.
     static uint32_t getRestColorByTrainer(const std::string& trainer);
-
-private:
-    static bool takesDarkTexts(const std::string& trainer);
+    // The trainer's own colour (the shirt of the figure), the glow around a number's rim.
+    static uint32_t getAccentColorByTrainer(const std::string& trainer);
+    // Rim width in pixels for digits of `fontSize`: wide enough that the glyph's edge meets only the rim.
+    static int numberRimWidth(int fontSize);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Exercising/WorkoutConsts.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/LocaleTextField.h"
 #include "Utils/Sounder.h"
@@ -36,6 +37,12 @@ MarkCircle::MarkCircle() {
 }
 
 MarkCircle::~MarkCircle() = default;
+
+void MarkCircle::setAccent(uint32_t color) {
+    const int rim = WorkoutConsts::numberRimWidth(Standards::FONT_SIZE_XX_LARGE());
+    _txtScore->setOutline(WorkoutConsts::NUMBER_RIM, rim);
+    _txtScore->setGlow(color & 0xFFFFFF, 1.6f, rim * 2);
+}
 
 void MarkCircle::setLabelHeight(float height) {
     _txtLabel->setHeight(std::trunc(height));

@@ -34,6 +34,10 @@ public:
     // The label's box height in the figure's own units (it shrinks its text to fit).
     void setLabelHeight(float height);
 
+    // A white rim round the number with a glow of `color` (a trainer's own colour), for numbers shown over
+    // a trainer's picture.
+    void setAccent(uint32_t color);
+
     const std::shared_ptr<SpecialTextField>& scoreText() const { return _txtScore; }
     const std::shared_ptr<LocaleTextField>& labelText() const { return _txtLabel; }
     bool isCounting() const { return _tween != nullptr; }

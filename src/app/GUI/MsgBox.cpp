@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "AppContext.h"
 #include "GUI/CommonAssets.h"
@@ -16,7 +17,11 @@
 namespace {
 constexpr float kDimAlpha = 0.6f;
 constexpr double kBoxWidthDivisor = 1.7;
-constexpr const char* kMessageFont = "arial";
+// Hebrew and the CJK languages keep the face the box always had; every other language is set in the
+// interface's own family, like the rest of the app.
+std::string messageFont() {
+    return Standards::TXT_FONT_FAMILY() == Standards::APP_FONT ? Standards::APP_FONT : "arial";
+}
 constexpr uint32_t kMessageColor = CommonAssets::TEXT_GREY_COLOR;
 constexpr float kTextHeightShare = 0.7f;
 constexpr float kTextWidthShare = 0.8f, kCjkTextWidthShare = 0.94f;
@@ -33,7 +38,7 @@ MsgBox::MsgBox() {
     _layer->addChild(_box);
     _txtField =
         std::make_shared<LocaleTextField>(boxWidth * kTextWidthShare, boxHeight * kTextHeightShare, "REST",
-                                          kMessageFont, int(1.2 * Standards::FONT_SIZE_MEDIUM()), kMessageColor);
+                                          messageFont(), int(1.2 * Standards::FONT_SIZE_MEDIUM()), kMessageColor);
     _txtField->setWordWrap(true);
     _txtField->setAutoScale(true); // long texts shrink instead of leaving the box
     _txtField->setTouchable(false);
@@ -64,7 +69,7 @@ bool MsgBox::visible() {
 
 void MsgBox::doShow(const std::string& msg, Answer func, bool yesNo, int mode) {
     _pending = std::move(func);
-    _txtField->setFontName(kMessageFont);
+    _txtField->setFontName(messageFont());
     _txtField->setText(msg);
     // Labels are set on every show, so a language change between two boxes shows.
     _btnYes->setText(yesNo ? "YES" : "OK");

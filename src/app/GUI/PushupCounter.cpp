@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Exercising/WorkoutConsts.h"
 #include "Utils/Standards.h"
 #include "engine/TextField.h"
 
@@ -19,7 +20,8 @@ PushupCounter::PushupCounter() {
     _text->setName("pushupCounterText");
     _text->setHAlign(engine::HAlign::Center);
     _text->setVAlign(engine::VAlign::Center);
-    _text->setGlow(GLOW_COLOR, 1.0f, GLOW_RADIUS);
+    _text->setOutline(WorkoutConsts::NUMBER_RIM, WorkoutConsts::numberRimWidth(size));
+    setAccent(GLOW_COLOR);
     addChild(_text);
 }
 
@@ -28,6 +30,11 @@ engine::Rect PushupCounter::boundsUnder(const engine::Matrix& toTarget) const { 
 void PushupCounter::updatePushups(int value) {
     _numPushups = value;
     _text->setText(std::to_string(value));
+}
+
+void PushupCounter::setAccent(uint32_t color) {
+    const int size = _text->fontSize();
+    _text->setGlow(color & 0xFFFFFF, 1.6f, WorkoutConsts::numberRimWidth(size) * 2);
 }
 
 void PushupCounter::setColor(uint32_t color) {

@@ -21,8 +21,6 @@
 #include "platform/Log.h"
 
 namespace {
-constexpr uint32_t kGlow = 0xFFFFFF;
-
 std::string selectedTrainer() { return AssetHandler::safeTrainerName(UserPrefsInfo::getInst().getSelectedTrainer()); }
 } // namespace
 
@@ -50,11 +48,12 @@ RestTrainer::RestTrainer() {
     _cover = addChild(std::make_shared<engine::Quad>(w, h, CommonAssets::TRAINER_BACKDROP));
     _cover->setName("restBackdrop");
     _txtTime = std::make_shared<SpecialTextField>(w, h / 6, "", Standards::TXT_FONT_FAMILY(),
-                                                  Standards::FONT_SIZE_X_LARGE(), 0x0000FF);
+                                                  Standards::FONT_SIZE_X_LARGE(),
+                                                  WorkoutConsts::getRestColorByTrainer(""));
     _txtTime->setName("txtRestTime");
     _txtTime->setHAlign(engine::HAlign::Center);
     _txtTime->setVAlign(engine::VAlign::Center);
-    _txtTime->setGlow(kGlow, 1.0f, 2);
+    _txtTime->setOutline(WorkoutConsts::NUMBER_RIM, WorkoutConsts::numberRimWidth(Standards::FONT_SIZE_X_LARGE()));
     // The digits at this size are taller than the box on some screens: shrink rather than cut them.
     _txtTime->setAutoScale(true);
     _txtTime->setY(h * 2 / 3);
@@ -81,6 +80,8 @@ void RestTrainer::reset(std::function<void()> func) {
     ++_restSerial;
     const std::string trainer = selectedTrainer();
     _txtTime->setColor(WorkoutConsts::getRestColorByTrainer(trainer));
+    _txtTime->setGlow(WorkoutConsts::getAccentColorByTrainer(trainer), 1.6f,
+                      WorkoutConsts::numberRimWidth(Standards::FONT_SIZE_X_LARGE()) * 2);
     std::weak_ptr<RestTrainer> weak = sharedAs<RestTrainer>();
     AssetHandler::getInst().loadTrainerAtlas(trainer, _sequence.front(), [weak, func = std::move(func)] {
         if (weak.lock() && func) func();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppContext.h"
+#include "Exercising/WorkoutConsts.h"
 #include "Exercising/WorkoutManager.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/ControlBar.h"
@@ -319,6 +320,7 @@ void HowToPushScreen::loadPushupScene() {
     _pushupCounter = addChild(std::make_shared<PushupCounter>());
     _pushupCounter->setName("pushupCounter");
     _pushupCounter->setTouchable(false);
+    _pushupCounter->setAccent(WorkoutConsts::getAccentColorByTrainer("Lunet"));
     // The counter's digits are larger than its box: shrink them to fit rather than cut them off.
     _pushupCounter->textField()->setAutoScale(true);
     _pushupCounter->setPosition((W() - _pushupCounter->width()) / 2, H() - 1.5f * _pushupCounter->height());

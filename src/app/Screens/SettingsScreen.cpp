@@ -1,6 +1,7 @@
 #include "Screens/SettingsScreen.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "AppContext.h"
@@ -59,17 +60,24 @@ SettingsScreen::SettingsScreen() {
         return tile;
     };
     _btnReminders = make(ICON_REMINDERS, &SettingsScreen::handleReminders, true, "btnReminders", 0);
-    _btnLanguage = make(FLAGS[0], &SettingsScreen::handleLanguage, false, "btnLanguage", 1);
+    _btnLanguage = make(ICON_LANGUAGE, &SettingsScreen::handleLanguage, false, "btnLanguage", 1);
     _btnRestTime = make(ICON_REST_TIME, &SettingsScreen::handleRestTime, true, "btnRestTime", 2);
 
     _btnReminders->setTitles(TextKeys::REMINDERS, remindersSummary());
     _btnLanguage->setTitles(TextKeys::LANGUAGE, TextKeys::LANGUAGE_NAME);
     setLanguage();
     _btnRestTime->setTitles(TextKeys::REST_TIME,
-                            UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_REST_TIME).value_or(""));
+                            restTimeText(UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_REST_TIME).value_or("")));
 
     buildOtherApps();
-    Localer::getInstance().addEventListener(Localer::CHANGE, [this](engine::Event&) { setReminders(); }, this);
+    Localer::getInstance().addEventListener(
+        Localer::CHANGE,
+        [this](engine::Event&) {
+            setReminders();
+            _btnRestTime->value()->setText(
+                restTimeText(UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_REST_TIME).value_or("")));
+        },
+        this);
 }
 
 SettingsScreen::~SettingsScreen() {
@@ -170,10 +178,8 @@ void SettingsScreen::setReminders() {
 }
 
 void SettingsScreen::setLanguage() {
-    const std::string& locale = Localer::getInstance().getLocale();
-    const auto at = std::find(Localer::arrLocales.begin(), Localer::arrLocales.end(), locale);
-    const size_t index = at == Localer::arrLocales.end() ? 0 : size_t(at - Localer::arrLocales.begin());
-    _btnLanguage->setTexture(PictureCache::get(FLAGS[index]));
+    // The own name of the language now in force ("Deutsch", "日本語").
+    _btnLanguage->value()->setText(TextKeys::LANGUAGE_NAME);
 }
 
 void SettingsScreen::handleReminders() {
@@ -189,6 +195,14 @@ void SettingsScreen::handleLanguage() {
     Analyticer::getInst().trackEvent("SETTINGS", "LANGUAGE_CLICK");
 }
 
+std::string SettingsScreen::restTimeText(const std::string& seconds) {
+    // The stored value stays a bare number of seconds; only what is shown carries the unit.
+    long long n = 0;
+    const auto [end, error] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), n);
+    if (seconds.empty() || error != std::errc() || end != seconds.data() + seconds.size()) return seconds;
+    return Localer::getInstance().getCountStr(TextKeys::SECONDS_X, n);
+}
+
 void SettingsScreen::handleRestTime() {
     Analyticer::getInst().trackEvent("SETTINGS", "REST_TIME");
     if (_picker.lock()) return;
@@ -198,16 +212,19 @@ void SettingsScreen::handleRestTime() {
     const auto& items = restItems();
     const auto at = std::find(items.begin(), items.end(), stored);
     const int selected = at == items.end() ? -1 : int(at - items.begin());
+    std::vector<std::string> shown;
+    for (const auto& item : items)
+        shown.push_back(restTimeText(item));
     std::weak_ptr<SettingsScreen> weak = sharedAs<SettingsScreen>();
     auto picker = std::make_shared<engine::ListPicker>(
-        float(Standards::WIDTH()), float(Standards::HEIGHT()), items, selected,
+        float(Standards::WIDTH()), float(Standards::HEIGHT()), std::move(shown), selected,
         Localer::getInstance().getStr(TextKeys::OK),
         [weak](int index) {
             auto self = weak.lock();
             if (!self || index < 0) return;
             const std::string& entry = restItems()[size_t(index)];
             UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_REST_TIME, entry);
-            self->_btnRestTime->value()->setText(entry);
+            self->_btnRestTime->value()->setText(restTimeText(entry));
             Analyticer::getInst().trackEvent("SETTINGS", "REST_TIME_SET: " + entry);
         },
         CommonAssets::pickerStyle());

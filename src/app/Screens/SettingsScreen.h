@@ -20,17 +20,17 @@ class SettingsButton;
 // the maker's other apps on the right half. Everything is stored the moment it is chosen.
 class SettingsScreen : public Screen {
 public:
-    static constexpr std::array<const char*, 14> FLAGS = {
-        "assets/flagEng.png",       "assets/flagHeb.png", "assets/flagIta.png", "assets/flagZhong.png",
-        "assets/flagZhongTrad.png", "assets/flagEsp.png", "assets/flagFre.png", "assets/flagRus.png",
-        "assets/flagGer.png",       "assets/flagPor.png", "assets/flagJap.png", "assets/flagTur.png",
-        "assets/flagCze.png",       "assets/flagPol.png"};
     static constexpr const char* ICON_REMINDERS = "assets/iconReminders.png";
     static constexpr const char* ICON_REST_TIME = "assets/iconRestTime.png";
+    // A language is not a country: the language tile shows a speech icon and the language's own name,
+    // no flag.
+    static constexpr const char* ICON_LANGUAGE = "assets/iconLanguage.png";
     static constexpr std::array<const char*, 7> arrDays = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
                                                            "FRIDAY", "SATURDAY", "SUNDAY"};
     // "5", "10" … "90".
     static const std::vector<std::string>& restItems();
+    // A rest time in seconds as the tile and the picker show it, with its unit ("15 s"); other texts unchanged.
+    static std::string restTimeText(const std::string& seconds);
 
     SettingsScreen();
     ~SettingsScreen() override;

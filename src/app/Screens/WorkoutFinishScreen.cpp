@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AppContext.h"
+#include "Exercising/WorkoutConsts.h"
 #include "Exercising/WorkoutHistory.h"
 #include "Exercising/WorkoutManager.h"
 #include "GUI/CommonAssets.h"
@@ -179,9 +180,10 @@ bool WorkoutFinishScreen::playFinishAnimation() {
     const float endWidth = _finishClip->width() * 0.8f, endHeight = _finishClip->height() * 0.8f;
     const unsigned showing = _showing;
     std::weak_ptr<WorkoutFinishScreen> weak = sharedAs<WorkoutFinishScreen>();
-    // Partly off the left edge, standing on the bottom.
+    // The frame's empty left margin off the edge, standing on the bottom: the figure and its confetti stay whole on
+    // screen, left of the results.
     juggler().tween(_finishClip, 0.5,
-                    {.x = -endWidth * 0.3f,
+                    {.x = -endWidth * 0.22f,
                      .y = h - endHeight,
                      .scale = _finishClip->scaleX() * 0.8f,
                      .onComplete = [weak, showing] {
@@ -278,6 +280,10 @@ void WorkoutFinishScreen::showCircles(bool setsMode) {
         _compIcon->removeFromParent();
         place(*_pushCirc, *_pushIcon, left + circleWidth / 2);
     }
+    const uint32_t accent =
+        WorkoutConsts::getAccentColorByTrainer(AssetHandler::safeTrainerName(UserPrefsInfo::getInst().getSelectedTrainer()));
+    _compCirc->setAccent(accent);
+    _pushCirc->setAccent(accent);
     addChild(_pushIcon);
     addChild(_pushCirc);
     addChild(_btnShare);

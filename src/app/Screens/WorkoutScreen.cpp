@@ -180,6 +180,7 @@ void WorkoutScreen::startWorkout() {
     _pushupCounter->updatePushups(0);
     _pushupCounter->setVisible(false);
     _pushupCounter->setColor(WorkoutConsts::getCounterColorByTrainer(trainer));
+    _pushupCounter->setAccent(WorkoutConsts::getAccentColorByTrainer(trainer));
 
     auto& wm = engineInst();
     const auto sets = wm.startNewWorkout();

@@ -123,6 +123,7 @@ inline constexpr const char* POST_OPENED_NO_PICTURE = "POST_OPENED_NO_PICTURE";
 inline constexpr const char* ADD_TO_CALENDAR = "ADD_TO_CALENDAR";
 inline constexpr const char* CALENDAR_SAVED = "CALENDAR_SAVED"; // {0} = the saved file
 inline constexpr const char* CALENDAR_NOT_SAVED = "CALENDAR_NOT_SAVED";
+inline constexpr const char* SECONDS_X = "SECONDS_X";
 
 // A workout that cannot start
 inline constexpr const char* TRAINER_NOT_AVAILABLE = "TRAINER_NOT_AVAILABLE";
@@ -146,7 +147,7 @@ inline constexpr const char* WORKOUT_NOT_SAVED_READ_ONLY = "WORKOUT_NOT_SAVED_RE
 inline constexpr const char* WORKOUT_NOT_SAVED = "WORKOUT_NOT_SAVED";
 
 // Every key above that each locale file holds (trainer names and GO aside).
-inline constexpr std::array<const char*, 101> ALL = {
+inline constexpr std::array<const char*, 102> ALL = {
     NEXT, BACK, YES, NO, OK, SHARE, REST, DAYS, LANGUAGE_NAME, LANGUAGE, CHOOSE_TRAINER, WORKOUT, FREESTYLE,
     YOUR_NEXT_WORKOUT, QUIT_APP, DAY, REPS, PAUSE, SKIP, SELFIE, SELFIES_END_WORKOUT, FREESTYLE_HELP, WAYS_DO_PUSHUPS,
     PLACE_BOOK, PLACE_PHONE, DO_3_PUSHUPS, DO_AS_MANY_AS_YOU_CAN, YOU_DID_X_PUSHUPS, EASY, NORMAL, OR, CLICK_NEXT,
@@ -159,13 +160,13 @@ inline constexpr std::array<const char*, 101> ALL = {
     TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE, TRAINER_NOT_AVAILABLE, SAVE_PICTURE, COPY_TEXT, SEND_EMAIL,
     POST_IT, CLOSE, PICTURE_SAVED, PICTURE_NOT_SAVED, TEXT_COPIED, TEXT_NOT_COPIED, MAIL_NOT_OPENED, POST_OPENED,
     POST_OPENED_NO_PICTURE, CAMERA_COUNTING_OFFER, ADD_TO_CALENDAR, CALENDAR_SAVED, CALENDAR_NOT_SAVED,
-    WORKOUT_NOT_SAVED_DISK_FULL, WORKOUT_NOT_SAVED_READ_ONLY, WORKOUT_NOT_SAVED
+    WORKOUT_NOT_SAVED_DISK_FULL, WORKOUT_NOT_SAVED_READ_ONLY, WORKOUT_NOT_SAVED, SECONDS_X
 };
 // Keys read for a count (Localer::getCountStr), with plural forms beside them ("DAYS.one", "DAYS.few").
 // Every file gives the first two a form for each category its language has; the others have forms
 // where the language needs them.
-inline constexpr std::array<const char*, 7> COUNTED = {
-    DAYS, EVERY_X_DAYS, REPS, YOU_DID_X_PUSHUPS, SHARE_WORKOUT_MSG, WORKOUTS, PUSHUPS};
+inline constexpr std::array<const char*, 8> COUNTED = {
+    DAYS, EVERY_X_DAYS, REPS, YOU_DID_X_PUSHUPS, SHARE_WORKOUT_MSG, WORKOUTS, PUSHUPS, SECONDS_X};
 inline constexpr size_t COUNTED_IN_EVERY_FILE = 2;
 // Keys read with a number after them (Localer::getNumberedStr); a text may hold {0} to place it.
 inline constexpr std::array<const char*, 1> NUMBERED = {DAY};

@@ -158,3 +158,17 @@ TEST_F(MsgBoxTest, StaysBelowTheNativeLayerOfCameraAndSplash) {
     EXPECT_EQ(stage->getChildIndex(box().layer()), stage->getChildIndex(native) - 1);
     EXPECT_EQ(stage->getChildIndex(native), stage->numChildren() - 1);
 }
+
+TEST_F(MsgBoxTest, TheMessageIsSetInTheInterfaceFamilyAndKeepsTheHebrewAndCjkFaces) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en_US", "Lato-Regular"}, {"de_DE", "Lato-Regular"}, {"ru_RU", "Lato-Regular"},
+        {"he_IL", "arial"},        {"ja_JP", "arial"},        {"zh_CN", "arial"},
+        {"pl_PL", "Lato-Regular"}, // back from a CJK language
+    };
+    for (const auto& [locale, family] : cases) {
+        SCOPED_TRACE(locale);
+        Localer::getInstance().setLocale(locale);
+        MsgBox::show("NO_INTERNET", nullptr, false);
+        EXPECT_EQ(box().txtField()->fontName(), family);
+    }
+}

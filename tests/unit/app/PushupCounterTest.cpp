@@ -11,13 +11,15 @@ struct PushupCounterTest : ::testing::Test, AppFixtureBase {
 };
 } // namespace
 
-TEST_F(PushupCounterTest, StartsAtZeroInGlowingWhiteDigits) {
+TEST_F(PushupCounterTest, StartsAtZeroInDarkDigitsInsideAWhiteRim) {
     PushupCounter counter;
     const auto& text = *counter.textField();
     EXPECT_EQ(text.text(), "0");
     EXPECT_EQ(counter.getNumPushups(), 0);
-    EXPECT_EQ(text.color(), 0xFFFFFFu);
-    EXPECT_EQ(text.glowColor(), 0xFFFF00u);
+    EXPECT_EQ(text.color(), PushupCounter::DEFAULT_COLOR);
+    EXPECT_EQ(text.outlineColor(), 0xFFFFFFu);
+    EXPECT_GE(text.outlineWidth(), 6);
+    EXPECT_EQ(text.glowColor(), 0xFFFF00u); // until the workout gives it the trainer's colour
     EXPECT_EQ(text.fontSize(), 2 * Standards::FONT_SIZE_XX_LARGE());
     EXPECT_FLOAT_EQ(text.boxWidth(), 1100);
     // Centred on the sixth of the screen height it is laid out in, and tall enough that the digits are not cut.

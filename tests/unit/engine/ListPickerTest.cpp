@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,4 +96,23 @@ TEST_F(ListPickerTest, DrawsInTheColoursOfTheStyleItIsGiven) {
     tap(*picker->entryAt(1));
     EXPECT_EQ(colours(0), (std::pair{style.panelColor, style.textColor}));
     EXPECT_EQ(colours(1), (std::pair{style.selectedColor, style.selectedTextColor}));
+}
+
+TEST_F(ListPickerTest, EveryEntryIsSetInOneTypeSizeThatTheWidestFits) {
+    // The reminder times: a one-digit hour is narrower than a two-digit one but must not come out larger.
+    std::vector<std::string> times;
+    for (int m = 0; m < 24 * 60; m += 30)
+        times.push_back(std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60));
+    auto picker = stage->addChild(std::make_shared<ListPicker>(960, 540, times, 0, "OK", [](int) {}));
+    std::vector<int> sizes;
+    for (int i = 0; i < int(times.size()); ++i) {
+        auto cell = picker->entryAt(i);
+        ASSERT_TRUE(cell);
+        auto text = std::dynamic_pointer_cast<TextField>(cell->getChildAt(cell->numChildren() - 1));
+        ASSERT_TRUE(text);
+        sizes.push_back(text->renderedFontSize());
+        EXPECT_LE(text->textBounds().width, text->boxWidth() + 0.5f) << times[size_t(i)];
+    }
+    EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()), *std::max_element(sizes.begin(), sizes.end()));
+    EXPECT_GT(sizes.front(), 8);
 }

@@ -12,16 +12,10 @@
 
 void BrandPictures::addTo(std::vector<PictureSpec>& out) {
     out.push_back({"splash.jpg", 2048, 1152, splash});
-    out.push_back({"appIcon.png", 256, 256, [](Canvas& c) {
-                       Faces::tile(c, Palette::mainBlue);
-                       // Centred on the tile and drawn heavy, so figure and phone survive 32 px; the phone is a
-                       // dark slab with a white rim rather than an outline.
-                       const double x = 30, y = 62, w = 200, weight = 1.9;
-                       const double phoneH = w * 0.045 * weight;
-                       Figures::draw(c, Figures::Pose::pushupUp, x, y, w, Palette::white, weight);
-                       Glyphs::phone(c, x + w * 0.77, y + w * 0.485 - phoneH, w * 0.23, phoneH, Palette::white,
-                                     Palette::phoneBody);
-                   }});
+    out.push_back({"appIcon.png", 256, 256, appIcon});
+    // The theme's sizes and the web manifest's (192, 512), each drawn at its own size rather than scaled.
+    for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512})
+        out.push_back({"icons/icon-" + std::to_string(size) + ".png", size, size, appIcon});
     out.push_back({"exportIcon.png", 800, 800, [](Canvas& c) {
                        background(c);
                        Figures::withPhone(c, 120, 150, 560, Palette::white, Palette::mainBlueDark);
@@ -43,6 +37,30 @@ void BrandPictures::background(Canvas& c) {
     c.fill(Palette::white, 0.07);
     c.circle(w * 0.1, h * 1.0, h * 0.45);
     c.fill(Palette::mainBlueDark, 0.35);
+}
+
+void BrandPictures::appIcon(Canvas& c) {
+    // A bold silhouette in a few thick strokes, so it reads at 16 px: body and arm have a floor width in
+    // pixels; the floor and the phone join only where there are pixels enough for them.
+    const double s = c.width();
+    auto px = [s](double unit, double minPixels) { return std::max(unit * s, minPixels); };
+    const double inset = s <= 24 ? 0 : s * 0.03;
+    c.roundedRect(inset, inset, s - 2 * inset, s - 2 * inset, s * 0.22);
+    c.fill(Palette::mainBlue);
+    // Nearly level, as at the top of a push-up: the straight arm stands clear under the shoulder and the head
+    // rounds off the line ahead of it.
+    const Canvas::Point feet{0.12 * s, 0.69 * s}, hips{0.42 * s, 0.595 * s}, shoulder{0.66 * s, 0.515 * s},
+        hand{0.67 * s, 0.775 * s};
+    if (s >= 48) c.polyline({{0.08 * s, 0.80 * s}, {0.92 * s, 0.80 * s}}, px(0.025, 1.5), Palette::white, 0.55);
+    if (s >= 48) {
+        c.roundedRect(0.74 * s, 0.755 * s, 0.17 * s, 0.045 * s, 0.012 * s);
+        c.fill(Palette::phoneBody);
+    }
+    c.polyline({feet, hips}, px(0.12, 2.4), Palette::white);
+    c.polyline({hips, shoulder}, px(0.17, 3.2), Palette::white);
+    c.polyline({shoulder, hand}, px(0.10, 2.2), Palette::white);
+    c.circle(0.81 * s, 0.43 * s, px(0.105, 2.6));
+    c.fill(Palette::white);
 }
 
 void BrandPictures::splash(Canvas& c) {

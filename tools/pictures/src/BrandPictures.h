@@ -13,5 +13,6 @@ public:
 private:
     static void background(Canvas& c);
     static void splash(Canvas& c);
+    static void appIcon(Canvas& c);
     static void notification(Canvas& c, int weeks);
 };

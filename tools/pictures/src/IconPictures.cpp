@@ -74,6 +74,12 @@ void IconPictures::addTo(std::vector<PictureSpec>& out) {
                        Faces::disc(c, Palette::mainBlue);
                        Glyphs::stopwatch(c, 160, 158, 220, Palette::white, Palette::mainBlue);
                    }});
+    // Two people talking: a language, tied to no country's flag.
+    out.push_back({"iconLanguage.png", s, s, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       Glyphs::speechBubble(c, 188, 118, 150, Palette::mainBlueLight, Palette::mainBlue);
+                       Glyphs::speechBubble(c, 142, 182, 172, Palette::white, Palette::mainBlue);
+                   }});
     out.push_back({"iconCompleted.png", s, s, [](Canvas& c) {
                        Faces::disc(c, Palette::mainBlue);
                        c.circle(160, 160, 104);

@@ -58,6 +58,8 @@ std::vector<FrameSpec> build(const std::string& kind, const PuppetStyle& style, 
         FrameSpec f{style, poses[static_cast<size_t>(i)], camera};
         // Blending two looks would ghost one through the other (a cap over a bun): the look switches on one frame.
         if (kind == "Morph" && i < kMorphSwitchFrame) f.style = predecessor;
+        // Every finish ends the workout in a shower of confetti, whatever the trainer's own reaction.
+        if (kind == "Finish") f.pose.confetti = n > 1 ? 0.15 + 0.85 * double(i) / (n - 1) : 1.0;
         frames.push_back(f);
     }
     return frames;

@@ -5,6 +5,7 @@
 #include "Skeleton.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace shapes;
 
@@ -78,6 +79,38 @@ void paintSparkles(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
     }
 }
 
+// Confetti falling around the figure, in its own colours and a few bright ones. Each piece has a fixed place,
+// speed and spin, so the shower falls steadily from frame to frame; pieces that reach the floor are gone.
+void paintConfetti(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
+    const double fall = spec.pose.confetti;
+    if (fall <= 0.001) return;
+    const PuppetStyle& s = spec.style;
+    const double h = s.height;
+    const Rgb colours[] = {s.shirt, s.accent, Rgb::hex("#FFC23A"), Rgb::hex("#1FABCC"), Rgb::hex("#2AC46A"),
+                           Rgb::hex("#E5484D")};
+    const int pieces = 34;
+    for (int i = 0; i < pieces; ++i) {
+        // A fixed scatter (a hash of the piece's number), so the same piece is in the same place every build.
+        auto hash = [i](double salt) {
+            const double r = std::sin((i + 1) * 12.9898 + salt * 78.233) * 43758.5453;
+            return r - std::floor(r);
+        };
+        const double u = hash(1), v = hash(2), speed = 0.8 + 0.6 * hash(3);
+        const double x = k.hip.x + (u - 0.5) * 0.95 * h;
+        const double y = (1.0 + 1.1 * v) * h - fall * speed * 1.4 * h;
+        if (y < 0.03 * h || y > 1.3 * h) continue;
+        const double angle = 360.0 * v + 540.0 * fall * (i % 2 ? 1 : -1);
+        const double w = 0.036 * h, len = 0.02 * h * (1.0 + 0.8 * std::abs(std::cos(toRad(angle))));
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, toRad(angle));
+        cairo_rectangle(cr, -w / 2, -len / 2, w, len);
+        cairo_restore(cr);
+        setColor(cr, colours[i % 6]);
+        cairo_fill(cr);
+    }
+}
+
 // A burst of light centred on the chest: a white glow tall enough at full strength to hide the whole figure, and
 // warm rays around it; narrow, as the figure is, so the frames stay small.
 void paintFlash(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
@@ -138,6 +171,7 @@ cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
     paintSparkles(cr, spec, k);
+    paintConfetti(cr, spec, k);
     paintFlash(cr, spec, k);
     paintQuestion(cr, spec, k);
     cairo_destroy(cr);

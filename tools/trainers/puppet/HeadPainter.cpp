@@ -75,6 +75,19 @@ void HeadPainter::paintHanging(double anchorDeg, double length, double width, do
     Vec2 p0 = polar(anchorDeg, 0.85);
     Vec2 out = (polar(anchorDeg, 1.0) - polar(anchorDeg, 0.0)) * (1.0 / R_);
     Vec2 g = dirDeg(-90 - p_.hairSwing);
+    // Hair falls until it meets the back: while the back runs down from the neck (standing, a push-up) it lies
+    // along it, sagging a little; only when the head is below the hips does it hang free.
+    const Vec2 back = k_.hip - k_.neckBase;
+    if (back.length() > 1e-9) {
+        const Vec2 b = back * (1.0 / back.length());
+        const double w = std::clamp((b.dot(dirDeg(-90)) + 0.3) / 0.3, 0.0, 1.0);
+        Vec2 rest = b + g * 0.6;
+        rest = rest * (1.0 / std::max(1e-9, rest.length()));
+        Vec2 d = g * (1 - w) + rest * w;
+        g = d * (1.0 / std::max(1e-9, d.length()));
+    }
+    // Resting on the back it leaves the skull less far outward, so it meets the back instead of standing off it.
+    if (back.length() > 1e-9 && g.dot(dirDeg(-90)) < 0.9) outward *= 0.5;
     Vec2 p1 = p0 + out * (outward * R_);
     Vec2 p2 = p1 + g * (0.5 * length * R_) + out * (0.15 * outward * R_);
     Vec2 p3 = p1 + g * (length * R_);

@@ -44,6 +44,7 @@ Pose Pose::blend(const Pose& a, const Pose& b, double t) {
     o.bottle = lerp(a.bottle, b.bottle, t);
     o.question = lerp(a.question, b.question, t);
     o.sparkle = lerp(a.sparkle, b.sparkle, t);
+    o.confetti = lerp(a.confetti, b.confetti, t);
     o.hairSwing = lerp(a.hairSwing, b.hairSwing, t);
     o.flash = lerp(a.flash, b.flash, t);
     return o;
