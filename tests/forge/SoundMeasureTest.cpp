@@ -100,9 +100,9 @@ TEST(SoundMeasureTest, WordErrorsCountSubstitutionsInsertionsAndDeletions) {
         int errors;
     } cases[] = {
         {"keep it up", "keep it up", 0},
-        {"keep it up", "keep at up", 1},                   // one substituted
-        {"keep it up", "keep it up now", 1},               // one inserted
-        {"keep it up", "keep up", 1},                      // one dropped
+        {"keep it up", "keep at up", 1},     // one substituted
+        {"keep it up", "keep it up now", 1}, // one inserted
+        {"keep it up", "keep up", 1},        // one dropped
         {"ready for another workout", "ready for another word count", 2},
         {"eighty", "", 1},
         {"", "twenty", 1},

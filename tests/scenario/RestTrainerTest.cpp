@@ -119,8 +119,8 @@ TEST(RestTrainerTest, SwitchSidesWaitsForTheStretchInstructionToEnd) {
         int restTime;
         int sidesSaid; // -1: either, as the rest's start falls between two ticks
     };
-    const Case cases[] = {{0, 5, 0}, {1, 5, 0}, {0, 10, -1}, {1, 10, -1}, {0, 15, 1}, {1, 15, 1}, {0, 30, 1},
-                          {1, 30, 1}};
+    const Case cases[] = {{0, 5, 0},  {1, 5, 0},  {0, 10, -1}, {1, 10, -1},
+                          {0, 15, 1}, {1, 15, 1}, {0, 30, 1},  {1, 30, 1}};
     for (const Case c : cases) {
         SCOPED_TRACE("Stretch" + std::to_string(c.stretch + 1) + ", " + std::to_string(c.restTime) + " s");
         WorkoutApp app;

@@ -65,27 +65,32 @@ if [[ -s $work/plain.scm ]]; then
     festival -b "$work/say.scm" >"$work/festival.log" 2>&1 || true
     for todo in "$work"/*.todo; do
         name=$(basename "$todo" .todo)
-        [[ -s $work/$name.wav ]] || { echo "listen.sh: festival said nothing:" >&2; cat "$work/festival.log" >&2; exit 1; }
-        sox -R "$work/$name.wav" -r 16000 -c 1 -b 16 -t wav "$cache/$name.wav.part" && mv "$cache/$name.wav.part" "$cache/$name.wav"
+        if [[ ! -s $work/$name.wav ]]; then
+            echo "listen.sh: festival said nothing:" >&2
+            cat "$work/festival.log" >&2
+            exit 1
+        fi
+        sox -R "$work/$name.wav" -r 16000 -c 1 -b 16 -t wav "$cache/$name.wav.part"
+        mv "$cache/$name.wav.part" "$cache/$name.wav"
     done
 fi
 
-# Every result not cached becomes one recogniser job.
-heardTodo=0
+# Every result not cached becomes one recogniser job: "wav<TAB>result<TAB>grammar".
 for i in "${!paths[@]}"; do
     file=$package/assets/snd/en_US/${paths[$i]}
+    wav=$work/${heard[$i]}.wav
     if [[ ! -e $cache/${heard[$i]}.txt || (${number[$i]} != - && ! -e $cache/${number[$i]}.txt) ]]; then
-        sox -R "$file" -r 16000 -c 1 -b 16 "$work/${heard[$i]}.wav"
-        [[ -e $cache/${heard[$i]}.txt ]] || { echo "$work/${heard[$i]}.wav ${heard[$i]}"; heardTodo=$((heardTodo + 1)); }
+        sox -R "$file" -r 16000 -c 1 -b 16 "$wav"
+        [[ -e $cache/${heard[$i]}.txt ]] || printf '%s\t%s\t\n' "$wav" "$cache/${heard[$i]}.txt"
         [[ ${number[$i]} == - || -e $cache/${number[$i]}.txt ]] ||
-            { echo "$work/${heard[$i]}.wav ${number[$i]} $here/numbers.gram"; heardTodo=$((heardTodo + 1)); }
+            printf '%s\t%s\t%s\n' "$wav" "$cache/${number[$i]}.txt" "$here/numbers.gram"
     fi
-    [[ -e $cache/${plain[$i]}.txt ]] || { echo "$cache/${plain[$i]}.wav ${plain[$i]}"; heardTodo=$((heardTodo + 1)); }
-done >"$work/jobs"
-heardTodo=$(sort -u "$work/jobs" | grep -c . || true)
-sort -u "$work/jobs" | awk -v c="$cache" '{ print $1 "\t" c "/" $2 ".txt\t" $3 }' |
-    xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'\t'"' read -r w r g <<<"$1"; bash "$0" --one "$w" "$r" $g' \
-        "$here/listen.sh" {}
+    [[ -e $cache/${plain[$i]}.txt ]] || printf '%s\t%s\t\n' "$cache/${plain[$i]}.wav" "$cache/${plain[$i]}.txt"
+done | sort -u >"$work/jobs"
+heardTodo=$(grep -c . "$work/jobs" || true)
+# shellcheck disable=SC2016
+xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'\t'"' read -r w r g <<<"$1"; bash "$0" --one "$w" "$r" $g' \
+    "$here/listen.sh" {} <"$work/jobs"
 
 for i in "${!paths[@]}"; do
     n=-

@@ -204,15 +204,17 @@ struct Checker {
             if (int(wanted.size()) >= longLineWords) {
                 longErrors += e, longPlainErrors += p, longSaid += int(wanted.size());
                 if (e - p > std::max(double(maxErrorsOverPlain), maxShareOverPlain * double(wanted.size())))
-                    fault(line.path, "heard as \"" + heardText + "\": word error rate " + werText + ", festival's plain take " +
-                                         plainWerText);
+                    fault(line.path, "heard as \"" + heardText + "\": word error rate " + werText +
+                                         ", festival's plain take " + plainWerText);
             }
             if (line.path.rfind("numbers/", 0) == 0) {
                 const auto asNumber = soundcheck::spokenWords(found->second.number);
                 numberText = joined(asNumber);
                 ++numbers;
-                if (asNumber == wanted) ++numbersHeard;
-                else fault(line.path, "heard as \"" + numberText + "\" among the numbers");
+                if (asNumber == wanted)
+                    ++numbersHeard;
+                else
+                    fault(line.path, "heard as \"" + numberText + "\" among the numbers");
             }
         }
 
@@ -308,8 +310,8 @@ int main(int argc, char** argv) {
                  << "# word error rate, lines of five words or more (" << check.longSaid << " words): packaged "
                  << fixed(rate(check.longErrors, check.longSaid), 3) << ", festival's plain takes "
                  << fixed(rate(check.longPlainErrors, check.longSaid), 3) << "\n"
-                 << "# numbers heard as themselves among the numbers: " << check.numbersHeard << " of "
-                 << check.numbers << "\n";
+                 << "# numbers heard as themselves among the numbers: " << check.numbersHeard << " of " << check.numbers
+                 << "\n";
     Mix_CloseAudio();
     Mix_Quit();
     SDL_Quit();

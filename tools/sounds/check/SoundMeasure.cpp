@@ -71,17 +71,15 @@ void fft(std::vector<std::complex<double>>& a) {
 }
 
 std::string numberWords(unsigned long n) {
-    static const char* const small[] = {"zero",    "one",     "two",       "three",    "four",
-                                        "five",    "six",     "seven",     "eight",    "nine",
-                                        "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
-                                        "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-    static const char* const tens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty",
-                                       "ninety"};
+    static const char* const small[] = {
+        "zero", "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",
+        "ten",  "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                       "fifty", "sixty", "seventy", "eighty", "ninety"};
     if (n < 20) return small[n];
     if (n < 100) return std::string(tens[n / 10]) + (n % 10 ? std::string(" ") + small[n % 10] : "");
     if (n < 1000) return std::string(small[n / 100]) + " hundred" + (n % 100 ? " " + numberWords(n % 100) : "");
-    if (n < 1000000)
-        return numberWords(n / 1000) + " thousand" + (n % 1000 ? " " + numberWords(n % 1000) : "");
+    if (n < 1000000) return numberWords(n / 1000) + " thousand" + (n % 1000 ? " " + numberWords(n % 1000) : "");
     return std::to_string(n);
 }
 
