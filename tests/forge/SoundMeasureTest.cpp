@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +71,45 @@ TEST(SoundMeasureTest, BandShareAndPeakTimeOfATap) {
     tone(late, 0.03, 2000, 2000, 0.1);
     tone(late, 0.01, 2000, 2000, 0.8);
     EXPECT_NEAR(soundcheck::peakTime(late, rate), 0.035, 0.006);
+}
+
+// The line's text and the recogniser's output meet as the same words.
+TEST(SoundMeasureTest, SpokenWordsNormaliseTextAsTheRecogniserWritesIt) {
+    using Words = std::vector<std::string>;
+    const struct {
+        const char* text;
+        Words words;
+    } cases[] = {
+        {"One hundred!", {"one", "hundred"}},
+        {"100", {"one", "hundred"}},
+        {"Do 3 push-ups, then 42.", {"do", "three", "push", "ups", "then", "forty", "two"}},
+        {"You've got this! Let's go?", {"youve", "got", "this", "lets", "go"}},
+        {"  Tap   NEXT  ", {"tap", "next"}},
+        {"110 and 70", {"one", "hundred", "ten", "and", "seventy"}},
+        {"!?", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(soundcheck::spokenWords(c.text), c.words) << c.text;
+}
+
+TEST(SoundMeasureTest, WordErrorsCountSubstitutionsInsertionsAndDeletions) {
+    const auto words = [](const char* text) { return soundcheck::spokenWords(text); };
+    const struct {
+        const char* said;
+        const char* heard;
+        int errors;
+    } cases[] = {
+        {"keep it up", "keep it up", 0},
+        {"keep it up", "keep at up", 1},     // one substituted
+        {"keep it up", "keep it up now", 1}, // one inserted
+        {"keep it up", "keep up", 1},        // one dropped
+        {"ready for another workout", "ready for another word count", 2},
+        {"eighty", "", 1},
+        {"", "twenty", 1},
+        {"stand on one leg", "leg on one stand", 2}, // order counts: the swapped ends are two errors
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(soundcheck::wordErrors(words(c.said), words(c.heard)), c.errors) << c.said << " / " << c.heard;
 }
 
 } // namespace

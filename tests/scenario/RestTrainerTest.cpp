@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "GUI/RepsProgressBar.h"
@@ -10,6 +11,7 @@
 #include "engine/AssetManager.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
+#include "platform/FakeAudioPlayer.h"
 #include "scenario/WorkoutFixture.h"
 #include "support/RecordingAnalytics.h"
 
@@ -88,8 +90,9 @@ TEST(RestTrainerTest, TheStretchIsTheThirdRestAndFollowsHalfTimeAndTheLastSecond
         const size_t half = app.mark();
         untilRestLeft(app, 8); // the seventh tick is half of 15
         EXPECT_EQ(rest->trainerClip()->numFrames(), c.twoParts ? info.secondPause - info.firstPause : total);
+        // Said now, or once the instruction has ended.
         const auto voice = app.voiceSince(half);
-        EXPECT_EQ(std::count(voice.begin(), voice.end(), "sides"), c.twoParts ? 1 : 0);
+        EXPECT_EQ(std::count(voice.begin(), voice.end(), "sides") + (rest->sidesWaiting() ? 1 : 0), c.twoParts ? 1 : 0);
 
         const auto firstTexture = rest->trainerClip()->frameTexture(0);
         const auto lastTexture = rest->trainerClip()->frameTexture(rest->trainerClip()->numFrames() - 1);
@@ -104,6 +107,61 @@ TEST(RestTrainerTest, TheStretchIsTheThirdRestAndFollowsHalfTimeAndTheLastSecond
         untilRestLeft(app, 0);
         EXPECT_FALSE(app.engine().isResting());
         EXPECT_EQ(rest->parent(), nullptr);
+    }
+}
+
+// The half-time "switch sides" never cuts the stretch instruction off, whatever the rest's length: it waits for
+// the instruction's end (the fake player ends each file after its real length), and is left out when the
+// countdown would cut it off in turn.
+TEST(RestTrainerTest, SwitchSidesWaitsForTheStretchInstructionToEnd) {
+    struct Case {
+        int stretch; // the two-part stretches
+        int restTime;
+        int sidesSaid; // -1: either, as the rest's start falls between two ticks
+    };
+    const Case cases[] = {{0, 5, 0},  {1, 5, 0},  {0, 10, -1}, {1, 10, -1},
+                          {0, 15, 1}, {1, 15, 1}, {0, 30, 1},  {1, 30, 1}};
+    for (const Case c : cases) {
+        SCOPED_TRACE("Stretch" + std::to_string(c.stretch + 1) + ", " + std::to_string(c.restTime) + " s");
+        WorkoutApp app;
+        ASSERT_TRUE(app.booted);
+        RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(c.stretch), restPick(2), restPick(3)}));
+        ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", c.restTime));
+        toRest(app, 2);
+        app.h->touchNamed("btnPause");
+        const size_t from = app.mark();
+        toRest(app, 1);
+        ASSERT_TRUE(RestTrainer::getInst()->isStretch());
+        for (int i = 0; i < (c.restTime + 2) * 60 && app.engine().isResting(); ++i)
+            app.h->advance(1.0 / 60);
+        ASSERT_FALSE(app.engine().isResting());
+
+        const auto& plays = app.h->audio().plays();
+        const platform::FakeAudioPlayer::Play* instruction = nullptr;
+        const platform::FakeAudioPlayer::Play* sides = nullptr;
+        std::optional<double> countdown; // when the rest's first spoken number began
+        for (size_t i = from; i < plays.size(); ++i) {
+            const auto& play = plays[i];
+            if (play.path.find("/stretching/") != std::string::npos) instruction = &play;
+            if (play.path.find("/sides/") != std::string::npos) sides = &play;
+            if (instruction && play.path.find("/numbers/") != std::string::npos && !countdown)
+                countdown = play.startedAt;
+        }
+        ASSERT_TRUE(instruction);
+        ASSERT_TRUE(countdown);
+        // Said to its end, or cut by the countdown in a rest too short for it.
+        if (!instruction->completed) {
+            ASSERT_TRUE(instruction->stoppedAt);
+            EXPECT_DOUBLE_EQ(*instruction->stoppedAt, *countdown) << "cut off before the countdown";
+        }
+        if (c.sidesSaid >= 0) {
+            EXPECT_EQ(sides != nullptr, c.sidesSaid == 1);
+        }
+        if (sides) {
+            EXPECT_TRUE(instruction->completed);
+            EXPECT_GE(sides->startedAt, instruction->endsAt() - 1e-9);
+            EXPECT_LE(sides->endsAt(), *countdown + 1e-9) << "sides cut off by the countdown";
+        }
     }
 }
 

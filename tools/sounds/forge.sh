@@ -19,7 +19,7 @@ done
 started=$(date +%s.%N)
 mkdir -p "$cache"
 FORGE_CACHE=$(cd "$cache" && pwd)
-FORGE_VOICE_RECIPE=$(recipeHash "$here" job.sh lib.sh lexicon.scm)
+FORGE_VOICE_RECIPE=$(recipeHash "$here" job.sh lib.sh lexicon.scm phrases.scm)
 FORGE_EFFECT_RECIPE=$(recipeHash "$here" job.sh lib.sh effects.sh)
 export FORGE_CACHE FORGE_VOICE_RECIPE FORGE_EFFECT_RECIPE
 work=$(mktemp -d "${TMPDIR:-/tmp}/tapdown-forge.XXXXXX")
@@ -39,19 +39,18 @@ while IFS= read -r line || [[ -n $line ]]; do
     fi
     [[ -z ${seen[$path]:-} ]] || { echo "$lines:$lineNo: $path is listed twice" >&2; exit 1; }
     seen[$path]=1
-    speed=$(voiceSpeed "$path")
-    name=$(voiceCacheName "$speed" "$text")
+    name=$(voiceCacheName "$text")
     paths+=("$path") names+=("$name")
-    [[ -s $FORGE_CACHE/$name.mp3 ]] || printf '%s\t%s\t%s\n' "$name" "$speed" "$text" >>"$work/todo.tsv"
+    [[ -s $FORGE_CACHE/$name.mp3 ]] || printf '%s\t%s\n' "$name" "$text" >>"$work/todo.tsv"
 done <"$lines"
 
 # Missing lines go to at most JOBS chunks of about equal text length, one festival process each.
 voiceTodo=0
 if [[ -s $work/todo.tsv ]]; then
-    sort -u "$work/todo.tsv" | awk -F'\t' '{ print length($3) "\t" $0 }' | sort -k1,1nr |
+    sort -u "$work/todo.tsv" | awk -F'\t' '{ print length($2) "\t" $0 }' | sort -k1,1nr |
         awk -F'\t' -v n="$jobs" -v dir="$work" '{
             best = 0; for (i = 1; i < n; i++) if (load[i] < load[best]) best = i
-            load[best] += $1 + 20; print $2 "\t" $3 "\t" $4 > (dir "/chunk" best ".tsv") }'
+            load[best] += $1 + 20; print $2 "\t" $3 > (dir "/chunk" best ".tsv") }'
     voiceTodo=$(sort -u "$work/todo.tsv" | wc -l)
 fi
 # The long festival jobs go first, the short effects fill in behind them.

@@ -2,19 +2,11 @@
 # Shared steps of the sound forge: trimming, loudness and encoding. Sourced by job.sh.
 
 VOICE_LEVEL_DB=-17   # gated speech level of every voice line (dBFS RMS over the sounding parts)
-VOICE_SPEED=0.9      # HTS speech rate: a calm coach; lineTempo then evens out the pace line by line
-VOICE_WPM=158        # every line of five words or more is brought to this pace (words over its sounding time)
-# Lines said during a set are quicker, as a coach calls them: they must end before the next count.
-VOICE_SPEED_SHORT=0.96
-SHORT_FOLDERS="encourage tooFast what numbers"
 PRE_ROLL=0.005       # kept before the first sound so soft onsets ("f", "s") survive; far below 30 ms
 EFFECT_TAIL=0.02     # effects end with their own decay
 TAIL=0.25            # kept after the last sound: a final "s" dies away, then silence, then a short fade
 SENTENCE_GAP=0.35    # from the end of one sentence to the start of the next
 SENTENCE_KEEP=0.04   # of a sentence's own decay kept before the pause
-# An exclamation's pitch: up over its first part, then down to below where it began (cents).
-BEND_RISE=350
-BEND_FALL=-750
 # Of the peak: what counts as sound when trimming. Low enough to keep the weak onsets of "h", "f" and "th"
 # (at 1 % "Three" lost its "th"), twice the synthesiser's noise floor in its pauses.
 SOUND_THRESHOLD=0.2%
@@ -29,9 +21,6 @@ soxStat() {
     sox "$file" -n "$@" stat 2>&1 | awk -v f="$field" 'index($0, f) == 1 { print $NF; exit }'
 }
 
-# sentences TEXT: one sentence a line; a sentence ends in . ! or ? before a space.
-sentences() { perl -pe 's/([.!?]) +/$1\n/g' <<<"$1"; }
-
 # soundSpan WAV: start and end (seconds) of what rises above SOUND_THRESHOLD of the peak.
 soundSpan() {
     local rate total afterLead upToEnd
@@ -43,36 +32,33 @@ soundSpan() {
         'BEGIN { printf "%.6f %.6f\n", (n - a) / r, e / r }'
 }
 
-# sentenceTake IN OUT TEXT: one synthesised sentence cut to its sound and a little of its decay, with the
-# pitch of an exclamation bent up and then down over its length (each bend of sox starts after the previous
-# one ends: delay, cents, duration).
-sentenceTake() {
-    local in=$1 out=$2 text=$3 work start end length
+# voiceTake IN PAUSES OUT: the synthesised line cut to its sound (PRE_ROLL before, SENTENCE_KEEP of its decay
+# after), each sentence pause of PAUSES ("start end" a line, seconds, from festival's segments) made SENTENCE_KEEP of
+# the sentence's decay, silence, and PRE_ROLL before the next sentence's onset: SENTENCE_GAP in all. The speech
+# itself is left as the voice made it.
+voiceTake() {
+    local in=$1 pauses=$2 out=$3 work rate first last at start end cut resume i=0
     work=$(mktemp -d "${TMPDIR:-/tmp}/tapdown-take.XXXXXX")
-    # Padded, so a sentence that ends right at the synthesiser's last sample keeps its decay.
-    # Headroom for the bend, which can raise peaks; level() sets the final loudness.
+    # Padded, so a line that ends right at the synthesiser's last sample keeps its decay; headroom for level().
     sox -R "$in" -e floating-point -b 32 "$work/p.wav" gain -n -6 pad 0 0.3
-    read -r start end < <(soundSpan "$work/p.wav")
-    read -r start length < <(awk -v s="$start" -v e="$end" -v pre="$PRE_ROLL" -v keep="$SENTENCE_KEEP" \
-        'BEGIN { s -= pre; if (s < 0) s = 0; printf "%.6f %.6f\n", s, e + keep - s }')
-    local bendFx=()
-    if [[ $text == *! ]]; then
-        bendFx=(bend -o 32 $(awk -v d="$length" -v up="$BEND_RISE" -v down="$BEND_FALL" 'BEGIN {
-            printf "%.4f,%d,%.4f %.4f,%d,%.4f", 0.02 * d, up, 0.33 * d, 0.05 * d, down, 0.55 * d }'))
-    fi
-    sox -R "$work/p.wav" "$out" trim "$start" "$length" "${bendFx[@]}"
+    rate=$(soxi -r "$work/p.wav")
+    read -r first last < <(soundSpan "$work/p.wav")
+    read -r at last < <(awk -v s="$first" -v e="$last" -v pre="$PRE_ROLL" -v keep="$SENTENCE_KEEP" \
+        'BEGIN { s -= pre; if (s < 0) s = 0; printf "%.6f %.6f\n", s, e + keep }')
+    sox -R -n -r "$rate" -c 1 -e floating-point -b 32 "$work/gap.wav" \
+        trim 0 "$(awk -v g="$SENTENCE_GAP" -v k="$SENTENCE_KEEP" -v p="$PRE_ROLL" 'BEGIN { printf "%.4f", g - k - p }')"
+    local parts=()
+    while read -r start end; do
+        read -r cut resume < <(awk -v s="$start" -v e="$end" -v k="$SENTENCE_KEEP" -v p="$PRE_ROLL" 'BEGIN {
+            c = s + k; r = e - p; if (r < c) r = c; printf "%.6f %.6f\n", c, r }')
+        sox -R "$work/p.wav" "$work/$i.wav" trim "$at" "=$cut"
+        parts+=("$work/$i.wav" "$work/gap.wav")
+        at=$resume i=$((i + 1))
+    done <"$pauses"
+    sox -R "$work/p.wav" "$work/$i.wav" trim "$at" "=$last"
+    parts+=("$work/$i.wav")
+    if ((${#parts[@]} == 1)); then cp "${parts[0]}" "$out"; else sox -R "${parts[@]}" "$out"; fi
     rm -rf "$work"
-}
-
-# lineTempo TEXT SPOKEN_SECONDS PAUSE_SECONDS: the tempo factor that brings a line of five words or more to
-# VOICE_WPM (the pauses keep their length); 1 for shorter lines, whose pace is that of a single call.
-lineTempo() {
-    local words
-    words=$(tr -s ' ' '\n' <<<"$1" | grep -c '[[:alnum:]]' || true)
-    awk -v w="$words" -v spoken="$2" -v pauses="$3" -v wpm="$VOICE_WPM" 'BEGIN {
-        f = 1
-        if (w >= 5) { f = spoken / (w * 60 / wpm - pauses); if (f < 0.8) f = 0.8; if (f > 1.25) f = 1.25 }
-        printf "%.4f\n", f }'
 }
 
 # level IN OUT TARGET_DB [TAIL]: trims the silence around the sound, keeping TAIL seconds after it, sets its gated
@@ -122,12 +108,7 @@ encode() {
 # Cache names: a hash of the forge files that shape the result (so a recipe change redoes what it touches) and of
 # the line's own input.
 recipeHash() { (cd "$1" && cat "${@:2}" | sha1sum | cut -c1-16); }
-voiceCacheName() { printf 'voice\n%s\n%s\n%s' "$FORGE_VOICE_RECIPE" "$1" "$2" | sha1sum | cut -c1-24; }
-# voiceSpeed PATH: the speech rate of the line at PATH.
-voiceSpeed() {
-    local folder=${1%%/*}
-    [[ $1 == */* && " $SHORT_FOLDERS " == *" $folder "* ]] && echo "$VOICE_SPEED_SHORT" || echo "$VOICE_SPEED"
-}
+voiceCacheName() { printf 'voice\n%s\n%s' "$FORGE_VOICE_RECIPE" "$1" | sha1sum | cut -c1-24; }
 effectCacheName() {
     printf '%s.%s' "$(printf 'effect\n%s\n%s' "$FORGE_EFFECT_RECIPE" "$1" | sha1sum | cut -c1-24)" "${2##*.}"
 }

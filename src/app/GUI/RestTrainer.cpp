@@ -98,10 +98,14 @@ void RestTrainer::start() {
     if (!_isStretch || !_stretchInfo.hasSecondPause()) playPart(0, -1);
     else playPart(0, _stretchInfo.firstPause);
 
+    _instructing = _sidesWaiting = false;
     if (_isStretch) {
         const auto at = std::find_if(_arrStretches.begin(), _arrStretches.end(),
                                      [this](const StretchInfo& s) { return s.name == _stretchInfo.name; });
-        Sounder::playStretch(int(at - _arrStretches.begin()) + 1);
+        std::weak_ptr<RestTrainer> weak = sharedAs<RestTrainer>();
+        _instructing = Sounder::playStretch(int(at - _arrStretches.begin()) + 1, [weak, serial = _restSerial] {
+            if (auto self = weak.lock()) self->instructionEnded(serial);
+        });
     } else {
         Sounder::playRest();
     }
@@ -174,6 +178,7 @@ void RestTrainer::removeClip() {
 }
 
 void RestTrainer::setRest(int time) {
+    _secondsLeft = time;
     _txtTime->setText(std::to_string(time));
     if (time > 0 && time <= 3) Sounder::playNumber(time);
 }
@@ -181,7 +186,18 @@ void RestTrainer::setRest(int time) {
 void RestTrainer::handleMidRest() {
     if (!_isStretch || !_stretchInfo.hasSecondPause()) return;
     playPart(_stretchInfo.firstPause, _stretchInfo.secondPause);
-    Sounder::playSides();
+    // A long instruction in a short rest is still being said at half time: cutting it off would lose its end.
+    if (_instructing) _sidesWaiting = true;
+    else Sounder::playSides();
+}
+
+void RestTrainer::instructionEnded(unsigned restSerial) {
+    if (restSerial != _restSerial) return;
+    _instructing = false;
+    if (!_sidesWaiting) return;
+    _sidesWaiting = false;
+    // Too late: the countdown would cut it off, and the pictures show the switch anyway.
+    if (_secondsLeft > 3 + SIDES_ROOM_SECONDS) Sounder::playSides();
 }
 
 void RestTrainer::oneSecEndRest() {

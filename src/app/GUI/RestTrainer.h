@@ -24,6 +24,9 @@ public:
     static constexpr int NUM_ENTRIES = 5;
     static constexpr float CLIP_FPS = 8;
     static constexpr double FADE_SECONDS = 0.3;
+    // The half-time "switch sides" waits for the stretch instruction to end, and then plays only while more than
+    // this many seconds are left before the countdown's 3: the longest sides take lasts 2.3 s.
+    static constexpr int SIDES_ROOM_SECONDS = 3;
     static constexpr std::array<const char*, 4> arrRests = {"Water", "Watch", "Thumbs", "OK"};
 
     // The random source of the draws, kept in the app context; tests replace it.
@@ -51,6 +54,8 @@ public:
     const std::string& restClip() const { return _restClip; }
     bool isStretch() const { return _isStretch; }
     bool ending() const { return _ending; }
+    // The stretch instruction is being said, and the half-time line waits for it.
+    bool sidesWaiting() const { return _sidesWaiting; }
     int setNum() const { return _setNum; }
     const std::shared_ptr<engine::MovieClip>& trainerClip() const { return _trainerClip; }
     const std::shared_ptr<SpecialTextField>& txtTime() const { return _txtTime; }
@@ -66,6 +71,7 @@ private:
     void playPart(int startFrame, int endFrame);
     void removeClip();
     void loadRemaining(size_t index, unsigned restSerial);
+    void instructionEnded(unsigned restSerial);
 
     std::vector<StretchInfo> _arrStretches;
     std::vector<std::string> _sequence;
@@ -74,6 +80,8 @@ private:
     std::string _restClip;
     bool _isStretch = false;
     bool _ending = false;
+    bool _instructing = false, _sidesWaiting = false;
+    int _secondsLeft = 0;
     std::shared_ptr<engine::MovieClip> _trainerClip;
     std::shared_ptr<engine::Quad> _cover;
     std::shared_ptr<SpecialTextField> _txtTime;

@@ -42,8 +42,8 @@ std::string Sounder::getVoiceFolder() {
     return std::string(SND_DIR) + VOICE_LOCALE + "/";
 }
 
-void Sounder::playVoice(const std::string& relativeToVoiceFolder, std::function<void()> callback) {
-    AuxiliaryFuncs::PlaySound(getVoiceFolder() + relativeToVoiceFolder, {}, std::move(callback));
+bool Sounder::playVoice(const std::string& relativeToVoiceFolder, std::function<void()> callback) {
+    return AuxiliaryFuncs::PlaySound(getVoiceFolder() + relativeToVoiceFolder, {}, std::move(callback)).valid();
 }
 
 void Sounder::playTake(const std::string& kind, std::function<void()> callback) {
@@ -129,8 +129,8 @@ void Sounder::playSkipRest() {
 void Sounder::playRest() {
     playTake("rest");
 }
-void Sounder::playStretch(int n) {
-    playVoice("stretching/stretch" + std::to_string(n) + ".mp3");
+bool Sounder::playStretch(int n, std::function<void()> callback) {
+    return playVoice("stretching/stretch" + std::to_string(n) + ".mp3", std::move(callback));
 }
 void Sounder::playSides() {
     playTake("sides");

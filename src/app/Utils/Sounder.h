@@ -52,7 +52,8 @@ public:
     static void playWhat();
     static void playSkipRest();
     static void playRest();
-    static void playStretch(int n);
+    // `callback` runs when the instruction has been said to its end; true when it started.
+    static bool playStretch(int n, std::function<void()> callback = {});
     static void playSides();
     static void playFirstWorkoutFinished();
     static void playBadWorkoutFinish();
@@ -66,7 +67,7 @@ public:
 private:
     static State& state();
     static double nextRandom();
-    static void playVoice(const std::string& relativeToVoiceFolder, std::function<void()> callback = {});
+    static bool playVoice(const std::string& relativeToVoiceFolder, std::function<void()> callback = {});
     // One take of the variant folder `kind`, or nothing when it holds none.
     static void playTake(const std::string& kind, std::function<void()> callback = {});
 };

@@ -1,6 +1,7 @@
-// Measures every packaged voice line and the tap as the app decodes them (SDL_mixer, mono 44.1 kHz), writes
-// the figures of each file to a report and fails when a file breaks a rule of the voice:
-//   soundcheck --lines lines.tsv --package DIR --report FILE
+// Measures every packaged voice line and the tap as the app decodes them (SDL_mixer, mono 44.1 kHz), has the
+// recogniser listen to every line (listen.sh), writes the figures of each file to a report and fails when a file
+// breaks a rule of the voice:
+//   soundcheck --lines lines.tsv --package DIR --report FILE --listen CACHE_DIR
 #include "SoundMeasure.h"
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,14 +30,17 @@ namespace {
 
 constexpr int mixRate = 44100;
 
-// The rules. Mid-set lines must end before the next repetition is counted.
+// The rules. Mid-set lines must end before the next repetition is counted. Pace and pitch movement are reported,
+// not ruled: what the recogniser understands is the measure.
 constexpr double maxLead = 0.030;
 constexpr double minTail = 0.150 + 0.030; // silence after the last sound, then the forge's fade
 constexpr double maxMidSet = 1.2;
-constexpr double minWpm = 135, maxWpm = 180;         // any line of five words or more
-constexpr double minMeanWpm = 150, maxMeanWpm = 165; // over all of them
 constexpr double minSentenceGap = 0.29, maxSentenceGap = 0.42; // 300-400 ms, read on 10 ms frames
-constexpr double minExclaimSpread = 5.0; // semitones
+// A line of five words or more may be heard with more errors than festival's plain take of its text, up to two
+// words or a quarter of its words: the recogniser stumbles on single words either way, a broken take loses more.
+constexpr int maxErrorsOverPlain = 2;
+constexpr double maxShareOverPlain = 0.25;
+constexpr int longLineWords = 5;
 constexpr double tapLevelLow = -22, tapLevelHigh = -18, tapMinBandShare = 0.6, tapMaxSeconds = 0.15;
 constexpr double tapMaxPeakTime = 0.015;
 
@@ -44,6 +49,31 @@ const char* const midSetFolders[] = {"encourage/", "tooFast/", "what/", "numbers
 struct Line {
     std::string path, text;
 };
+
+// What listen.sh heard of a line: the packaged file, festival's plain take of the text, the file as a number.
+struct Heard {
+    std::string packaged, plain, number;
+};
+
+std::map<std::string, Heard> readHeard(const fs::path& file) {
+    std::map<std::string, Heard> heard;
+    std::ifstream in(file);
+    for (std::string row; std::getline(in, row);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(row);
+        for (std::string cell; std::getline(cells, cell, '\t');)
+            fields.push_back(cell);
+        if (fields.size() == 4) heard[fields[0]] = {fields[1], fields[2], fields[3]};
+    }
+    return heard;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
 
 std::vector<Line> readLines(const fs::path& file) {
     std::vector<Line> lines;
@@ -95,9 +125,13 @@ std::string fixed(double value, int digits) {
 
 struct Checker {
     std::ofstream report;
+    std::map<std::string, Heard> heard;
     int faults = 0;
     double wpmSum = 0;
     int wpmCount = 0;
+    // Word errors and words said: all lines, and lines of five words or more; the packaged set and the plain takes.
+    int errors = 0, plainErrors = 0, said = 0, longErrors = 0, longPlainErrors = 0, longSaid = 0;
+    int numbers = 0, numbersHeard = 0;
 
     void fault(const std::string& file, const std::string& what) {
         std::cerr << "soundcheck: " << file << ": " << what << "\n";
@@ -146,16 +180,43 @@ struct Checker {
         for (const char* folder : midSetFolders)
             if (line.path.rfind(folder, 0) == 0 && m.seconds > maxMidSet)
                 fault(line.path, "a mid-set line of " + fixed(m.seconds, 2) + " s");
-        if (words >= 5) {
-            wpmSum += wpm, ++wpmCount;
-            if (wpm < minWpm || wpm > maxWpm) fault(line.path, fixed(wpm, 0) + " words a minute");
-        }
+        if (words >= longLineWords) wpmSum += wpm, ++wpmCount;
         if (int(gaps.size()) < sentences - 1) fault(line.path, "no pause between its sentences");
         for (double gap : gaps)
             if (gap < minSentenceGap || gap > maxSentenceGap)
                 fault(line.path, "a pause of " + fixed(gap * 1000, 0) + " ms between sentences");
-        if (exclaimSpread >= 0 && exclaimSpread < minExclaimSpread)
-            fault(line.path, "an exclamation with " + fixed(exclaimSpread, 1) + " semitones of pitch movement");
+
+        // What the recogniser heard, against what the line says and against festival's plain take of it.
+        const auto found = heard.find(line.path);
+        const std::vector<std::string> wanted = soundcheck::spokenWords(line.text);
+        std::string heardText = "-", plainText = "-", numberText = "-", werText = "-", plainWerText = "-";
+        if (found == heard.end() || wanted.empty()) {
+            fault(line.path, "the recogniser did not listen to it");
+        } else {
+            const auto packagedWords = soundcheck::spokenWords(found->second.packaged);
+            const auto plainWords = soundcheck::spokenWords(found->second.plain);
+            const int e = soundcheck::wordErrors(wanted, packagedWords);
+            const int p = soundcheck::wordErrors(wanted, plainWords);
+            const double wer = double(e) / double(wanted.size()), plainWer = double(p) / double(wanted.size());
+            heardText = joined(packagedWords), plainText = joined(plainWords);
+            werText = fixed(wer, 2), plainWerText = fixed(plainWer, 2);
+            errors += e, plainErrors += p, said += int(wanted.size());
+            if (int(wanted.size()) >= longLineWords) {
+                longErrors += e, longPlainErrors += p, longSaid += int(wanted.size());
+                if (e - p > std::max(double(maxErrorsOverPlain), maxShareOverPlain * double(wanted.size())))
+                    fault(line.path, "heard as \"" + heardText + "\": word error rate " + werText +
+                                         ", festival's plain take " + plainWerText);
+            }
+            if (line.path.rfind("numbers/", 0) == 0) {
+                const auto asNumber = soundcheck::spokenWords(found->second.number);
+                numberText = joined(asNumber);
+                ++numbers;
+                if (asNumber == wanted)
+                    ++numbersHeard;
+                else
+                    fault(line.path, "heard as \"" + numberText + "\" among the numbers");
+            }
+        }
 
         std::string gapText;
         for (double gap : gaps)
@@ -164,7 +225,8 @@ struct Checker {
                << fixed(m.tailSeconds * 1000, 0) << '\t' << fixed(m.endDb, 1) << '\t' << fixed(m.levelDb, 1) << '\t'
                << fixed(m.peakDb, 1) << '\t' << words << '\t' << fixed(wpm, 0) << '\t'
                << (gapText.empty() ? "-" : gapText) << '\t' << fixed(m.pitchSpread, 1) << '\t'
-               << (exclaimSpread < 0 ? "-" : fixed(exclaimSpread, 1)) << "\t-\n";
+               << (exclaimSpread < 0 ? "-" : fixed(exclaimSpread, 1)) << "\t-\t" << heardText << '\t' << werText << '\t'
+               << plainText << '\t' << plainWerText << '\t' << numberText << "\n";
     }
 
     void tap(const fs::path& file) {
@@ -186,14 +248,14 @@ struct Checker {
         if (peakAt > tapMaxPeakTime) fault(name, "peaks " + fixed(peakAt * 1000, 0) + " ms after its onset");
         report << name << '\t' << fixed(m.seconds, 3) << '\t' << fixed(m.leadSeconds * 1000, 0) << '\t'
                << fixed(m.tailSeconds * 1000, 0) << '\t' << fixed(m.endDb, 1) << '\t' << fixed(m.levelDb, 1) << '\t'
-               << fixed(m.peakDb, 1) << "\t-\t-\t-\t-\t-\t" << fixed(share * 100, 0) << "\n";
+               << fixed(m.peakDb, 1) << "\t-\t-\t-\t-\t-\t" << fixed(share * 100, 0) << "\t-\t-\t-\t-\t-\n";
     }
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path lines, package, reportFile;
+    fs::path lines, package, reportFile, listenCache;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--lines")
@@ -202,9 +264,20 @@ int main(int argc, char** argv) {
             package = argv[i + 1];
         else if (flag == "--report")
             reportFile = argv[i + 1];
+        else if (flag == "--listen")
+            listenCache = argv[i + 1];
     }
-    if (lines.empty() || package.empty() || reportFile.empty()) {
-        std::cerr << "usage: soundcheck --lines lines.tsv --package DIR --report FILE\n";
+    if (lines.empty() || package.empty() || reportFile.empty() || listenCache.empty()) {
+        std::cerr << "usage: soundcheck --lines lines.tsv --package DIR --report FILE --listen CACHE_DIR\n";
+        return 2;
+    }
+    if (!reportFile.parent_path().empty()) fs::create_directories(reportFile.parent_path());
+    // The recogniser runs beside, on the same files; it caches what it heard by each file's hash.
+    const fs::path heardFile = reportFile.parent_path() / (reportFile.stem().string() + "-heard.tsv");
+    const std::string listen = "bash '" + std::string(TAPDOWN_LISTEN_SCRIPT) + "' '" + lines.string() + "' '" +
+                               package.string() + "' '" + listenCache.string() + "' '" + heardFile.string() + "'";
+    if (std::system(listen.c_str()) != 0) {
+        std::cerr << "soundcheck: the recogniser failed (" << listen << ")\n";
         return 2;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -215,23 +288,36 @@ int main(int argc, char** argv) {
     }
     Mix_Init(MIX_INIT_MP3);
     Checker check;
-    if (!reportFile.parent_path().empty()) fs::create_directories(reportFile.parent_path());
+    check.heard = readHeard(heardFile);
     check.report.open(reportFile);
     check.report << "file\tseconds\tlead_ms\ttail_ms\tend_db\tlevel_dbfs\tpeak_dbfs\twords\twpm\t"
-                    "sentence_gaps_ms\tpitch_spread_st\texclamation_pitch_st\tband_1_3k_pct\n";
+                    "sentence_gaps_ms\tpitch_spread_st\texclamation_pitch_st\tband_1_3k_pct\theard\twer\t"
+                    "plain_heard\tplain_wer\theard_as_number\n";
     const std::vector<Line> table = readLines(lines);
     if (table.empty()) check.fault(lines.string(), "no lines");
     for (const Line& line : table)
         check.voiceLine(package / "assets/snd/en_US", line);
     check.tap(package / "assets/snd/touch.mp3");
     const double meanWpm = check.wpmCount ? check.wpmSum / check.wpmCount : 0;
-    if (meanWpm < minMeanWpm || meanWpm > maxMeanWpm)
-        check.fault("voice", "speaks " + fixed(meanWpm, 0) + " words a minute on average");
-    check.report << "# mean words a minute over lines of five words or more: " << fixed(meanWpm, 1) << "\n";
+    auto rate = [](int errors, int words) { return words ? double(errors) / words : 0.0; };
+    const double wer = rate(check.errors, check.said), plainWer = rate(check.plainErrors, check.said);
+    if (check.errors > check.plainErrors)
+        check.fault("voice", "heard with a word error rate of " + fixed(wer, 3) + ", festival's plain takes " +
+                                 fixed(plainWer, 3));
+    check.report << "# mean words a minute over lines of five words or more: " << fixed(meanWpm, 1) << "\n"
+                 << "# word error rate, all lines (" << check.said << " words): packaged " << fixed(wer, 3)
+                 << ", festival's plain takes " << fixed(plainWer, 3) << "\n"
+                 << "# word error rate, lines of five words or more (" << check.longSaid << " words): packaged "
+                 << fixed(rate(check.longErrors, check.longSaid), 3) << ", festival's plain takes "
+                 << fixed(rate(check.longPlainErrors, check.longSaid), 3) << "\n"
+                 << "# numbers heard as themselves among the numbers: " << check.numbersHeard << " of " << check.numbers
+                 << "\n";
     Mix_CloseAudio();
     Mix_Quit();
     SDL_Quit();
     std::cout << "soundcheck: " << table.size() + 1 << " files, mean " << fixed(meanWpm, 0) << " words a minute, "
-              << check.faults << " faults; figures in " << reportFile.string() << "\n";
+              << "word error rate " << fixed(wer, 3) << " (plain " << fixed(plainWer, 3) << "), numbers "
+              << check.numbersHeard << "/" << check.numbers << ", " << check.faults << " faults; figures in "
+              << reportFile.string() << "\n";
     return check.faults == 0 ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 #include "SoundMeasure.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <string>
 
 namespace soundcheck {
 namespace {
@@ -68,7 +70,66 @@ void fft(std::vector<std::complex<double>>& a) {
     }
 }
 
+std::string numberWords(unsigned long n) {
+    static const char* const small[] = {
+        "zero", "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",
+        "ten",  "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                       "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (n < 20) return small[n];
+    if (n < 100) return std::string(tens[n / 10]) + (n % 10 ? std::string(" ") + small[n % 10] : "");
+    if (n < 1000) return std::string(small[n / 100]) + " hundred" + (n % 100 ? " " + numberWords(n % 100) : "");
+    if (n < 1000000) return numberWords(n / 1000) + " thousand" + (n % 1000 ? " " + numberWords(n % 1000) : "");
+    return std::to_string(n);
+}
+
 } // namespace
+
+std::vector<std::string> spokenWords(const std::string& text) {
+    std::string spelled;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isdigit(c)) {
+            size_t end = i;
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+                ++end;
+            const std::string digits = text.substr(i, end - i);
+            spelled += " " + (digits.size() <= 6 ? numberWords(std::stoul(digits)) : digits) + " ";
+            i = end;
+        } else if (std::isalpha(c)) {
+            spelled += char(std::tolower(c)), ++i;
+        } else {
+            if (c != '\'') spelled += ' ';
+            ++i;
+        }
+    }
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < spelled.size()) {
+        const size_t start = spelled.find_first_not_of(' ', at);
+        if (start == std::string::npos) break;
+        const size_t end = std::min(spelled.find(' ', start), spelled.size());
+        words.push_back(spelled.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+int wordErrors(const std::vector<std::string>& said, const std::vector<std::string>& heard) {
+    std::vector<int> row(heard.size() + 1);
+    for (size_t j = 0; j <= heard.size(); ++j)
+        row[j] = int(j);
+    for (size_t i = 1; i <= said.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (size_t j = 1; j <= heard.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (said[i - 1] == heard[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[heard.size()];
+}
 
 Measures measure(const std::vector<float>& pcm, int rate) {
     Measures m;

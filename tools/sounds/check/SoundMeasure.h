@@ -2,6 +2,7 @@
 // pitch moves and where its energy lies in frequency. Pure functions on mono float samples.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace soundcheck {
@@ -32,5 +33,12 @@ double bandShare(const std::vector<float>& pcm, int rate, double lowHz, double h
 
 // Time of the loudest sample, in seconds.
 double peakTime(const std::vector<float>& pcm, int rate);
+
+// A text as a recogniser's words: lower case, numbers spelled out ("10" is "ten"), apostrophes dropped and every
+// other mark a word break ("Push-ups, 10!" is "push ups ten").
+std::vector<std::string> spokenWords(const std::string& text);
+
+// Word-level edit distance: the substitutions, insertions and deletions that turn `said` into `heard`.
+int wordErrors(const std::vector<std::string>& said, const std::vector<std::string>& heard);
 
 } // namespace soundcheck
