@@ -256,7 +256,7 @@ void workoutMemory(benchmark::State& state) {
         for (int round = 0; round < 3; ++round) {
             for (const char* trainer : WorkoutConsts::TRAINERS_ARR) {
                 if (round == 0 && workouts == 0) {
-                    for (int i = 0; i < 6000 && !MainScreen::morphsLoaded(); ++i) app.frame(false);
+                    for (int i = 0; i < 6000 && !MainScreen::trainerReady(); ++i) app.frame(false);
                 }
                 if (!app.openWorkout(trainer)) {
                     state.SkipWithError("a workout did not open");
@@ -288,7 +288,7 @@ void workoutMemory(benchmark::State& state) {
                 AssetHandler::getInst().disposeFinish(trainer);
                 // Back on the main screen, which reads the trainer screen's animations again.
                 ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
-                for (int i = 0; i < 6000 && !MainScreen::morphsLoaded(); ++i) app.frame(false);
+                for (int i = 0; i < 6000 && !MainScreen::trainerReady(); ++i) app.frame(false);
                 ++workouts;
             }
         }

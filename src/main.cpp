@@ -87,6 +87,7 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     n.storageDir = paths.storageDir;
     n.installDir = paths.installDir;
     n.launchExtra = o.fromNotification;
+    n.tasks = &p->tasks();
     // Headless runs keep their schedule to themselves: no login entry, no agent.
     if (!o.headless) {
         n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();

@@ -81,12 +81,25 @@ AssetManager::AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks) :
     // Page-sized pictures (16 MB) would each get fresh pages from the system and be unmapped when freed;
     // the page faults and unmapping stalled the main thread for 5-10 ms per page. Kept in the heap,
     // their memory is reused from one page to the next. Process-wide, set once.
+    // Only two pages' worth stays in the heap by itself; what a release frees is given back by a trim
+    // (`advanceTime`) once loading is over.
     static std::once_flag tuned;
     std::call_once(tuned, [] {
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
     });
 #endif
+}
+
+void AssetManager::setRenderer(SDL_Renderer* renderer) {
+    _renderer = renderer;
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return;
+    // Direct3D drops every texture when its device is reset; the others keep theirs for the renderer's life.
+    _keepCpuCopies = std::string(info.name).rfind("direct3d", 0) == 0;
+    log(std::string("renderer ") + info.name +
+        (_keepCpuCopies ? ": it loses textures on a device reset, so uploaded pages keep a copy in memory"
+                        : ": it keeps its textures, so uploaded pages keep no copy in memory"));
 }
 
 AssetManager::~AssetManager() = default;
@@ -213,13 +226,15 @@ bool AssetManager::uploadBand(Entry& e, size_t& bytes) {
         bytes = size_t(w) * size_t(rows) * 4;
         if (e.nextRow < h && !failed) return false;
     }
+    if (_renderer && _keepCpuCopies && !failed) e.base->keepCopy(px, e.surface->pitch);
     e.surface.reset();
     e.done = true;
     if (failed) {
         platform::debugLog("AssetManager: skipping " + e.name + ": upload failed");
         e.base.reset();
     } else {
-        log("uploaded " + e.name + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+        log("uploaded " + e.name + " (" + std::to_string(w) + "x" + std::to_string(h) + ", " +
+            (!_renderer ? "kept in memory until its first draw" : _keepCpuCopies ? "copy kept" : "no copy kept") + ")");
     }
     return true;
 }
@@ -236,6 +251,18 @@ void AssetManager::advanceTime(double) {
         used += std::max<size_t>(bytes, 1);
     }
     reportBatches();
+    trimWhenSettled();
+}
+
+// Released pages leave their pixels (and, on renderers that keep textures in main memory, the textures)
+// free in the heap: hand that back to the system once nothing is being loaded. On a worker, as a trim
+// walks the whole heap.
+void AssetManager::trimWhenSettled() {
+#ifdef __GLIBC__
+    if (!_trimWanted || !_batches.empty() || !_toUpload.empty()) return;
+    _trimWanted = false;
+    _tasks.post([] { malloc_trim(0); }, {});
+#endif
 }
 
 void AssetManager::reportBatches() {
@@ -355,6 +382,7 @@ void AssetManager::removeTexture(const std::string& name) {
     if (it == _textures.end()) return;
     const auto base = it->second->sharedBase();
     release(base);
+    _trimWanted = true;
     _textures.erase(it);
     log(memoryLine("released texture", name, base.get()));
 }
@@ -364,6 +392,7 @@ void AssetManager::removeTextureAtlas(const std::string& name) {
     if (it == _atlases.end()) return;
     const auto base = it->second->base();
     release(base);
+    _trimWanted = true;
     _atlases.erase(it);
     log(memoryLine("released atlas", name, base.get()));
 }
@@ -377,6 +406,7 @@ void AssetManager::purge() {
         release(a->base());
         log(memoryLine("released atlas", name, a->base().get()));
     }
+    _trimWanted = _trimWanted || !_textures.empty() || !_atlases.empty();
     _textures.clear();
     _atlases.clear();
     _queue.clear();

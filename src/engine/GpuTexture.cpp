@@ -160,6 +160,15 @@ bool GpuTexture::uploadAll(SDL_Renderer* renderer, const uint8_t* pixels, int pi
     return true;
 }
 
+void GpuTexture::keepCopy(const uint8_t* pixels, int pitch) {
+    if (_released || !pixels) return;
+    _keepCpuCopy = true;
+    const size_t row = size_t(width()) * 4;
+    _pixels.resize(row * size_t(height()));
+    for (int y = 0; y < height(); ++y)
+        std::memcpy(_pixels.data() + row * size_t(y), pixels + size_t(pitch) * size_t(y), row);
+}
+
 void GpuTexture::dropTexture() {
     if (_texture) {
         auto& p = pool();

@@ -73,6 +73,8 @@ public:
     void release();
     bool released() const { return _released; }
     bool uploaded() const { return !_released && _texture && complete(); }
+    // Keeps a copy of the uploaded pixels, for a renderer that may lose its textures.
+    void keepCopy(const uint8_t* pixels, int pitch);
     // RGBA copy when kept (or not uploaded yet); empty otherwise.
     const std::vector<uint8_t>& pixels() const { return _pixels; }
 

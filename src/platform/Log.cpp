@@ -1,7 +1,6 @@
 #include "platform/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -10,7 +9,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::filesystem::path path;
-    std::ofstream file;
+    FILE* file = nullptr; // close-on-exec, so no child process holds the log open
     uintmax_t written = 0; // bytes in the current file
     bool echo = true;
     LogSink sink;
@@ -24,11 +23,16 @@ void openLogFile(LogState& s) {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(s.path, ec);
     s.written = ec ? 0 : size;
-    s.file.open(s.path, std::ios::app);
+    s.file = std::fopen(s.path.c_str(), "ae");
+}
+
+void closeLogFile(LogState& s) {
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
 }
 
 void rotate(LogState& s) {
-    s.file.close();
+    closeLogFile(s);
     std::error_code ec;
     std::filesystem::rename(s.path, s.path.string() + ".1", ec);
     openLogFile(s);
@@ -72,11 +76,12 @@ void debugLog(const std::string& raw) {
     {
         std::lock_guard lock(s.mutex);
         if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
-        if (s.file.is_open()) {
+        if (s.file) {
             if (s.written + line.size() + 1 > LOG_FILE_LIMIT) rotate(s);
-            if (s.file.is_open()) {
-                s.file << line << '\n';
-                s.file.flush();
+            if (s.file) {
+                std::fputs(line.c_str(), s.file);
+                std::fputc('\n', s.file);
+                std::fflush(s.file);
                 s.written += line.size() + 1;
             }
         }
@@ -88,7 +93,7 @@ void debugLog(const std::string& raw) {
 void setLogFile(const std::filesystem::path& file) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    closeLogFile(s);
     s.path = file;
     if (!file.empty()) openLogFile(s);
 }

@@ -1,5 +1,9 @@
 #include "GUI/SpecialTextField.h"
 
+#include "Utils/AppFonts.h"
+
 SpecialTextField::SpecialTextField(float width, float height, const std::string& text, const std::string& fontName,
                                    int fontSize, uint32_t color, bool /*bold*/)
-    : engine::TextField(float(int(width)), float(int(height)), text, fontName, fontSize, color) {}
+    : engine::TextField(float(int(width)), float(int(height)), text, fontName, fontSize, color) {
+    setFontLibrary(&AppFonts::library());
+}
