@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "BenchHome.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,17 +83,6 @@ pid_t start(const std::vector<std::string>& args, const fs::path& out) {
     _exit(127);
 }
 
-// A returning user: calibrated, the reminders offered, the like question answered, a plan ahead.
-void calibratedStorage(const fs::path& storage) {
-    fs::create_directories(storage);
-    std::ofstream(storage / "UserPrefs.json")
-        << R"({"setupDone":"1","RunCount":"2","offeredReminders":"1","Rated":"1","PROPERTY_CURR_WORKOUT":"1",)"
-           R"("REST_TIME":"15","maxPushups":"8","Language":"en_US","lastTrainer":"Telm","helpFreestyle":"1"})";
-    std::ofstream history(storage / "WorkoutHistory.his");
-    history << "0%1767225600000%9\n";
-    for (int i = 1; i < 60; ++i) history << i << "%0%" << (9 + i / 3) << "\n";
-}
-
 // Marks are screenshots: the sampler sees the file appear and labels what follows.
 std::string script(int workouts, const fs::path& marks) {
     std::ostringstream s;
@@ -120,7 +111,7 @@ std::vector<Phase> runApp(const fs::path& dir, bool headless, int workouts) {
     fs::remove_all(storage);
     fs::remove_all(marks);
     fs::create_directories(marks);
-    calibratedStorage(storage);
+    benchhome::calibratedStorage(storage);
     const fs::path scriptFile = dir / "memory.script";
     std::ofstream(scriptFile) << script(workouts, marks);
     const char* program = std::getenv("TAPDOWN_APP");
@@ -188,12 +179,7 @@ int main(int argc, char** argv) {
     char tmpl[] = "/tmp/tapdown-memory-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     const fs::path dir = tmpl;
-    // Nothing the app or SDL writes may land in the real home.
-    for (const char* sub : {"home", "config", "data", "cache"}) fs::create_directories(dir / sub);
-    setenv("HOME", (dir / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    benchhome::isolate(dir);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     const bool window = mode != "headless" && std::getenv("DISPLAY");
