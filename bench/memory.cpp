@@ -72,6 +72,7 @@ int minimalWindow() {
 }
 
 pid_t start(const std::vector<std::string>& args, const fs::path& out) {
+    std::fflush(stdout); // the child must not print our lines again
     const pid_t pid = fork();
     if (pid != 0) return pid;
     if (FILE* f = std::freopen(out.c_str(), "w", stdout)) (void)f;

@@ -254,8 +254,8 @@ void AssetManager::advanceTime(double) {
     trimWhenSettled();
 }
 
-// Released pages leave their pixels (and, on renderers that keep textures in main memory, the textures)
-// free in the heap: hand that back to the system once nothing is being loaded. On a worker, as a trim
+// Uploaded pictures, and released pages (on renderers that keep textures in main memory, the textures
+// too), leave their memory free in the heap: hand it back to the system once nothing is being loaded. On a worker, as a trim
 // walks the whole heap.
 void AssetManager::trimWhenSettled() {
 #ifdef __GLIBC__
@@ -281,6 +281,7 @@ void AssetManager::reportBatches() {
             for (const auto& e : b.entries)
                 registerEntry(*e);
             log("batch of " + std::to_string(b.entries.size()) + " done");
+            _trimWanted = _trimWanted || !b.entries.empty(); // the decoded pictures are freed
             calls.emplace_back(b.callback, 1.0f);
             it = _batches.erase(it);
             continue;

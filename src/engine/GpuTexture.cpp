@@ -237,6 +237,15 @@ void GpuTexture::setPoolCapacity(size_t count) {
 
 size_t GpuTexture::pooledCount() { return pool().spares.size(); }
 
+void GpuTexture::trimPool(size_t keep) {
+    auto& spares = pool().spares;
+    while (spares.size() > keep) {
+        SDL_DestroyTexture(spares.back().texture);
+        TextureMemory::_pooled -= kPoolBytes;
+        spares.pop_back();
+    }
+}
+
 void GpuTexture::warmPool(SDL_Renderer* renderer, size_t count) {
     auto& p = pool();
     count = std::min(count, p.capacity);

@@ -86,6 +86,8 @@ public:
     // where each pool-sized texture costs the driver 16 MiB of zeroing before the first screen).
     static void setPoolGrowth(bool on);
     static size_t pooledCount();
+    // Frees spare textures beyond `keep` (a screen that loads nothing soon need not hold them).
+    static void trimPool(size_t keep);
     // Fills the pool on `renderer` up to `count` textures (at most the capacity); for a loading screen
     // or start-up, where a frame may take long.
     static void warmPool(SDL_Renderer* renderer, size_t count);

@@ -23,6 +23,7 @@
 #include "Utils/Sounder.h"
 #include "Utils/Standards.h"
 #include "Utils/TextKeys.h"
+#include "engine/GpuTexture.h"
 #include "engine/Juggler.h"
 #include "engine/Quad.h"
 #include "platform/Log.h"
@@ -141,6 +142,8 @@ void MainScreen::fadeInAndPreload() {
     const std::string trainer = AssetHandler::safeTrainerName(
         UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_LAST_TRAINER).value_or(WorkoutConsts::TRAINERS_ARR.front()));
     AssetHandler::getInst().disposeIdlesExcept({trainer + "Idle"});
+    // The pages a workout left for reuse are more than the trainer screen's first loads take.
+    engine::GpuTexture::trimPool(Tapdown::kWarmPages);
     const unsigned showing = ++_showing;
     std::weak_ptr<MainScreen> weak = sharedAs<MainScreen>();
     auto& juggler = Tapdown::juggler();
