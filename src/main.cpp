@@ -87,9 +87,11 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     n.storageDir = paths.storageDir;
     n.installDir = paths.installDir;
     n.launchExtra = o.fromNotification;
-    n.tasks = &p->tasks();
-    // Headless runs keep their schedule to themselves: no login entry, no agent.
+    // Headless runs keep their schedule to themselves: no login entry, no agent; and they write it at
+    // once, so a replay's writes come in the same order every time. A window's writes and the agent's
+    // start go to a worker.
     if (!o.headless) {
+        n.tasks = &p->tasks();
         n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();
         n.agentProgram = agentProgram();
         n.agentArgs = storageArgs(o);
