@@ -1,7 +1,9 @@
 // The app's process memory at the points users stay: the main screen after start, the peak over a
 // whole programmed workout with each trainer (main screen → trainer screen with one arrow step → the
 // workout, its rests and finish → Next), and the main screen after each workout. RSS and PSS are read
-// from /proc every 50 ms; a minimal SDL window (open, clear, present, idle) is the yardstick.
+// from /proc while the app stays on the main screen (held with SIGSTOP while it is read), peaks are the
+// kernel's RSS high-water mark between two main screens and PSS sampled meanwhile; a minimal SDL
+// window (open, clear, present, idle) is the yardstick.
 // Each run is the app's own program replaying a script on a calibrated storage, with HOME and the
 // XDG folders in a temporary folder, so nothing of the real home is read or written.
 // TAPDOWN_APP names another build's program (to compare before and after a change).
@@ -85,18 +87,21 @@ pid_t start(const std::vector<std::string>& args, const fs::path& out) {
 }
 
 // Marks are screenshots: the sampler sees the file appear and labels what follows.
-std::string script(int workouts, const fs::path& marks) {
+// Headless, time is virtual and runs fast: a long stay on the main screen gives the sampler the moment
+// it needs there.
+std::string script(int workouts, const fs::path& marks, bool headless) {
+    const char* stay = headless ? "wait 120\n" : "wait 2\n";
     std::ostringstream s;
     s << "wait 3\n";
     for (int k = 0; k < workouts; ++k) {
-        s << "screenshot " << (marks / ("main-" + std::to_string(k) + ".png")).string() << "\nwait 2\n";
+        s << "screenshot " << (marks / ("main-" + std::to_string(k) + ".png")).string() << "\n" << stay;
         // Start Workout, one step right on the trainer screen (the next trainer of the list), GO.
         s << "touch 640 470\nwait 3\ntouch 1160 360\nwait 4\ntouch 1106 59\nwait 4\n";
         // A nose touch every two seconds covers the sets; during rests they change nothing.
         for (int i = 0; i < 50; ++i) s << "touch 640 400\nwait 2\n";
         s << "wait 3\ntouch 1106 59\nwait 4\n";
     }
-    s << "screenshot " << (marks / ("main-" + std::to_string(workouts) + ".png")).string() << "\nwait 2\n";
+    s << "screenshot " << (marks / ("main-" + std::to_string(workouts) + ".png")).string() << "\n" << stay;
     return s.str();
 }
 
@@ -114,7 +119,7 @@ std::vector<Phase> runApp(const fs::path& dir, bool headless, int workouts) {
     fs::create_directories(marks);
     benchhome::calibratedStorage(storage);
     const fs::path scriptFile = dir / "memory.script";
-    std::ofstream(scriptFile) << script(workouts, marks);
+    std::ofstream(scriptFile) << script(workouts, marks, headless);
     const char* program = std::getenv("TAPDOWN_APP");
     std::vector<std::string> args{program && *program ? program : TAPDOWN_APP_PROGRAM, "--storage", storage.string(), "--script", scriptFile.string()};
     if (headless) args.push_back("--headless");
@@ -128,17 +133,24 @@ std::vector<Phase> runApp(const fs::path& dir, bool headless, int workouts) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         const Memory m = memoryOf(pid);
+        current.peak.pss = std::max(current.peak.pss, m.pss);
         if (fs::exists(marks / ("main-" + std::to_string(next) + ".png"))) {
-            // The screenshot is taken; give its pixels a moment to go, then read the screen's level.
-            std::this_thread::sleep_for(std::chrono::milliseconds(headless ? 0 : 500));
+            // The screenshot is taken and the app stays on the main screen a while: held still, it is
+            // read there. The kernel's high-water mark is the peak RSS since the last mark, which
+            // it then starts again.
+            if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            kill(pid, SIGSTOP);
+            const std::string proc = "/proc/" + std::to_string(pid) + "/";
+            current.peak.rss = std::max(current.peak.rss, procField(proc + "status", "VmHWM:"));
             const Memory settled = memoryOf(pid);
+            std::ofstream(proc + "clear_refs") << "5";
+            kill(pid, SIGCONT);
             phases.push_back(current);
             current = {"main " + std::to_string(next), settled, settled};
             ++next;
         }
-        current.peak.rss = std::max(current.peak.rss, m.rss);
-        current.peak.pss = std::max(current.peak.pss, m.pss);
-        std::this_thread::sleep_for(std::chrono::milliseconds(headless ? 5 : 50));
+        // Headless the app runs far faster than real time: look often.
+        std::this_thread::sleep_for(std::chrono::microseconds(headless ? 500 : 50000));
     }
     phases.push_back(current);
     phases.erase(phases.begin()); // start-up is not a place users stay

@@ -37,9 +37,12 @@ SDL_Texture* newTexture(SDL_Renderer* renderer, int w, int h) {
     return t;
 }
 
+// A pooled texture costs its whole 16 MiB: only a page that fills most of it takes one, a smaller page
+// gets a texture of its own size (cheaper to make, and no memory held for nothing).
 bool poolable(int w, int h) {
+    const double fill = double(w) * double(h) / (double(GpuTexture::POOL_SIDE) * GpuTexture::POOL_SIDE);
     return w <= GpuTexture::POOL_SIDE && h <= GpuTexture::POOL_SIDE &&
-           std::max(w, h) > GpuTexture::POOL_MIN_SIDE;
+           std::max(w, h) > GpuTexture::POOL_MIN_SIDE && fill >= GpuTexture::POOL_MIN_FILL;
 }
 } // namespace
 
