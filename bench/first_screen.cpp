@@ -1,10 +1,10 @@
 // Time to a window's first real screen: the app started in a window on a fresh storage folder (the
-// calibration's first screen) and on a calibrated user's storage (the main screen), against a trivial SDL program that opens a
-// window of the same size and flags, clears it and presents once. Each is a new process, timed from
-// just before it is started to its first present (the monotonic clock both report), five runs each:
-// median and spread. Also given: the app's own "after the display opened" figure. HOME and the XDG
-// folders point into a temporary folder, so the runs write nothing (such as the reminders' autostart
-// entry) into the real home.
+// calibration's first screen) and on a calibrated user's storage (the main screen), against a trivial
+// SDL program that opens a window of the same size and flags, clears it and presents once. Each is a
+// new process, timed from just before it is started to its first present (the monotonic clock both
+// report), five runs each: median and spread. Also given: the app's own "after the display opened"
+// figure. HOME and the XDG folders point into a temporary folder, so the runs write nothing (such as
+// the reminders' autostart entry) into the real home.
 // Run: `xvfb-run -a -s "-screen 0 1920x1080x24" first_screen [runs]`.
 #include <SDL.h>
 #include <sys/wait.h>

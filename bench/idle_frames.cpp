@@ -166,8 +166,8 @@ void minimalLoop(double seconds, bool clip) {
     run(seconds, presents);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%-34s cpu %.3f s/s  presents %.1f/s\n",
-                clip ? "minimal loop, 25 fps clip at 25/s" : "minimal loop (vsync, every frame)", (cpuSeconds() - cpu0) / wall,
-                double(presents) / wall);
+                clip ? "minimal loop, 25 fps clip at 25/s" : "minimal loop (vsync, every frame)",
+                (cpuSeconds() - cpu0) / wall, double(presents) / wall);
     for (auto* f : frames)
         SDL_DestroyTexture(f);
     SDL_DestroyTexture(picture);

@@ -80,7 +80,8 @@ pid_t start(const std::vector<std::string>& args, const fs::path& out) {
     if (FILE* f = std::freopen(out.c_str(), "w", stdout)) (void)f;
     if (FILE* f = std::freopen("/dev/null", "w", stderr)) (void)f;
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
@@ -98,7 +99,8 @@ std::string script(int workouts, const fs::path& marks, bool headless) {
         // Start Workout, one step right on the trainer screen (the next trainer of the list), GO.
         s << "touch 640 470\nwait 3\ntouch 1160 360\nwait 4\ntouch 1106 59\nwait 4\n";
         // A nose touch every two seconds covers the sets; during rests they change nothing.
-        for (int i = 0; i < 50; ++i) s << "touch 640 400\nwait 2\n";
+        for (int i = 0; i < 50; ++i)
+            s << "touch 640 400\nwait 2\n";
         s << "wait 3\ntouch 1106 59\nwait 4\n";
     }
     s << "screenshot " << (marks / ("main-" + std::to_string(workouts) + ".png")).string() << "\n" << stay;
@@ -121,9 +123,12 @@ std::vector<Phase> runApp(const fs::path& dir, bool headless, int workouts) {
     const fs::path scriptFile = dir / "memory.script";
     std::ofstream(scriptFile) << script(workouts, marks, headless);
     const char* program = std::getenv("TAPDOWN_APP");
-    std::vector<std::string> args{program && *program ? program : TAPDOWN_APP_PROGRAM, "--storage", storage.string(), "--script", scriptFile.string()};
-    if (headless) args.push_back("--headless");
-    else args.insert(args.end(), {"--windowed", std::to_string(W) + "x" + std::to_string(H)});
+    std::vector<std::string> args{program && *program ? program : TAPDOWN_APP_PROGRAM, "--storage", storage.string(),
+                                  "--script", scriptFile.string()};
+    if (headless)
+        args.push_back("--headless");
+    else
+        args.insert(args.end(), {"--windowed", std::to_string(W) + "x" + std::to_string(H)});
     const pid_t pid = start(args, dir / "app.txt");
 
     std::vector<Phase> phases;
@@ -174,14 +179,15 @@ void report(const char* what, const std::vector<Phase>& phases, int workouts) {
         const auto& p = phases[i];
         std::string label = p.name;
         if (i < size_t(workouts)) label += " -> workout with " + std::string(TRAINERS[(i + 0) % 6]);
-        std::printf("  %-34s %9.1f %9.1f   %7.1f / %7.1f\n", label.c_str(), p.at.rss, p.at.pss, p.peak.rss,
-                    p.peak.pss);
+        std::printf("  %-34s %9.1f %9.1f   %7.1f / %7.1f\n", label.c_str(), p.at.rss, p.at.pss, p.peak.rss, p.peak.pss);
     }
     double peak = 0;
-    for (size_t i = 0; i + 1 < phases.size(); ++i) peak = std::max(peak, phases[i].peak.rss);
+    for (size_t i = 0; i + 1 < phases.size(); ++i)
+        peak = std::max(peak, phases[i].peak.rss);
     if (phases.size() > 1)
-        std::printf("  main screen first %.1f MB, after the last workout %.1f MB (growth %+.1f MB), workout peak %.1f MB\n",
-                    phases.front().at.rss, phases.back().at.rss, phases.back().at.rss - phases[1].at.rss, peak);
+        std::printf(
+            "  main screen first %.1f MB, after the last workout %.1f MB (growth %+.1f MB), workout peak %.1f MB\n",
+            phases.front().at.rss, phases.back().at.rss, phases.back().at.rss - phases[1].at.rss, peak);
 }
 } // namespace
 

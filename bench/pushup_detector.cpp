@@ -40,7 +40,8 @@ void analyseFrame(benchmark::State& state) {
     }
     // 10 frames a second, in per cent of one core: 10 × 100 × CPU seconds per frame. A plain number:
     // the library would print a rate's inverse in seconds.
-    const double perFrame = (threadCpuSeconds() - cpu0) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double perFrame =
+        (threadCpuSeconds() - cpu0) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["cpu_percent_10fps"] = 1000.0 * perFrame;
 }
 

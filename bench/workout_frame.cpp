@@ -337,7 +337,8 @@ void workoutMemory(benchmark::State& state) {
                 // The next workout goes with the next trainer, as if the arrow had been used last time.
                 const auto& names = WorkoutConsts::TRAINERS_ARR;
                 const auto at = std::find(names.begin(), names.end(), std::string(trainer)) - names.begin();
-                UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_LAST_TRAINER, names[size_t(at + 1) % names.size()]);
+                UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_LAST_TRAINER,
+                                                 names[size_t(at + 1) % names.size()]);
                 pressNext();
                 if (!until([] { return ScreenManager::currScreenName() == ScreenManager::MAIN_SCREEN; }, trainer))
                     return state.SkipWithError("the main screen did not come back");
@@ -352,8 +353,10 @@ void workoutMemory(benchmark::State& state) {
     state.counters["mainTextureMB"] = mainTex;
     state.counters["mainRssMB"] = mainRss;
     state.counters["workouts"] = workouts;
-    for (const auto& [trainer, mb] : trainerPeakTex) state.counters["peakTextureMB_" + trainer] = mb;
-    for (const auto& [trainer, mb] : trainerPeakRss) state.counters["peakRssMB_" + trainer] = mb;
+    for (const auto& [trainer, mb] : trainerPeakTex)
+        state.counters["peakTextureMB_" + trainer] = mb;
+    for (const auto& [trainer, mb] : trainerPeakRss)
+        state.counters["peakRssMB_" + trainer] = mb;
     state.counters["mainGrowthTextureMB"] = growthTex;
     state.counters["mainGrowthRssMB"] = growthRss;
 }

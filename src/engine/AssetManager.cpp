@@ -80,9 +80,8 @@ AssetManager::AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks) :
 #ifdef __GLIBC__
     // Page-sized pictures (16 MB) would each get fresh pages from the system and be unmapped when freed;
     // the page faults and unmapping stalled the main thread for 5-10 ms per page. Kept in the heap,
-    // their memory is reused from one page to the next. Process-wide, set once.
-    // Only two pages' worth stays in the heap by itself; what a release frees is given back by a trim
-    // (`advanceTime`) once loading is over.
+    // their memory is reused from one page to the next. Process-wide, set once. Only two pages' worth
+    // stays in the heap by itself; the rest is given back by a trim once loading is over (`advanceTime`).
     static std::once_flag tuned;
     std::call_once(tuned, [] {
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
@@ -234,7 +233,10 @@ bool AssetManager::uploadBand(Entry& e, size_t& bytes) {
         e.base.reset();
     } else {
         log("uploaded " + e.name + " (" + std::to_string(w) + "x" + std::to_string(h) + ", " +
-            (!_renderer ? "kept in memory until its first draw" : _keepCpuCopies ? "copy kept" : "no copy kept") + ")");
+            (!_renderer       ? "kept in memory until its first draw"
+             : _keepCpuCopies ? "copy kept"
+                              : "no copy kept") +
+            ")");
     }
     return true;
 }
@@ -255,8 +257,8 @@ void AssetManager::advanceTime(double) {
 }
 
 // Uploaded pictures, and released pages (on renderers that keep textures in main memory, the textures
-// too), leave their memory free in the heap: hand it back to the system once nothing is being loaded. On a worker, as a trim
-// walks the whole heap.
+// too), leave their memory free in the heap: it goes back to the system once nothing is being loaded.
+// On a worker, as a trim walks the whole heap.
 void AssetManager::trimWhenSettled() {
 #ifdef __GLIBC__
     if (!_trimWanted || !_batches.empty() || !_toUpload.empty()) return;

@@ -31,8 +31,8 @@ struct FontFace {
 // Finds the faces behind the app's font names through fontconfig and opens them with SDL_ttf, each face
 // file mapped once and shared by all its sizes.
 // The faces packaged in assets/fonts/ under the install folder are matched before the system's, so the
-// look does not depend on what is installed; "arial", "kaiu", "impact" and "Verdana" get the closest faces. No face covers every
-// script, so each name comes with a chain of faces tried glyph by glyph. Main thread only.
+// look does not depend on what is installed; "arial", "kaiu", "impact" and "Verdana" get the closest faces. No face
+// covers every script, so each name comes with a chain of faces tried glyph by glyph. Main thread only.
 class FontLibrary {
 public:
     explicit FontLibrary(std::filesystem::path installDir = {});

@@ -41,8 +41,8 @@ SDL_Texture* newTexture(SDL_Renderer* renderer, int w, int h) {
 // gets a texture of its own size (cheaper to make, and no memory held for nothing).
 bool poolable(int w, int h) {
     const double fill = double(w) * double(h) / (double(GpuTexture::POOL_SIDE) * GpuTexture::POOL_SIDE);
-    return w <= GpuTexture::POOL_SIDE && h <= GpuTexture::POOL_SIDE &&
-           std::max(w, h) > GpuTexture::POOL_MIN_SIDE && fill >= GpuTexture::POOL_MIN_FILL;
+    return w <= GpuTexture::POOL_SIDE && h <= GpuTexture::POOL_SIDE && std::max(w, h) > GpuTexture::POOL_MIN_SIDE &&
+           fill >= GpuTexture::POOL_MIN_FILL;
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "platform/AnalyticsBackend.h"

@@ -9,7 +9,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::filesystem::path path;
-    FILE* file = nullptr; // close-on-exec, so no child process holds the log open
+    FILE* file = nullptr;  // close-on-exec, so no child process holds the log open
     uintmax_t written = 0; // bytes in the current file
     bool echo = true;
     LogSink sink;

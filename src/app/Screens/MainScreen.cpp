@@ -139,8 +139,9 @@ void MainScreen::fadeInAndPreload() {
     }
     // This screen shows no trainer: of the trainer screen's animations only the idle loop it opens with
     // stays (or comes, once the button is in); the other trainers load there as the arrows are used.
-    const std::string trainer = AssetHandler::safeTrainerName(
-        UserPrefs::getInst().getProperty(UserPrefs::PROPERTY_LAST_TRAINER).value_or(WorkoutConsts::TRAINERS_ARR.front()));
+    const std::string trainer = AssetHandler::safeTrainerName(UserPrefs::getInst()
+                                                                  .getProperty(UserPrefs::PROPERTY_LAST_TRAINER)
+                                                                  .value_or(WorkoutConsts::TRAINERS_ARR.front()));
     AssetHandler::getInst().disposeIdlesExcept({trainer + "Idle"});
     // The pages a workout left for reuse are more than the trainer screen's first loads take.
     engine::GpuTexture::trimPool(Tapdown::kWarmPages);

@@ -6,8 +6,8 @@
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
-#include "Utils/Standards.h"
 #include "Utils/AppFonts.h"
+#include "Utils/Standards.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 

@@ -133,9 +133,10 @@ TEST_F(AssetHandlerTest, OverlappingAsksReadOnceAndAReleaseWhileReadingWins) {
         EXPECT_FALSE(assets.isLoading("EzoIdle"));
         EXPECT_EQ(assets.isLoaded("EzoIdle"), !c.releaseWhileReading);
         // One page, read once.
-        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                                [](const std::string& l) { return l.find("enqueue EzoIdle_0.xml") != std::string::npos; }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const std::string& l) { return l.find("enqueue EzoIdle_0.xml") != std::string::npos; }),
+            1);
         EXPECT_EQ(engine::TextureMemory::liveCount(), textures + (c.releaseWhileReading ? 0 : 1));
         assets.disposeIdles();
     }
