@@ -149,14 +149,27 @@ void AssetManager::loadQueue(ProgressCallback onProgress) {
     batch->entries = order;
     log("loading " + std::to_string(order.size()) + " assets");
 
+    _toDecode.insert(_toDecode.end(), order.begin(), order.end());
+    _batches.push_back(std::move(batch));
+    startDecodes();
+}
+
+// A decoded page waits for its upload in main memory (up to 16 MiB): only a few are decoded ahead, so a
+// batch of many pages never holds them all at once.
+void AssetManager::startDecodes() {
     std::weak_ptr<int> alive = _alive;
-    for (const auto& e : order) {
+    while (!_toDecode.empty() && _decoding + _toUpload.size() < DECODE_AHEAD) {
+        auto e = _toDecode.front();
+        _toDecode.pop_front();
+        ++_decoding;
         _tasks.post([e] { decode(*e); },
                     [this, alive, e] {
-                        if (!alive.expired()) decoded(e);
+                        if (alive.expired()) return;
+                        --_decoding;
+                        decoded(e);
+                        startDecodes();
                     });
     }
-    _batches.push_back(std::move(batch));
 }
 
 void AssetManager::decode(Entry& e) {
@@ -252,6 +265,7 @@ void AssetManager::advanceTime(double) {
         if (uploadBand(e, bytes)) _toUpload.pop_front();
         used += std::max<size_t>(bytes, 1);
     }
+    startDecodes();
     reportBatches();
     trimWhenSettled();
 }

@@ -85,6 +85,7 @@ private:
     struct Batch;
     void log(const std::string& line) const;
     void decoded(const std::shared_ptr<Entry>& entry);
+    void startDecodes();
     // Uploads the entry's next band; true when the entry is done.
     bool uploadBand(Entry& entry, size_t& bytes);
     int bandRowsFor(int width) const;
@@ -103,6 +104,10 @@ private:
     uint64_t _step = 0;
     std::vector<std::filesystem::path> _queue;
     std::deque<std::shared_ptr<Batch>> _batches;
+    // Pages decoded or being decoded and not yet uploaded, at most.
+    static constexpr size_t DECODE_AHEAD = 2;
+    std::deque<std::shared_ptr<Entry>> _toDecode; // queued, in order
+    size_t _decoding = 0;
     std::deque<std::shared_ptr<Entry>> _toUpload; // decoded, in posting order
     std::map<std::string, std::shared_ptr<Texture>> _textures;
     std::map<std::string, std::shared_ptr<TextureAtlas>> _atlases;

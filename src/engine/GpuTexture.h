@@ -44,7 +44,7 @@ public:
     static constexpr int POOL_SIDE = 2048;
     static constexpr int POOL_MIN_SIDE = 1024;
     // ...and that cover at least this share of a pooled texture's area.
-    static constexpr double POOL_MIN_FILL = 0.6;
+    static constexpr double POOL_MIN_FILL = 0.75;
 
     // `pitch` 0 means tightly packed. Null pixels give a transparent picture.
     static std::shared_ptr<GpuTexture> create(SDL_Renderer* renderer, int width, int height, const uint8_t* pixels,

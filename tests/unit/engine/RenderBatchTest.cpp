@@ -223,16 +223,16 @@ TEST_F(RenderBatchTest, ReleasedPagesLeaveTheirTextureForTheNextPage) {
     EXPECT_EQ(GpuTexture::pooledCount(), pooledBefore + 1);
     small->release();
     // A smaller page that still fills most of it takes the same texture over and samples only its own pixels.
-    auto next = GpuTexture::createEmpty(renderer->sdl(), 1800, 1500);
+    auto next = GpuTexture::createEmpty(renderer->sdl(), 1900, 1700);
     EXPECT_EQ(GpuTexture::pooledCount(), pooledBefore);
-    std::vector<uint8_t> green(size_t(1800) * 1500 * 4, 0);
+    std::vector<uint8_t> green(size_t(1900) * 1700 * 4, 0);
     for (size_t i = 0; i < green.size(); i += 4)
         green[i + 1] = 255, green[i + 3] = 255;
-    ASSERT_TRUE(next->uploadRows(0, 1500, green.data(), 1800 * 4));
+    ASSERT_TRUE(next->uploadRows(0, 1700, green.data(), 1900 * 4));
     EXPECT_EQ(next->sdlTexture(renderer->sdl()), used);
-    auto tex = Texture::fromBase(next, {0, 0, 1800, 1500});
+    auto tex = Texture::fromBase(next, {0, 0, 1900, 1700});
     Image img(tex);
-    img.setScale(64.0f / 1800);
+    img.setScale(64.0f / 1900);
     renderer->renderFrame(img, 0x000000);
     const auto out = renderer->readPixels(64, 48);
     for (int y = 0; y < 48; ++y)
