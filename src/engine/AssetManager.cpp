@@ -80,12 +80,12 @@ AssetManager::AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks) :
 #ifdef __GLIBC__
     // Page-sized pictures (16 MB) would each get fresh pages from the system and be unmapped when freed;
     // the page faults and unmapping stalled the main thread for 5-10 ms per page. Kept in the heap,
-    // their memory is reused from one page to the next. Process-wide, set once. Only two pages' worth
+    // their memory is reused from one page to the next. Process-wide, set once. Only one page's worth
     // stays in the heap by itself; the rest is given back by a trim once loading is over (`advanceTime`).
     static std::once_flag tuned;
     std::call_once(tuned, [] {
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 16 << 20);
     });
 #endif
 }
