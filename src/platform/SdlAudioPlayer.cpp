@@ -105,6 +105,7 @@ SdlAudioPlayer::~SdlAudioPlayer() {
         _mix->channelFinished(nullptr); // takes the audio lock: no report runs after this
         _mix->haltChannel(-1);
         _chunks.clear(); // while the mixer is still open
+        _cachedBytes = 0;
     }
     if (_mixerOpen) _mix->closeAudio();
     SdlAudioPlayer* self = this;
@@ -143,6 +144,7 @@ SoundHandle SdlAudioPlayer::play(const std::string& path, const SoundOptions& op
     }
     Slot& slot = _slots[size_t(channel)];
     slot = Slot{++_nextGeneration, true, false, std::move(onComplete)};
+    slot.path = path; // the cache keeps its sound while it plays
     if (!start(channel, chunk, path, options)) {
         slot = Slot{};
         return {};
@@ -238,11 +240,19 @@ std::optional<double> SdlAudioPlayer::decodedSeconds(const std::string& path) {
     return double(chunk->alen) / bytesPerSecond;
 }
 
-Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
+std::string SdlAudioPlayer::keyOf(const std::string& path) const {
     const std::filesystem::path given(path);
     const std::filesystem::path file = given.is_absolute() ? given : _installDir / given;
-    const std::string key = file.lexically_normal().string();
-    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second.get();
+    return file.lexically_normal().string();
+}
+
+Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
+    const std::string key = keyOf(path);
+    const std::filesystem::path file = key;
+    if (auto it = _chunks.find(key); it != _chunks.end()) {
+        it->second.lastUse = ++_uses;
+        return it->second.chunk.get();
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         debugLog("caught error " + path + ": no such sound file");
@@ -253,7 +263,28 @@ Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
         debugLog("caught error " + path + ": " + Mix_GetError());
         return nullptr;
     }
-    return _chunks.emplace(key, std::move(chunk)).first->second.get();
+    _cachedBytes += chunk->alen;
+    Mix_Chunk* loaded = chunk.get();
+    _chunks.emplace(key, Cached{std::move(chunk), ++_uses});
+    dropBeyondBudget(key);
+    return loaded;
+}
+
+// Every line the voice ever said would stay decoded (tens of MB over a few workouts): past the budget
+// the least recently played go, never one a channel holds.
+void SdlAudioPlayer::dropBeyondBudget(const std::string& keep) {
+    while (_cachedBytes > _cacheBudget) {
+        auto oldest = _chunks.end();
+        for (auto it = _chunks.begin(); it != _chunks.end(); ++it) {
+            if (it->first == keep) continue;
+            const bool held = std::any_of(_slots.begin(), _slots.end(),
+                                          [&](const Slot& s) { return s.busy && keyOf(s.path) == it->first; });
+            if (!held && (oldest == _chunks.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+        }
+        if (oldest == _chunks.end()) return;
+        _cachedBytes -= oldest->second.chunk->alen;
+        _chunks.erase(oldest);
+    }
 }
 
 // A channel is reused only after its end was collected, so every report belongs to the play whose
