@@ -148,6 +148,12 @@ void AssetHandler::disposeTrainer(const std::string& trainer) {
         dispose(safe + kind);
 }
 
+void AssetHandler::disposeRests(const std::string& trainer) {
+    const std::string safe = safeTrainerName(trainer);
+    for (const char* kind : WORKOUT_KINDS)
+        if (std::string(kind) != "Pushup") dispose(safe + kind);
+}
+
 void AssetHandler::disposeIdles() {
     for (const char* trainer : WorkoutConsts::TRAINERS_ARR) {
         dispose(std::string(trainer) + "Idle");

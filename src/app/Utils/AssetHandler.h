@@ -71,6 +71,8 @@ public:
     std::vector<std::shared_ptr<engine::Texture>> getTrainerTextures(const std::string& kind) const;
 
     void disposeTrainer(const std::string& trainer);
+    // The workout set but "Pushup": what a workout no longer shows once it has ended.
+    void disposeRests(const std::string& trainer);
     void disposeIdles();
     // Every "Idle" and "Morph" animation but those named in `keep` (for example "EzoIdle").
     void disposeIdlesExcept(const std::set<std::string>& keep);
