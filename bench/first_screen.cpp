@@ -1,8 +1,10 @@
-// Time to a window's first real screen: the app started in a window on a fresh storage folder and
-// again on the storage that run left (a returning user), against a trivial SDL program that opens a
-// window of the same size and flags, clears it and presents once. Each is a new process, timed from
-// just before it is started to its first present (the monotonic clock both report), five runs each:
-// median and spread. Also given: the app's own "after the display opened" figure.
+// Time to a window's first real screen: the app started in a window on a fresh storage folder (the
+// calibration's first screen) and on a calibrated user's storage (the main screen), against a trivial
+// SDL program that opens a window of the same size and flags, clears it and presents once. Each is a
+// new process, timed from just before it is started to its first present (the monotonic clock both
+// report), five runs each: median and spread. Also given: the app's own "after the display opened"
+// figure. HOME and the XDG folders point into a temporary folder, so the runs write nothing (such as
+// the reminders' autostart entry) into the real home.
 // Run: `xvfb-run -a -s "-screen 0 1920x1080x24" first_screen [runs]`.
 #include <SDL.h>
 #include <sys/wait.h>
@@ -18,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "BenchHome.h"
 
 namespace {
 constexpr int W = 1280, H = 720;
@@ -125,13 +129,15 @@ int main(int argc, char** argv) {
     char tmpl[] = "/tmp/tapdown-first-screen-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     const std::filesystem::path dir = tmpl;
+    benchhome::isolate(dir);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<Sample> trivial, fresh, returning;
     for (int i = 0; i < runs; ++i) {
         trivial.push_back(trivialOnce(self, dir));
-        const auto storage = dir / ("storage" + std::to_string(i));
-        fresh.push_back(appOnce(storage, dir));
-        returning.push_back(appOnce(storage, dir));
+        fresh.push_back(appOnce(dir / ("fresh" + std::to_string(i)), dir));
+        const auto calibrated = dir / ("returning" + std::to_string(i));
+        benchhome::calibratedStorage(calibrated);
+        returning.push_back(appOnce(calibrated, dir));
     }
     report("trivial SDL window", trivial);
     report("app, first run", fresh);

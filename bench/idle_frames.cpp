@@ -2,12 +2,15 @@
 // and presenting only frames whose stage changed) against a minimal SDL loop that clears, draws and
 // presents every frame with vsync. For each: CPU seconds per wall second (user + system, this
 // process) and presents per second. Scenes: a still stage of 40 quads and a picture; the same with a
-// full-screen clip at 25 frames a second. Needs a display: run under
+// full-screen clip at 25 frames a second, against a minimal loop drawing that clip at the same 25
+// presents a second (sleeping between them), so like is compared with like. Needs a display: run under
 // `xvfb-run -a -s "-screen 0 1920x1080x24" idle_frames [seconds]`.
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -108,8 +111,8 @@ void engineLoop(const char* what, bool clip, double seconds) {
                 double(runtime.presentCount() - presents0) / wall, double(runtime.frameCount() - frames0) / wall);
 }
 
-// The hand-written loop: every frame cleared, the same 40 quads and a picture (and with `clip` the
-// clip's current frame) drawn, presented with vsync.
+// The hand-written loop: every frame cleared, the same 40 quads and a picture drawn, presented with
+// vsync; with `clip`, also the clip's current frame, and only when it changes (25 times a second).
 void minimalLoop(double seconds, bool clip) {
     SDL_Window* window = SDL_CreateWindow("minimal", 0, 0, W, H, 0);
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
@@ -130,6 +133,12 @@ void minimalLoop(double seconds, bool clip) {
     const auto run = [&](double s, int& presents) {
         const auto t0 = std::chrono::steady_clock::now();
         while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < s) {
+            if (clip) {
+                // Sleep to the next frame of the clip.
+                const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                const double next = (std::floor(t * 25) + 1) / 25;
+                SDL_Delay(Uint32(std::max(0.0, (next - t) * 1000)));
+            }
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
             }
@@ -157,8 +166,8 @@ void minimalLoop(double seconds, bool clip) {
     run(seconds, presents);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%-34s cpu %.3f s/s  presents %.1f/s\n",
-                clip ? "minimal loop, 25 fps clip" : "minimal loop (vsync, every frame)", (cpuSeconds() - cpu0) / wall,
-                double(presents) / wall);
+                clip ? "minimal loop, 25 fps clip at 25/s" : "minimal loop (vsync, every frame)",
+                (cpuSeconds() - cpu0) / wall, double(presents) / wall);
     for (auto* f : frames)
         SDL_DestroyTexture(f);
     SDL_DestroyTexture(picture);

@@ -5,6 +5,8 @@
 // the counter takes at the camera's 10 frames a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,12 @@
 #include "platform/CameraFrameCells.h"
 
 namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void analyseFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = w * 9 / 16;
@@ -23,15 +31,18 @@ void analyseFrame(benchmark::State& state) {
     PushupDetector detector;
     size_t i = 0;
     double t = 0;
+    const double cpu0 = threadCpuSeconds();
     for (auto _ : state) {
         const auto cells = platform::measureCells(platform::toGray(*frames[i]));
         benchmark::DoNotOptimize(detector.addFrame(cells, t));
         i = (i + 1) % frames.size();
         t += 0.3;
     }
-    // 10 frames a second, in per cent of a second: 1000 × seconds per frame.
-    state.counters["cpu_percent_10fps"] = benchmark::Counter(double(state.iterations()) / 1000.0,
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // 10 frames a second, in per cent of one core: 10 × 100 × CPU seconds per frame. A plain number:
+    // the library would print a rate's inverse in seconds.
+    const double perFrame =
+        (threadCpuSeconds() - cpu0) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_percent_10fps"] = 1000.0 * perFrame;
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // Frame: CPU time of one frame (advance + draw submission on the headless software renderer) against
 // a hand-written minimal SDL loop submitting the same quads. LoadingFrame: the longest main-thread
 // frame while a rest atlas loads, frames paced at 60 Hz on the wall clock so decoding runs beside them.
-// WorkoutMemory: the live texture bytes through whole workouts with each trainer (peak, and the
-// level at the start of each workout, which must not grow).
+// WorkoutMemory: texture bytes and RSS from the main screen through whole workouts with each trainer
+// and back (peaks, and the level back on the main screen, which must not grow).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,9 +25,12 @@
 #include "Exercising/WorkoutConsts.h"
 #include "Exercising/WorkoutHistory.h"
 #include "Exercising/WorkoutManager.h"
+#include "GUI/ControlBar.h"
 #include "GUI/GUIButton.h"
 #include "GUI/Loader.h"
+#include "GUI/SquareButton.h"
 #include "GUI/WorkoutOverlayPanel.h"
+#include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/MainScreen.h"
 #include "Screens/ScreenManager.h"
@@ -74,7 +78,7 @@ struct App {
         fs::create_directories(storage);
         std::ofstream(storage / "UserPrefs.json")
             << R"({"setupDone":"1","RunCount":"1","offeredReminders":"1","PROPERTY_CURR_WORKOUT":"0",)"
-               R"("REST_TIME":"15","maxPushups":"8","Language":"en_US","helpFreestyle":"1"})";
+               R"("REST_TIME":"15","maxPushups":"8","Language":"en_US","helpFreestyle":"1","Rated":"1"})";
         std::ofstream history(storage / "WorkoutHistory.his");
         for (int i = 0; i < 7; ++i) history << i << "%0%" << plannedTotal << "\n";
         history.close();
@@ -245,29 +249,74 @@ void loadingFrame(benchmark::State& state) {
     state.counters["loadSeconds"] = loads ? loadSeconds / loads : 0;
 }
 
-// Whole programmed workouts with each trainer (rests skipped after two seconds, one idle prompt a
-// workout), on the virtual clock; after each, the workout set and the finish animation go back.
+double rssMB() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+double textureMB() {
+    return double(engine::TextureMemory::liveBytes() + engine::TextureMemory::pooledBytes()) / (1 << 20);
+}
+
+// Whole programmed workouts with each trainer as a user goes through them: from the main screen
+// (Start Workout), the trainer screen (GO), the workout (rests skipped after two seconds, one idle
+// prompt a workout), the finish screen (Next) and back on the main screen, on the virtual clock.
+// Texture bytes (live and pooled) and the process's RSS side by side: their peaks, per trainer, and
+// the level back on the main screen after each workout, which must not grow from round to round.
 void workoutMemory(benchmark::State& state) {
-    double peakMB = 0, firstStartMB = 0, lastStartMB = 0;
-    std::map<std::string, double> trainerPeak, firstRoundStart, growth;
+    double peakTex = 0, peakRss = 0, mainTex = 0, mainRss = 0, firstMainTex = 0, firstMainRss = 0;
+    double afterFirstTex = 0, afterFirstRss = 0, growthTex = 0, growthRss = 0;
+    std::map<std::string, double> trainerPeakTex, trainerPeakRss;
     int workouts = 0;
     for (auto _ : state) {
         App app(false, 20);
+        const auto sample = [&](const std::string& trainer) {
+            const double tex = textureMB(), rss = rssMB();
+            peakTex = std::max(peakTex, tex);
+            peakRss = std::max(peakRss, rss);
+            trainerPeakTex[trainer] = std::max(trainerPeakTex[trainer], tex);
+            trainerPeakRss[trainer] = std::max(trainerPeakRss[trainer], rss);
+        };
+        const auto until = [&](const std::function<bool()>& done, const std::string& trainer) {
+            for (int i = 0; i < 6000 && !done(); ++i) {
+                app.frame(false);
+                if (i % 10 == 0) sample(trainer);
+            }
+            return done();
+        };
+        const auto pressNext = [&] {
+            const auto b = ControlBar::getInst()->nextButton()->getBounds(nullptr);
+            app.runtime->injectTouch(0, platform::TouchPhase::Began, b.x + b.width / 2, b.y + b.height / 2);
+            app.runtime->injectTouch(0, platform::TouchPhase::Ended, b.x + b.width / 2, b.y + b.height / 2);
+        };
+        UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_LAST_TRAINER, WorkoutConsts::TRAINERS_ARR.front());
+        ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
         for (int round = 0; round < 3; ++round) {
             for (const char* trainer : WorkoutConsts::TRAINERS_ARR) {
-                if (round == 0 && workouts == 0) {
-                    for (int i = 0; i < 6000 && !MainScreen::morphsLoaded(); ++i) app.frame(false);
-                }
-                if (!app.openWorkout(trainer)) {
-                    state.SkipWithError("a workout did not open");
+                if (!until([] { return MainScreen::trainerReady(); }, trainer)) {
+                    state.SkipWithError("the main screen did not get ready");
                     return;
                 }
-                // The workout's own pages: push-ups, the first rest, the finish.
-                const double startMB = double(engine::TextureMemory::liveBytes()) / (1 << 20);
-                if (workouts == 0) firstStartMB = startMB;
-                lastStartMB = startMB;
-                if (round == 0) firstRoundStart[trainer] = startMB;
-                else growth[trainer] = std::max(growth[trainer], startMB - firstRoundStart[trainer]);
+                app.frames(0.5);
+                mainTex = textureMB();
+                mainRss = rssMB();
+                // The first workout fills the caches a run keeps (the pool of page textures, the
+                // finish screen's pictures): growth counts from the main screen after it.
+                if (workouts == 0) firstMainTex = mainTex, firstMainRss = mainRss;
+                if (workouts == 1) afterFirstTex = mainTex, afterFirstRss = mainRss;
+                if (workouts > 1) {
+                    growthTex = std::max(growthTex, mainTex - afterFirstTex);
+                    growthRss = std::max(growthRss, mainRss - afterFirstRss);
+                }
+                app.touchNamed("btnStartWorkout");
+                if (!until([] { return ScreenManager::currScreenName() == ScreenManager::TRAINER_SCREEN; }, trainer))
+                    return state.SkipWithError("the trainer screen did not open");
+                app.frames(1.0);
+                pressNext();
+                if (!until([] { return WorkoutManager::getInst().isWorkoutRunning(); }, trainer))
+                    return state.SkipWithError("the workout did not start");
                 bool idled = false;
                 for (int guard = 0; guard < 400 && WorkoutManager::getInst().isWorkoutRunning(); ++guard) {
                     if (WorkoutManager::getInst().isResting()) {
@@ -278,29 +327,38 @@ void workoutMemory(benchmark::State& state) {
                         app.frames(idled ? 1.6 : 6.5);
                         idled = true;
                     }
-                    const double now = double(engine::TextureMemory::liveBytes()) / (1 << 20);
-                    peakMB = std::max(peakMB, now);
-                    trainerPeak[trainer] = std::max(trainerPeak[trainer], now);
+                    sample(trainer);
                 }
-                app.frames(1.0);
-                peakMB = std::max(peakMB, double(engine::TextureMemory::liveBytes()) / (1 << 20));
-                AssetHandler::getInst().disposeTrainer(trainer);
-                AssetHandler::getInst().disposeFinish(trainer);
-                // Back on the main screen, which reads the trainer screen's animations again.
-                ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
-                for (int i = 0; i < 6000 && !MainScreen::morphsLoaded(); ++i) app.frame(false);
+                if (!until([] { return ScreenManager::currScreenName() == ScreenManager::WORKOUT_FINISHED_SCREEN; },
+                           trainer))
+                    return state.SkipWithError("the finish screen did not open");
+                app.frames(3.0);
+                sample(trainer);
+                // The next workout goes with the next trainer, as if the arrow had been used last time.
+                const auto& names = WorkoutConsts::TRAINERS_ARR;
+                const auto at = std::find(names.begin(), names.end(), std::string(trainer)) - names.begin();
+                UserPrefs::getInst().setProperty(UserPrefs::PROPERTY_LAST_TRAINER,
+                                                 names[size_t(at + 1) % names.size()]);
+                pressNext();
+                if (!until([] { return ScreenManager::currScreenName() == ScreenManager::MAIN_SCREEN; }, trainer))
+                    return state.SkipWithError("the main screen did not come back");
                 ++workouts;
             }
         }
     }
-    state.counters["peakMB"] = peakMB;
-    state.counters["firstStartMB"] = firstStartMB;
-    state.counters["lastStartMB"] = lastStartMB;
+    state.counters["peakTextureMB"] = peakTex;
+    state.counters["peakRssMB"] = peakRss;
+    state.counters["firstMainTextureMB"] = firstMainTex;
+    state.counters["firstMainRssMB"] = firstMainRss;
+    state.counters["mainTextureMB"] = mainTex;
+    state.counters["mainRssMB"] = mainRss;
     state.counters["workouts"] = workouts;
-    double worstGrowth = 0;
-    for (const auto& [trainer, mb] : trainerPeak) state.counters["peakMB_" + trainer] = mb;
-    for (const auto& [trainer, mb] : growth) worstGrowth = std::max(worstGrowth, mb);
-    state.counters["startGrowthMB"] = worstGrowth;
+    for (const auto& [trainer, mb] : trainerPeakTex)
+        state.counters["peakTextureMB_" + trainer] = mb;
+    for (const auto& [trainer, mb] : trainerPeakRss)
+        state.counters["peakRssMB_" + trainer] = mb;
+    state.counters["mainGrowthTextureMB"] = growthTex;
+    state.counters["mainGrowthRssMB"] = growthRss;
 }
 
 } // namespace

@@ -95,9 +95,12 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
     n.storageDir = paths.storageDir;
     n.installDir = paths.installDir;
     n.launchExtra = o.fromNotification;
-    // Headless runs keep their schedule to themselves: no login entry, no agent. The login entry
-    // belongs to the default storage: a run on another folder starts that folder's agent only.
+    // Headless runs keep their schedule to themselves: no login entry, no agent; and they write it at
+    // once, so a replay's writes come in the same order every time. A window's writes and the agent's
+    // start go to a worker. The login entry belongs to the default storage: a run on another folder
+    // starts that folder's agent only.
     if (!o.headless) {
+        n.tasks = &p->tasks();
         if (o.storage.empty()) n.autostartDir = platform::NotificationDesktop::defaultAutostartDir();
         n.agentProgram = agentProgram();
         n.agentArgs = storageArgs(o);

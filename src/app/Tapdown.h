@@ -26,8 +26,9 @@ class TouchProcessor;
 class Tapdown final : public platform::RuntimeClient {
 public:
     static constexpr const char* SPLASH_PATH = "assets/splash.jpg";
-    // Page textures kept ready for the trainer atlases (a push-up animation has up to three pages).
-    static constexpr size_t kWarmPages = 3;
+    // Page textures idle frames keep ready for the trainer atlases: one, as each costs 16 MiB while the
+    // main screen shows no trainer; a workout's released pages refill the pool up to its capacity.
+    static constexpr size_t kWarmPages = 1;
     // Events on `appEvents()`.
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* DEACTIVATE = "deactivate";

@@ -80,13 +80,25 @@ AssetManager::AssetManager(SDL_Renderer* renderer, platform::TaskQueue& tasks) :
 #ifdef __GLIBC__
     // Page-sized pictures (16 MB) would each get fresh pages from the system and be unmapped when freed;
     // the page faults and unmapping stalled the main thread for 5-10 ms per page. Kept in the heap,
-    // their memory is reused from one page to the next. Process-wide, set once.
+    // their memory is reused from one page to the next. Process-wide, set once. Only one page's worth
+    // stays in the heap by itself; the rest is given back by a trim once loading is over (`advanceTime`).
     static std::once_flag tuned;
     std::call_once(tuned, [] {
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 16 << 20);
     });
 #endif
+}
+
+void AssetManager::setRenderer(SDL_Renderer* renderer) {
+    _renderer = renderer;
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return;
+    // Direct3D drops every texture when its device is reset; the others keep theirs for the renderer's life.
+    _keepCpuCopies = std::string(info.name).rfind("direct3d", 0) == 0;
+    log(std::string("renderer ") + info.name +
+        (_keepCpuCopies ? ": it loses textures on a device reset, so uploaded pages keep a copy in memory"
+                        : ": it keeps its textures, so uploaded pages keep no copy in memory"));
 }
 
 AssetManager::~AssetManager() = default;
@@ -137,21 +149,35 @@ void AssetManager::loadQueue(ProgressCallback onProgress) {
     batch->entries = order;
     log("loading " + std::to_string(order.size()) + " assets");
 
-    std::weak_ptr<int> alive = _alive;
+    _batches.push_back(std::move(batch));
     std::vector<fs::path> files;
     for (const auto& e : order)
         files.push_back(e->xmlFile.empty() ? e->imageFile : e->xmlFile);
     // Where the package is fetched on demand (the browser), decoding waits for the files to arrive.
+    std::weak_ptr<int> alive = _alive;
     platform::files::whenAvailable(files, [this, alive, order] {
         if (alive.expired()) return;
-        for (const auto& e : order) {
-            _tasks.post([e] { decode(*e); },
-                        [this, alive, e] {
-                            if (!alive.expired()) decoded(e);
-                        });
-        }
+        _toDecode.insert(_toDecode.end(), order.begin(), order.end());
+        startDecodes();
     });
-    _batches.push_back(std::move(batch));
+}
+
+// A decoded page waits for its upload in main memory (up to 16 MiB): only a few are decoded ahead, so a
+// batch of many pages never holds them all at once.
+void AssetManager::startDecodes() {
+    std::weak_ptr<int> alive = _alive;
+    while (!_toDecode.empty() && _decoding + _toUpload.size() < DECODE_AHEAD) {
+        auto e = _toDecode.front();
+        _toDecode.pop_front();
+        ++_decoding;
+        _tasks.post([e] { decode(*e); },
+                    [this, alive, e] {
+                        if (alive.expired()) return;
+                        --_decoding;
+                        decoded(e);
+                        startDecodes();
+                    });
+    }
 }
 
 void AssetManager::decode(Entry& e) {
@@ -220,13 +246,18 @@ bool AssetManager::uploadBand(Entry& e, size_t& bytes) {
         bytes = size_t(w) * size_t(rows) * 4;
         if (e.nextRow < h && !failed) return false;
     }
+    if (_renderer && _keepCpuCopies && !failed) e.base->keepCopy(px, e.surface->pitch);
     e.surface.reset();
     e.done = true;
     if (failed) {
         platform::debugLog("AssetManager: skipping " + e.name + ": upload failed");
         e.base.reset();
     } else {
-        log("uploaded " + e.name + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+        log("uploaded " + e.name + " (" + std::to_string(w) + "x" + std::to_string(h) + ", " +
+            (!_renderer       ? "kept in memory until its first draw"
+             : _keepCpuCopies ? "copy kept"
+                              : "no copy kept") +
+            ")");
     }
     return true;
 }
@@ -242,7 +273,20 @@ void AssetManager::advanceTime(double) {
         if (uploadBand(e, bytes)) _toUpload.pop_front();
         used += std::max<size_t>(bytes, 1);
     }
+    startDecodes();
     reportBatches();
+    trimWhenSettled();
+}
+
+// Uploaded pictures, and released pages (on renderers that keep textures in main memory, the textures
+// too), leave their memory free in the heap: it goes back to the system once nothing is being loaded.
+// On a worker, as a trim walks the whole heap.
+void AssetManager::trimWhenSettled() {
+#ifdef __GLIBC__
+    if (!_trimWanted || !_batches.empty() || !_toUpload.empty()) return;
+    _trimWanted = false;
+    _tasks.post([] { malloc_trim(0); }, {});
+#endif
 }
 
 void AssetManager::reportBatches() {
@@ -261,6 +305,7 @@ void AssetManager::reportBatches() {
             for (const auto& e : b.entries)
                 registerEntry(*e);
             log("batch of " + std::to_string(b.entries.size()) + " done");
+            _trimWanted = _trimWanted || !b.entries.empty(); // the decoded pictures are freed
             calls.emplace_back(b.callback, 1.0f);
             it = _batches.erase(it);
             continue;
@@ -362,6 +407,7 @@ void AssetManager::removeTexture(const std::string& name) {
     if (it == _textures.end()) return;
     const auto base = it->second->sharedBase();
     release(base);
+    _trimWanted = true;
     _textures.erase(it);
     log(memoryLine("released texture", name, base.get()));
 }
@@ -371,6 +417,7 @@ void AssetManager::removeTextureAtlas(const std::string& name) {
     if (it == _atlases.end()) return;
     const auto base = it->second->base();
     release(base);
+    _trimWanted = true;
     _atlases.erase(it);
     log(memoryLine("released atlas", name, base.get()));
 }
@@ -384,6 +431,7 @@ void AssetManager::purge() {
         release(a->base());
         log(memoryLine("released atlas", name, a->base().get()));
     }
+    _trimWanted = _trimWanted || !_textures.empty() || !_atlases.empty();
     _textures.clear();
     _atlases.clear();
     _queue.clear();

@@ -26,8 +26,9 @@ namespace engine {
 // Verbose, it logs every load and release with its bytes and the live texture total. Each `loadQueue` call forms its own batch:
 // its callback gets progress values in (0, 1) and then exactly one 1, once every page queued for it is registered. An
 // empty batch reports its 1 at the next `advanceTime`, never inside `loadQueue`. The first manager made also tunes
-// glibc's allocator so that big pictures reuse heap memory (see the constructor): without it, page faults and unmapping
-// stall frames by several milliseconds.
+// glibc's allocator so that big pictures reuse heap memory while they load (see the constructor): without it, page
+// faults and unmapping stall frames by several milliseconds. After a release, once nothing loads, the heap is
+// trimmed, so a screen's freed pages go back to the system.
 class AssetManager : public Animatable {
 public:
     using ProgressCallback = std::function<void(float ratio)>;
@@ -38,7 +39,9 @@ public:
     AssetManager(const AssetManager&) = delete;
     AssetManager& operator=(const AssetManager&) = delete;
 
-    void setRenderer(SDL_Renderer* renderer) { _renderer = renderer; }
+    // Uploaded pages keep no copy in main memory, unless the renderer loses its textures (Direct3D on a
+    // device reset); verbose, says which.
+    void setRenderer(SDL_Renderer* renderer);
     void setVerbose(bool verbose) { _verbose = verbose; }
     bool verbose() const { return _verbose; }
     // Bytes uploaded per frame; the first band of a frame always goes (default 4 MB: two bands, about
@@ -82,21 +85,29 @@ private:
     struct Batch;
     void log(const std::string& line) const;
     void decoded(const std::shared_ptr<Entry>& entry);
+    void startDecodes();
     // Uploads the entry's next band; true when the entry is done.
     bool uploadBand(Entry& entry, size_t& bytes);
     int bandRowsFor(int width) const;
     void reportBatches();
+    void trimWhenSettled();
     void registerEntry(Entry& entry);
     static void decode(Entry& entry);
 
     SDL_Renderer* _renderer;
     platform::TaskQueue& _tasks;
     bool _verbose = false;
+    bool _keepCpuCopies = false;
+    bool _trimWanted = false;
     size_t _uploadBudget = 4u << 20;
     size_t _maxBandBytes = 2u << 20;
     uint64_t _step = 0;
     std::vector<std::filesystem::path> _queue;
     std::deque<std::shared_ptr<Batch>> _batches;
+    // Pages decoded or being decoded and not yet uploaded, at most.
+    static constexpr size_t DECODE_AHEAD = 2;
+    std::deque<std::shared_ptr<Entry>> _toDecode; // queued, in order
+    size_t _decoding = 0;
     std::deque<std::shared_ptr<Entry>> _toUpload; // decoded, in posting order
     std::map<std::string, std::shared_ptr<Texture>> _textures;
     std::map<std::string, std::shared_ptr<TextureAtlas>> _atlases;

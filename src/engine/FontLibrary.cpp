@@ -2,6 +2,10 @@
 #include "engine/FontMatching.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +13,6 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/Platform.h"
 
 namespace engine {
 
@@ -52,15 +55,50 @@ const std::vector<std::string> kRest = {"DejaVu Sans"};                       //
 
 } // namespace
 
+FontLibrary::FaceFile::~FaceFile() {
+    if (data) munmap(data, size);
+}
+
+// The file mapped read-only and its descriptor closed at once: every size of the face reads the one
+// mapping, so open fonts hold no descriptors (and none reach a child process).
+const FontLibrary::FaceFile* FontLibrary::fileFor(const std::string& path) {
+    auto it = _files.find(path);
+    if (it != _files.end()) return it->second.get();
+    auto file = std::make_unique<FaceFile>();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* data = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) {
+            file->data = data;
+            file->size = size_t(st.st_size);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (!file->data) {
+        // Not kept: a face fetched on demand (the browser) may be there at the next ask.
+        if (_unreadable.insert(path).second) platform::debugLog("FontLibrary: cannot read " + path);
+        static const FaceFile none;
+        return &none;
+    }
+    _unreadable.erase(path);
+    return _files.emplace(path, std::move(file)).first->second.get();
+}
+
+TTF_Font* FontLibrary::openFace(const FontFace& face, int size) {
+    if (face.file.empty()) return nullptr;
+    const FaceFile* file = fileFor(face.file);
+    if (!file->data) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data, int(std::min<size_t>(file->size, INT32_MAX)));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, size, face.index) : nullptr;
+}
+
 void TtfClose::operator()(TTF_Font* font) const {
     if (font && TTF_WasInit()) TTF_CloseFont(font);
 }
 
 FontLibrary& FontLibrary::shared() {
-    if (auto* p = platform::Platform::current())
-        return p->attachment<FontLibrary>([p] { return std::make_shared<FontLibrary>(p->paths().installDir); });
-    // No platform (engine tests, tools): a cache of open font files, never destroyed, so no exit-order
-    // trouble with SDL_ttf.
+    // Never destroyed, so no exit-order trouble with SDL_ttf.
     static FontLibrary* library = new FontLibrary(platform::Paths::findInstallDir());
     return *library;
 }
@@ -123,7 +161,7 @@ bool FontLibrary::notHereYet(const FontFace& face) {
 bool FontLibrary::hasGlyph(const FontFace& face, uint32_t codepoint) {
     auto it = _probes.find(face);
     if (it == _probes.end()) {
-        TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), 16, face.index));
+        TtfFontPtr f(openFace(face, 16));
         if (!f && notHereYet(face)) return false;
         it = _probes.emplace(face, std::move(f)).first;
     }
@@ -141,7 +179,7 @@ TTF_Font* FontLibrary::font(const FontFace& face, int size, bool bold) {
     const auto key = std::make_tuple(face, size, bold);
     auto it = _fonts.find(key);
     if (it == _fonts.end()) {
-        TtfFontPtr f(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index));
+        TtfFontPtr f(openFace(face, size));
         if (!f && notHereYet(face)) return nullptr;
         if (!f) {
             platform::debugLog("FontLibrary: cannot open " + face.file + ": " + TTF_GetError());

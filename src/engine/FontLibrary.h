@@ -28,10 +28,11 @@ struct FontFace {
     bool operator==(const FontFace& o) const { return file == o.file && index == o.index; }
 };
 
-// Finds the faces behind the app's font names through fontconfig and opens them with SDL_ttf.
+// Finds the faces behind the app's font names through fontconfig and opens them with SDL_ttf, each face
+// file mapped once and shared by all its sizes.
 // The faces packaged in assets/fonts/ under the install folder are matched before the system's, so the
-// look does not depend on what is installed; "arial", "kaiu", "impact" and "Verdana" get the closest faces. No face covers every
-// script, so each name comes with a chain of faces tried glyph by glyph. Main thread only.
+// look does not depend on what is installed; "arial", "kaiu", "impact" and "Verdana" get the closest faces. No face
+// covers every script, so each name comes with a chain of faces tried glyph by glyph. Main thread only.
 class FontLibrary {
 public:
     explicit FontLibrary(std::filesystem::path installDir = {});
@@ -39,8 +40,8 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The library text fields use: the current platform's (made on first use with its install folder,
-    // gone with it), or one for the process where no platform runs.
+    // The library of text fields that were given none (engine tests, tools): one for the process,
+    // on the package found beside the program. An app hands its own library to its text fields.
     static FontLibrary& shared();
     // Loads fontconfig's system configuration (milliseconds of parsing), which every library then
     // shares; safe on a worker thread, so start-up can have it done while the window opens.
@@ -72,11 +73,24 @@ private:
     FontFace matchIn(::_FcConfig* config, const std::vector<std::string>& patterns);
     FontFace resolve(const std::string& fontName, bool japanese);
     static bool notHereYet(const FontFace& face);
+    struct FaceFile {
+        void* data = nullptr;
+        size_t size = 0;
+        FaceFile() = default;
+        FaceFile(const FaceFile&) = delete;
+        FaceFile& operator=(const FaceFile&) = delete;
+        ~FaceFile();
+    };
+    // One mapping per face file, shared by every size opened from it; null data when unreadable.
+    const FaceFile* fileFor(const std::string& path);
+    TTF_Font* openFace(const FontFace& face, int size);
 
     std::filesystem::path _installDir;
     ::_FcConfig* _packaged = nullptr; // the package's faces only; null when it has none
     std::map<std::string, FontFace> _faces;               // key: name + '\n' + japanese
     std::map<std::string, std::vector<FontFace>> _chains; // same key
+    std::map<std::string, std::unique_ptr<FaceFile>> _files; // before the fonts, which read them: outlives them
+    std::set<std::string> _unreadable; // logged once each, asked again later
     struct Open {
         TtfFontPtr font;
         uint64_t lastUse = 0;

@@ -36,9 +36,12 @@ SDL_Texture* newTexture(SDL_Renderer* renderer, int w, int h) {
     return t;
 }
 
+// A pooled texture costs its whole 16 MiB: only a page that fills most of it takes one, a smaller page
+// gets a texture of its own size (cheaper to make, and no memory held for nothing).
 bool poolable(int w, int h) {
-    return w <= GpuTexture::POOL_SIDE && h <= GpuTexture::POOL_SIDE &&
-           std::max(w, h) > GpuTexture::POOL_MIN_SIDE;
+    const double fill = double(w) * double(h) / (double(GpuTexture::POOL_SIDE) * GpuTexture::POOL_SIDE);
+    return w <= GpuTexture::POOL_SIDE && h <= GpuTexture::POOL_SIDE && std::max(w, h) > GpuTexture::POOL_MIN_SIDE &&
+           fill >= GpuTexture::POOL_MIN_FILL;
 }
 } // namespace
 
@@ -159,6 +162,15 @@ bool GpuTexture::uploadAll(SDL_Renderer* renderer, const uint8_t* pixels, int pi
     return true;
 }
 
+void GpuTexture::keepCopy(const uint8_t* pixels, int pitch) {
+    if (_released || !pixels) return;
+    _keepCpuCopy = true;
+    const size_t row = size_t(width()) * 4;
+    _pixels.resize(row * size_t(height()));
+    for (int y = 0; y < height(); ++y)
+        std::memcpy(_pixels.data() + row * size_t(y), pixels + size_t(pitch) * size_t(y), row);
+}
+
 void GpuTexture::dropTexture() {
     if (_texture) {
         auto& p = pool();
@@ -226,6 +238,15 @@ void GpuTexture::setPoolCapacity(size_t count) {
 }
 
 size_t GpuTexture::pooledCount() { return pool().spares.size(); }
+
+void GpuTexture::trimPool(size_t keep) {
+    auto& spares = pool().spares;
+    while (spares.size() > keep) {
+        SDL_DestroyTexture(spares.back().texture);
+        TextureMemory::_pooled -= kPoolBytes;
+        spares.pop_back();
+    }
+}
 
 void GpuTexture::warmPool(SDL_Renderer* renderer, size_t count) {
     auto& p = pool();

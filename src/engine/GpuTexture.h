@@ -43,6 +43,8 @@ public:
     // Pages up to this side share pooled textures of exactly this side; smaller pictures get their own.
     static constexpr int POOL_SIDE = 2048;
     static constexpr int POOL_MIN_SIDE = 1024;
+    // ...and that cover at least this share of a pooled texture's area.
+    static constexpr double POOL_MIN_FILL = 0.75;
 
     // `pitch` 0 means tightly packed. Null pixels give a transparent picture.
     static std::shared_ptr<GpuTexture> create(SDL_Renderer* renderer, int width, int height, const uint8_t* pixels,
@@ -73,6 +75,8 @@ public:
     void release();
     bool released() const { return _released; }
     bool uploaded() const { return !_released && _texture && complete(); }
+    // Keeps a copy of the uploaded pixels, for a renderer that may lose its textures.
+    void keepCopy(const uint8_t* pixels, int pitch);
     // RGBA copy when kept (or not uploaded yet); empty otherwise.
     const std::vector<uint8_t>& pixels() const { return _pixels; }
 
@@ -84,6 +88,8 @@ public:
     // where each pool-sized texture costs the driver 16 MiB of zeroing before the first screen).
     static void setPoolGrowth(bool on);
     static size_t pooledCount();
+    // Frees spare textures beyond `keep` (a screen that loads nothing soon need not hold them).
+    static void trimPool(size_t keep);
     // Fills the pool on `renderer` up to `count` textures (at most the capacity); for a loading screen
     // or start-up, where a frame may take long.
     static void warmPool(SDL_Renderer* renderer, size_t count);

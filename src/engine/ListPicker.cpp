@@ -52,6 +52,7 @@ ListPicker::ListPicker(float screenWidth, float screenHeight, std::vector<std::s
         auto back = cell->addChild(std::make_shared<Quad>(cellW - 2, cellH - 2, _style.panelColor));
         auto text = cell->addChild(std::make_shared<TextField>(cellW - 2, cellH - 2, _entries[size_t(i)],
                                                                _style.fontName, fontSize, _style.textColor));
+        text->setFontLibrary(_style.fonts);
         text->setAutoScale(true);
         text->setTouchable(false);
         onPress(*cell, [this, i] { select(i); });
@@ -75,6 +76,7 @@ ListPicker::ListPicker(float screenWidth, float screenHeight, std::vector<std::s
     auto label = _button->addChild(std::make_shared<TextField>(buttonW, buttonH, std::move(confirmLabel),
                                                                _style.fontName, int(buttonH * 0.5f),
                                                                _style.buttonTextColor));
+    label->setFontLibrary(_style.fonts);
     label->setAutoScale(true);
     label->setTouchable(false);
     onPress(*_button, [this] { confirm(); });

@@ -12,8 +12,11 @@ class Quad;
 class TextField;
 
 // How a ListPicker looks; the app passes its palette and font, the defaults are plain.
+class FontLibrary;
+
 struct ListPickerStyle {
     std::string fontName = "arial";
+    FontLibrary* fonts = nullptr; // the text fields' fonts; null: the process-wide library
     uint32_t textColor = 0x202020;
     uint32_t selectedColor = 0x3070C0; // background of the selected entry
     uint32_t selectedTextColor = 0xFFFFFF;

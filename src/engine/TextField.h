@@ -67,7 +67,7 @@ public:
     int numLines();
     const TextLayout::Result& layoutResult();
 
-    // Fonts come from FontLibrary::shared() unless set.
+    // The fonts to lay out with; FontLibrary::shared() while none is set (null).
     void setFontLibrary(FontLibrary* fonts);
 
     Rect boundsUnder(const Matrix& toTarget) const override;

@@ -26,8 +26,8 @@ std::string isoTime(int64_t epochMillis) {
 LocalEventLogAnalytics::LocalEventLogAnalytics(const Clock& clock, const std::filesystem::path& logFile)
     : _clock(clock) {
     if (logFile.empty()) return;
-    _out.open(logFile, std::ios::app);
-    if (!_out.is_open()) debugLog("analytics log: cannot open " + logFile.string() + "; not logging");
+    _out.reset(std::fopen(logFile.c_str(), "ae"));
+    if (!_out) debugLog("analytics log: cannot open " + logFile.string() + "; not logging");
 }
 
 void LocalEventLogAnalytics::start(const std::string& propertyId) { write("start", propertyId); }
@@ -41,7 +41,7 @@ void LocalEventLogAnalytics::event(const std::string& category, const std::strin
 
 void LocalEventLogAnalytics::write(const std::string& key, const std::string& text, const std::string& action,
                                    std::optional<double> value) {
-    if (!_out.is_open()) return;
+    if (!_out) return;
     nlohmann::ordered_json line;
     line["time"] = isoTime(_clock.epochMillis());
     line[key] = text;
@@ -52,12 +52,11 @@ void LocalEventLogAnalytics::write(const std::string& key, const std::string& te
         else line["value"] = *value;
     }
     // A text that is not UTF-8 must not stop the log: replace what cannot be written.
-    _out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    _out.flush();
-    if (!_out) {
+    const std::string out = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (std::fwrite(out.data(), 1, out.size(), _out.get()) != out.size() || std::fflush(_out.get()) != 0) {
         // A full disk or a device that takes nothing: said once, and no half lines after it.
         debugLog("analytics log: a write failed; not logging any more this run");
-        _out.close();
+        _out.reset();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include "platform/AnalyticsBackend.h"
 
@@ -15,7 +16,7 @@ class LocalEventLogAnalytics final : public AnalyticsBackend {
 public:
     LocalEventLogAnalytics(const Clock& clock, const std::filesystem::path& logFile = {});
 
-    bool isAvailable() const override { return _out.is_open(); }
+    bool isAvailable() const override { return _out != nullptr; }
     void start(const std::string& propertyId) override;
     void screenView(const std::string& name) override;
     void event(const std::string& category, const std::string& action, std::optional<double> value) override;
@@ -25,7 +26,10 @@ private:
                std::optional<double> value = {});
 
     const Clock& _clock;
-    std::ofstream _out;
+    struct Close {
+        void operator()(FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<FILE, Close> _out; // close-on-exec
 };
 
 } // namespace platform

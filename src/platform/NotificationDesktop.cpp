@@ -1,14 +1,17 @@
 #include "platform/NotificationDesktop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <libnotify/notify.h>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/NotificationSchedule.h"
+#include "platform/TaskQueue.h"
 #include "platform/Timer.h"
 
 extern char** environ;
@@ -18,8 +21,14 @@ namespace {
 constexpr const char* AUTOSTART_NAME = "tapdown-reminders.desktop";
 }
 
+// Commits run one at a time, and one overtaken by a later commit writes nothing.
+struct NotificationDesktop::Writer {
+    std::mutex mutex;
+    uint64_t latest = 0; // main thread
+};
+
 NotificationDesktop::NotificationDesktop(TimerQueue& timers, Options options)
-    : _timers(timers), _options(std::move(options)) {}
+    : _timers(timers), _options(std::move(options)), _writer(std::make_shared<Writer>()) {}
 
 NotificationDesktop::~NotificationDesktop() = default;
 
@@ -64,13 +73,28 @@ std::filesystem::path NotificationDesktop::autostartFile() const {
 
 void NotificationDesktop::commit() {
     if (!isAvailable()) return;
-    if (!NotificationSchedule::write(scheduleFile(), _pending)) {
+    const uint64_t generation = ++_writer->latest;
+    if (!_options.tasks) {
+        store(_options, _pending, *_writer, generation);
+        return;
+    }
+    // The worker has its own copies: this service may be gone when it runs.
+    _options.tasks->post([options = _options, pending = _pending, writer = _writer,
+                          generation] { store(options, pending, *writer, generation); },
+                         {});
+}
+
+void NotificationDesktop::store(const Options& options, const std::vector<ScheduledNotification>& pending,
+                                Writer& writer, uint64_t generation) {
+    std::lock_guard lock(writer.mutex);
+    if (generation != writer.latest) return; // a newer schedule follows
+    if (!NotificationSchedule::write(options.storageDir / NotificationSchedule::FILE_NAME, pending)) {
         debugLog("notifications: the reminder schedule could not be written");
         return;
     }
-    if (_options.agentProgram.empty()) return;
-    updateAutostart(!_pending.empty());
-    if (!_pending.empty()) startAgent();
+    if (options.agentProgram.empty()) return;
+    updateAutostart(options, !pending.empty());
+    if (!pending.empty()) startAgent(options);
 }
 
 std::string NotificationDesktop::quoteExecArg(const std::string& arg) {
@@ -84,9 +108,9 @@ std::string NotificationDesktop::quoteExecArg(const std::string& arg) {
     return out + "\"";
 }
 
-std::string NotificationDesktop::autostartEntry() const {
-    std::string exec = quoteExecArg(_options.agentProgram.string());
-    for (const auto& a : _options.agentArgs)
+std::string NotificationDesktop::autostartEntry(const Options& options) {
+    std::string exec = quoteExecArg(options.agentProgram.string());
+    for (const auto& a : options.agentArgs)
         exec += " " + quoteExecArg(a);
     return "[Desktop Entry]\n"
            "Type=Application\n"
@@ -105,12 +129,12 @@ bool NotificationDesktop::fitsExecLine(const std::string& arg) {
     return std::none_of(arg.begin(), arg.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
 }
 
-void NotificationDesktop::updateAutostart(bool wanted) {
-    const auto file = autostartFile();
-    if (file.empty()) return;
+void NotificationDesktop::updateAutostart(const Options& options, bool wanted) {
+    if (options.autostartDir.empty()) return;
+    const auto file = options.autostartDir / AUTOSTART_NAME;
     if (wanted) {
-        std::vector<std::string> exec{_options.agentProgram.string()};
-        exec.insert(exec.end(), _options.agentArgs.begin(), _options.agentArgs.end());
+        std::vector<std::string> exec{options.agentProgram.string()};
+        exec.insert(exec.end(), options.agentArgs.begin(), options.agentArgs.end());
         for (const auto& arg : exec)
             if (!fitsExecLine(arg)) {
                 debugLog("notifications: " + excerpt(arg) +
@@ -124,28 +148,35 @@ void NotificationDesktop::updateAutostart(bool wanted) {
         if (std::filesystem::remove(file, ec)) debugLog("notifications: removed " + file.string());
         return;
     }
-    const std::string entry = autostartEntry();
+    const std::string entry = autostartEntry(options);
     if (files::readText(file) == entry) return;
-    if (!files::ensureDir(_options.autostartDir) || !files::writeAtomically(file, entry))
+    if (!files::ensureDir(options.autostartDir) || !files::writeAtomically(file, entry))
         debugLog("notifications: could not write the login entry " + file.string());
 }
 
-void NotificationDesktop::startAgent() {
-    // The agent leaves at once to run in the background (and exits when another one runs already),
-    // so waiting for it here is short and leaves no zombie behind.
-    std::vector<std::string> args{_options.agentProgram.string(), "--background"};
-    args.insert(args.end(), _options.agentArgs.begin(), _options.agentArgs.end());
+void NotificationDesktop::startAgent(const Options& options) {
+    // The agent leaves at once to run in the background (and exits when another one runs already), so
+    // the wait for it, on the committing thread, is short and leaves no zombie behind. It gets standard
+    // input, output and error and nothing else of ours.
+    std::vector<std::string> args{options.agentProgram.string(), "--background"};
+    args.insert(args.end(), options.agentArgs.begin(), options.agentArgs.end());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    if (const int err = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); err != 0) {
+    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
         debugLog("notifications: could not start the reminder agent " + args[0]);
         return;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 void NotificationDesktop::setOpenedHandler(OpenedHandler handler) {

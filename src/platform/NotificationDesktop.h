@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 namespace platform {
 
+class TaskQueue;
 class Timer;
 class TimerQueue;
 
@@ -26,6 +28,9 @@ public:
         std::filesystem::path agentProgram; // empty: this run starts no agent (headless runs)
         std::vector<std::string> agentArgs; // passed to the agent after its program
         std::string launchExtra;            // the extra text this run was opened with, or empty
+        // Where the schedule is written and the agent started: a worker, so the main thread never
+        // waits for the disk or a child process. Null: at once, on the caller's thread.
+        TaskQueue* tasks = nullptr;
     };
 
     NotificationDesktop(TimerQueue& timers, Options options);
@@ -46,7 +51,8 @@ public:
     std::filesystem::path scheduleFile() const;
     std::filesystem::path autostartFile() const;
     // The login entry that starts the agent.
-    std::string autostartEntry() const;
+    std::string autostartEntry() const { return autostartEntry(_options); }
+    static std::string autostartEntry(const Options& options);
 
     // $XDG_CONFIG_HOME/autostart, else ~/.config/autostart.
     static std::filesystem::path defaultAutostartDir();
@@ -57,15 +63,20 @@ public:
     static bool fitsExecLine(const std::string& arg);
 
 private:
-    void updateAutostart(bool wanted);
-    void startAgent();
     void handOverLaunch();
+    struct Writer;
+    // Writes `pending` and starts the agent; skipped when a later commit has come since (`generation`).
+    static void store(const Options& options, const std::vector<ScheduledNotification>& pending, Writer& writer,
+                      uint64_t generation);
+    static void updateAutostart(const Options& options, bool wanted);
+    static void startAgent(const Options& options);
 
     TimerQueue& _timers;
     Options _options;
     std::vector<ScheduledNotification> _pending;
     OpenedHandler _handler;
     std::unique_ptr<Timer> _launchTimer;
+    std::shared_ptr<Writer> _writer;
 };
 
 } // namespace platform

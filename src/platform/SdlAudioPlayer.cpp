@@ -119,6 +119,7 @@ SdlAudioPlayer::~SdlAudioPlayer() {
         _mix->channelFinished(nullptr); // takes the audio lock: no report runs after this
         _mix->haltChannel(-1);
         _chunks.clear(); // while the mixer is still open
+        _cachedBytes = 0;
     }
     if (_mixerOpen) _mix->closeAudio();
     SdlAudioPlayer* self = this;
@@ -163,6 +164,7 @@ SoundHandle SdlAudioPlayer::play(const std::string& path, const SoundOptions& op
     }
     Slot& slot = _slots[size_t(channel)];
     slot = Slot{++_nextGeneration, true, false, std::move(onComplete)};
+    slot.path = path; // the cache keeps its sound while it plays
     if (!start(channel, chunk, path, options)) {
         slot = Slot{};
         return {};
@@ -263,19 +265,25 @@ std::filesystem::path SdlAudioPlayer::resolve(const std::string& path) const {
     return given.is_absolute() ? given : _installDir / given;
 }
 
+std::string SdlAudioPlayer::keyOf(const std::string& path) const {
+    return resolve(path).lexically_normal().string();
+}
+
 // An empty packaged sound is one the browser build has not fetched yet.
 bool SdlAudioPlayer::notHereYet(const std::string& path) const {
     if (!files::packageFetchedOnDemand()) return false;
-    const auto file = resolve(path);
-    if (_chunks.count(file.lexically_normal().string())) return false;
+    if (_chunks.count(keyOf(path))) return false;
     std::error_code ec;
-    return std::filesystem::file_size(file, ec) == 0 && !ec;
+    return std::filesystem::file_size(resolve(path), ec) == 0 && !ec;
 }
 
 Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
-    const std::filesystem::path file = resolve(path);
-    const std::string key = file.lexically_normal().string();
-    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second.get();
+    const std::string key = keyOf(path);
+    const std::filesystem::path file = key;
+    if (auto it = _chunks.find(key); it != _chunks.end()) {
+        it->second.lastUse = ++_uses;
+        return it->second.chunk.get();
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         debugLog("caught error " + path + ": no such sound file");
@@ -286,7 +294,28 @@ Mix_Chunk* SdlAudioPlayer::load(const std::string& path) {
         debugLog("caught error " + path + ": " + Mix_GetError());
         return nullptr;
     }
-    return _chunks.emplace(key, std::move(chunk)).first->second.get();
+    _cachedBytes += chunk->alen;
+    Mix_Chunk* loaded = chunk.get();
+    _chunks.emplace(key, Cached{std::move(chunk), ++_uses});
+    dropBeyondBudget(key);
+    return loaded;
+}
+
+// Every line the voice ever said would stay decoded (tens of MB over a few workouts): past the budget
+// the least recently played go, never one a channel holds.
+void SdlAudioPlayer::dropBeyondBudget(const std::string& keep) {
+    while (_cachedBytes > _cacheBudget) {
+        auto oldest = _chunks.end();
+        for (auto it = _chunks.begin(); it != _chunks.end(); ++it) {
+            if (it->first == keep) continue;
+            const bool held = std::any_of(_slots.begin(), _slots.end(),
+                                          [&](const Slot& s) { return s.busy && keyOf(s.path) == it->first; });
+            if (!held && (oldest == _chunks.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+        }
+        if (oldest == _chunks.end()) return;
+        _cachedBytes -= oldest->second.chunk->alen;
+        _chunks.erase(oldest);
+    }
 }
 
 // A channel is reused only after its end was collected, so every report belongs to the play whose

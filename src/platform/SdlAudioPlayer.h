@@ -54,6 +54,9 @@ public:
     // Waits for the device to be opened (or to fail).
     bool isOpen();
     size_t cachedSounds() const { return _chunks.size(); }
+    size_t cachedBytes() const { return _cachedBytes; }
+    // Decoded sounds kept beyond this many bytes are dropped, least recently played first, unless playing.
+    void setCacheBudget(size_t bytes) { _cacheBudget = bytes; }
     // The length of a sound as the mixer decoded it (loading it into the cache); nullopt when it cannot load.
     std::optional<double> decodedSeconds(const std::string& path);
     // Ends a play through the mixer's own finished path, as if it had played out (tests).
@@ -90,6 +93,8 @@ private:
     void startPending();
     void openNow(); // starts the opener if need be and waits for it
     Mix_Chunk* load(const std::string& path);
+    std::string keyOf(const std::string& path) const;
+    void dropBeyondBudget(const std::string& keep);
     void collectFinished();
     const Slot* slotOf(SoundHandle handle) const;
     int freeChannel() const;
@@ -110,7 +115,14 @@ private:
     // What the audio thread reads to tag a report; written before the channel starts.
     std::array<std::atomic<uint64_t>, CHANNELS> _channelGeneration{};
     SoundHandle _voice;
-    std::map<std::string, ChunkPtr> _chunks;
+    struct Cached {
+        ChunkPtr chunk;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::string, Cached> _chunks;
+    uint64_t _uses = 0;
+    size_t _cachedBytes = 0;
+    size_t _cacheBudget = 16u << 20; // about 90 s of the mixer's stereo sound
     std::mutex _finishedMutex;
     std::vector<Finished> _finished;
     std::vector<std::function<void()>> _due; // completions for the next update

@@ -205,15 +205,15 @@ TEST_F(MainScreenTest, StartBeforeTheTrainersAreLoadedWaitsUnderTheSpinnerThenGo
     MainApp app(landedPrefs());
     ASSERT_TRUE(app.booted);
     app.h->advance(0.2); // the button is fading in; its fade ends the wait for the trainers
-    EXPECT_FALSE(MainScreen::morphsLoaded());
+    EXPECT_FALSE(MainScreen::trainerReady());
     ASSERT_TRUE(app.h->touchNamed("btnStartWorkout"));
     EXPECT_TRUE(Loader::getInst()->isSpinning());
     EXPECT_FALSE(app.log.contains("no screen named trainer"));
     // The spinner takes every touch meanwhile.
     EXPECT_FALSE(app.h->touchNamed("btnHistory") && app.log.contains("no screen named history"));
-    for (int i = 0; i < 600 && !MainScreen::morphsLoaded(); ++i)
+    for (int i = 0; i < 600 && !MainScreen::trainerReady(); ++i)
         app.h->advance(1.0 / 60);
-    ASSERT_TRUE(MainScreen::morphsLoaded());
+    ASSERT_TRUE(MainScreen::trainerReady());
     EXPECT_FALSE(Loader::getInst()->isSpinning());
     EXPECT_EQ(Loader::getInst()->parent(), nullptr);
     // The trainer screen is asked for by itself once loading ends.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,75 @@ TEST_F(TrainerScreenTest, GoIsTakenOnceStoresAtOnceIgnoresArrowsAndHandsOverToTh
     EXPECT_FLOAT_EQ(screen->sprGUI()->y(), 0.0f);
     EXPECT_FLOAT_EQ(ControlBar::getInst()->alpha(), 1.0f);
     EXPECT_TRUE(Backer::getInst().hasCallback());
+}
+
+// ---- What the screens hold -------------------------------------------------------------------------
+
+// The trainers' idle and morph animations that are loaded now, e.g. {"EzoIdle", "MabeMorph"}.
+std::set<std::string> heldIdlesAndMorphs() {
+    std::set<std::string> out;
+    for (const char* trainer : WorkoutConsts::TRAINERS_ARR)
+        for (const char* kind : {"Idle", "Morph"})
+            if (AssetHandler::getInst().isLoaded(std::string(trainer) + kind)) out.insert(std::string(trainer) + kind);
+    return out;
+}
+
+TEST_F(TrainerScreenTest, TheMainScreenHoldsOnlyTheIdleLoopTheTrainerScreenOpensWith) {
+    auto prefs = landedPrefs();
+    prefs["lastTrainer"] = "Lunet";
+    TrainerApp app(prefs);
+    ASSERT_TRUE(app.booted);
+    app.h->advance(1.5); // the Start Workout button fades in, then the idle loop is read
+    EXPECT_TRUE(MainScreen::trainerReady());
+    EXPECT_EQ(heldIdlesAndMorphs(), (std::set<std::string>{"LunetIdle"}));
+
+    // Back from the trainer screen after steps to other trainers: theirs go, the stored one's idle stays.
+    ASSERT_TRUE(app.openTrainerScreen());
+    app.right();
+    app.h->advance(1.0);
+    app.right();
+    app.h->advance(1.0);
+    EXPECT_EQ(app.screen()->selectedTrainer(), "Telm");
+    app.h->back();
+    ASSERT_EQ(ScreenManager::currScreenName(), "main");
+    app.h->advance(1.5);
+    EXPECT_EQ(heldIdlesAndMorphs(), (std::set<std::string>{"LunetIdle"}));
+}
+
+struct HoldCase {
+    const char* what;
+    bool right;
+    const char* onShow;
+    std::set<std::string> held;
+};
+
+TEST_F(TrainerScreenTest, TheTrainerScreenHoldsItsTrainerAndTheMorphsItsArrowsLeadTo) {
+    TrainerApp app(landedPrefs()); // Ezo first
+    ASSERT_TRUE(app.booted);
+    ASSERT_TRUE(app.openTrainerScreen());
+    // Left from Ezo plays Ezo's morph backwards, right plays Mabe's forwards: both are there at once.
+    EXPECT_EQ(heldIdlesAndMorphs(), (std::set<std::string>{"EzoIdle", "EzoMorph", "MabeMorph"}));
+    const HoldCase steps[] = {
+        {"right to Mabe", true, "Mabe", {"MabeIdle", "MabeMorph", "KestinMorph"}},
+        {"right to Kestin", true, "Kestin", {"KestinIdle", "KestinMorph", "LunetMorph"}},
+        {"left back to Mabe", false, "Mabe", {"MabeIdle", "MabeMorph", "KestinMorph"}},
+        {"left to Ezo", false, "Ezo", {"EzoIdle", "EzoMorph", "MabeMorph"}},
+        {"left round to Telm", false, "Telm", {"TelmIdle", "TelmMorph", "EzoMorph"}},
+        {"right round to Ezo", true, "Ezo", {"EzoIdle", "EzoMorph", "MabeMorph"}},
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.what);
+        c.right ? app.right() : app.left();
+        // The morph starts at once: it was read before the press.
+        ASSERT_TRUE(app.screen()->morphClip());
+        app.h->advance(1.0);
+        EXPECT_EQ(app.name(), c.onShow);
+        EXPECT_EQ(heldIdlesAndMorphs(), c.held);
+    }
+    // GO lets every idle and morph go.
+    app.go();
+    ASSERT_TRUE(app.runUntil([&] { return app.workoutShowings() > 0; }));
+    EXPECT_TRUE(heldIdlesAndMorphs().empty());
 }
 
 // The package with one trainer's push-up pages taken away (everything else linked to the real one).

@@ -11,6 +11,7 @@
 #include "GUI/LocaleTextField.h"
 #include "GUI/PictureCache.h"
 #include "GUI/SquareButton.h"
+#include "Utils/AppFonts.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Standards.h"
 #include "engine/Image.h"
@@ -119,6 +120,7 @@ void CommonAssets::playEffect(const char* path) {
 engine::ListPickerStyle CommonAssets::pickerStyle() {
     engine::ListPickerStyle style;
     style.fontName = Standards::TXT_FONT_FAMILY();
+    style.fonts = &AppFonts::library();
     style.textColor = TEXT_GREY_COLOR;
     style.selectedColor = MAIN_BLUE;
     style.buttonColor = MAIN_BLUE;

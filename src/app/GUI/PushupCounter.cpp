@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Exercising/WorkoutConsts.h"
+#include "Utils/AppFonts.h"
 #include "Utils/Standards.h"
 #include "engine/TextField.h"
 
@@ -15,6 +16,7 @@ PushupCounter::PushupCounter() {
     const float tall = std::max(box, float(size) * 1.3f);
     _text = std::make_shared<engine::TextField>(float(Standards::WIDTH()), tall, "0", Standards::TXT_FONT_FAMILY(), size,
                                                 DEFAULT_COLOR);
+    _text->setFontLibrary(&AppFonts::library());
     _text->setY((box - tall) / 2);
     _box = {0, 0, float(Standards::WIDTH()), box};
     _text->setName("pushupCounterText");

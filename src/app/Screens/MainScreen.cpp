@@ -23,6 +23,7 @@
 #include "Utils/Sounder.h"
 #include "Utils/Standards.h"
 #include "Utils/TextKeys.h"
+#include "engine/GpuTexture.h"
 #include "engine/Juggler.h"
 #include "engine/Quad.h"
 #include "platform/Log.h"
@@ -36,8 +37,8 @@ MainScreen::State& MainScreen::state() {
     return AppContext::current().instance<State>();
 }
 
-bool MainScreen::morphsLoaded() {
-    return state().morphsLoaded;
+bool MainScreen::trainerReady() {
+    return state().trainerReady;
 }
 
 MainScreen::MainScreen() {
@@ -130,31 +131,40 @@ void MainScreen::animateIn() {
 }
 
 void MainScreen::fadeInAndPreload() {
-    state().morphsLoaded = false;
+    state().trainerReady = false;
     // A go-on still waiting belongs to an earlier showing.
-    if (_morphsLoadedCB) {
-        _morphsLoadedCB = nullptr;
+    if (_trainerReadyCB) {
+        _trainerReadyCB = nullptr;
         Loader::getInst()->stop();
     }
+    // This screen shows no trainer: of the trainer screen's animations only the idle loop it opens with
+    // stays (or comes, once the button is in); the other trainers load there as the arrows are used.
+    const std::string trainer = AssetHandler::safeTrainerName(UserPrefs::getInst()
+                                                                  .getProperty(UserPrefs::PROPERTY_LAST_TRAINER)
+                                                                  .value_or(WorkoutConsts::TRAINERS_ARR.front()));
+    AssetHandler::getInst().disposeIdlesExcept({trainer + "Idle"});
+    // The pages a workout left for reuse are more than the trainer screen's first loads take.
+    engine::GpuTexture::trimPool(Tapdown::kWarmPages);
     const unsigned showing = ++_showing;
     std::weak_ptr<MainScreen> weak = sharedAs<MainScreen>();
     auto& juggler = Tapdown::juggler();
     juggler.removeTweens(_btnWorkout.get());
     _btnWorkout->setAlpha(0);
-    juggler.tween(_btnWorkout, kFadeSeconds, {.alpha = 1.0f, .transition = "easeOut", .onComplete = [weak, showing] {
-                                                  if (!weak.lock()) return;
-                                                  AssetHandler::getInst().loadMorphs([weak, showing] {
-                                                      if (auto self = weak.lock()) self->onMorphsLoaded(showing);
-                                                  });
-                                              }});
+    juggler.tween(_btnWorkout, kFadeSeconds,
+                  {.alpha = 1.0f, .transition = "easeOut", .onComplete = [weak, showing, trainer] {
+                       if (!weak.lock()) return;
+                       AssetHandler::getInst().loadIdle(trainer, [weak, showing] {
+                           if (auto self = weak.lock()) self->onTrainerReady(showing);
+                       });
+                   }});
 }
 
-void MainScreen::onMorphsLoaded(unsigned showing) {
+void MainScreen::onTrainerReady(unsigned showing) {
     if (showing != _showing) return;
-    state().morphsLoaded = true;
-    if (!_morphsLoadedCB) return;
-    auto action = std::move(_morphsLoadedCB);
-    _morphsLoadedCB = nullptr;
+    state().trainerReady = true;
+    if (!_trainerReadyCB) return;
+    auto action = std::move(_trainerReadyCB);
+    _trainerReadyCB = nullptr;
     action();
 }
 
@@ -211,12 +221,12 @@ void MainScreen::handleNext() {
         Loader::getInst()->stop();
         ScreenManager::showScreen(ScreenManager::TRAINER_SCREEN);
     };
-    if (morphsLoaded()) {
+    if (trainerReady()) {
         go();
         return;
     }
     Loader::getInst()->start();
-    _morphsLoadedCB = go;
+    _trainerReadyCB = go;
 }
 
 void MainScreen::handleHistory() {

@@ -16,11 +16,11 @@ class WorkoutsPanel;
 
 // The home screen: the plan row, Start Workout and Freestyle, the way to history and settings, the
 // greeting of a returning user, the one-time reminders offer and the quit question on the back key.
-// While shown it preloads the trainers' morph and idle animations the trainer screen needs.
+// While shown it holds one trainer animation: the idle loop the trainer screen opens with.
 class MainScreen : public Screen {
 public:
     struct State {
-        bool morphsLoaded = false;
+        bool trainerReady = false;
     };
 
     static constexpr const char* BTN_HISTORY = "assets/btnHistory.png";
@@ -37,15 +37,15 @@ public:
     void handleFreestyle();
     void handleHistory();
     void handleSettings();
-    // On to the trainer screen once the trainers' animations are in; the spinner waits for them.
+    // On to the trainer screen once its first trainer's idle loop is in; the spinner waits for it.
     void handleNext();
     // Reads the history again and refills the plan row.
     void initWorkouts();
     // The back key: the quit question.
     void onKeyDown();
 
-    // Whether every trainer's morph and idle animations are loaded (reset on every showing).
-    static bool morphsLoaded();
+    // Whether the idle loop the trainer screen opens with is loaded (reset on every showing).
+    static bool trainerReady();
 
     const std::shared_ptr<GUIButton>& btnWorkout() const { return _btnWorkout; }
     const std::shared_ptr<GUIButton>& btnFreestyle() const { return _btnFreestyle; }
@@ -59,7 +59,7 @@ private:
                                           void (MainScreen::*handler)());
     void layout();
     void fadeInAndPreload();
-    void onMorphsLoaded(unsigned showing);
+    void onTrainerReady(unsigned showing);
     void welcome();
 
     std::shared_ptr<engine::Quad> _background, _line;
@@ -71,7 +71,7 @@ private:
     const std::vector<WorkoutRecord>* _workouts = &_noWorkouts;
     std::vector<WorkoutRecord> _noWorkouts;
     bool _welcomed = false;
-    std::function<void()> _morphsLoadedCB;
+    std::function<void()> _trainerReadyCB;
     // Counts the showings, so a preload started by an earlier one cannot report for this one.
     unsigned _showing = 0;
 };

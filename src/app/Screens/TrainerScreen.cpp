@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "Exercising/WorkoutConsts.h"
 #include "GUI/CommonAssets.h"
@@ -116,6 +117,7 @@ void TrainerScreen::animateIn() {
     _selectedTrainer = AssetHandler::safeTrainerName(stored.value_or(WorkoutConsts::TRAINERS_ARR.front()));
     UserPrefsInfo::getInst().setSelectedTrainer(_selectedTrainer);
     displayTrainer(false);
+    preloadNeighbours();
 
     auto bar = ControlBar::getInst();
     addChild(bar);
@@ -153,6 +155,7 @@ void TrainerScreen::onArrowRight() {
     if (_okWorking) return;
     UserPrefsInfo::getInst().setSelectedTrainer(nextTrainer());
     displayTrainer();
+    preloadNeighbours();
 }
 
 void TrainerScreen::onArrowLeft() {
@@ -160,6 +163,26 @@ void TrainerScreen::onArrowLeft() {
     const std::string departing = _selectedTrainer;
     UserPrefsInfo::getInst().setSelectedTrainer(prevTrainer());
     displayTrainer(true, departing);
+    preloadNeighbours();
+}
+
+// The next arrow press plays the selected trainer's morph backwards (left) or the next trainer's
+// forwards (right): both are read in the background, with the selected trainer's idle loop.
+void TrainerScreen::preloadNeighbours() {
+    auto& assets = AssetHandler::getInst();
+    const auto& names = WorkoutConsts::TRAINERS_ARR;
+    assets.loadIdle(_selectedTrainer, {});
+    assets.loadMorph(_selectedTrainer, {});
+    assets.loadMorph(names[(indexOf(_selectedTrainer) + 1) % names.size()], {});
+}
+
+// What the screen may still need: the selected trainer's idle loop and both its morphs, and what is on show.
+void TrainerScreen::releaseFarTrainers(const std::string& onShow) {
+    const auto& names = WorkoutConsts::TRAINERS_ARR;
+    std::set<std::string> keep = {_selectedTrainer + "Idle", _selectedTrainer + "Morph",
+                                  std::string(names[(indexOf(_selectedTrainer) + 1) % names.size()]) + "Morph"};
+    keep.insert(onShow);
+    AssetHandler::getInst().disposeIdlesExcept(keep);
 }
 
 void TrainerScreen::displayTrainer(bool withMorph, const std::optional<std::string>& prevTrainer) {
@@ -196,6 +219,7 @@ void TrainerScreen::startMorph(unsigned step, const std::string& morphTrainer, b
     addFigure(clip);
     clip->addEventListener(
         engine::Event::COMPLETE, [this, step](engine::Event&) { onMorphComplete(step); }, this);
+    releaseFarTrainers(morphTrainer + "Morph");
 }
 
 void TrainerScreen::onMorphComplete(unsigned step) {
@@ -227,6 +251,7 @@ void TrainerScreen::showTrainer(const std::string& trainerID, bool select) {
     clip->setTouchable(false);
     _trainerClip = clip;
     addFigure(clip);
+    if (!select) releaseFarTrainers(trainer + "Idle");
 }
 
 void TrainerScreen::addFigure(const std::shared_ptr<engine::MovieClip>& clip) {

@@ -18,7 +18,9 @@ class LocaleTextField;
 
 // The choice of trainer before every workout: one trainer at a time breathing in its idle loop, two
 // arrows stepping through the six trainers with a morph from one to the next, GO to confirm. The
-// confirmed trainer cheers, its workout atlas is read and the workout screen takes over.
+// confirmed trainer cheers, its workout atlas is read and the workout screen takes over. It holds the
+// selected trainer's idle loop and the two morphs the arrows lead to from it, read in the background as
+// the arrows are used; the rest is released.
 class TrainerScreen : public Screen {
 public:
     static constexpr float IDLE_FPS = 15;
@@ -61,6 +63,8 @@ private:
     void showCameraToggle();
     void onArrowLeft();
     void onArrowRight();
+    void preloadNeighbours();
+    void releaseFarTrainers(const std::string& onShow);
     void startMorph(unsigned step, const std::string& morphTrainer, bool backwards);
     void onMorphComplete(unsigned step);
     void showIdleWhenLoaded(unsigned step);

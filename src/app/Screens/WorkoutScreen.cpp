@@ -503,6 +503,8 @@ void WorkoutScreen::animateOut() {
         _whatClip.reset();
     }
     removeHelp();
+    // The rests and the "What" prompt are over and off screen: only the figure's push-ups still show.
+    AssetHandler::getInst().disposeRests(selectedTrainer());
     std::weak_ptr<WorkoutScreen> weak = sharedAs<WorkoutScreen>();
     AssetHandler::getInst().loadFinish(selectedTrainer(), [weak] {
         if (!weak.lock()) return;

@@ -69,12 +69,27 @@ void AssetHandler::loadTrainerAtlas(const std::string& trainer, const std::strin
         platform::debugLog("AssetHandler: no animation kind \"" + kind + "\"");
         return load(std::move(callback));
     }
-    if (isLoaded(safe + kind)) {
+    const std::string name = safe + kind;
+    if (isLoaded(name)) {
         if (callback) callback();
         return;
     }
-    queuePages(_context.platform().paths().installDir / TRAINERS_DIR / safe, safe + kind);
-    load(std::move(callback));
+    _unwanted.erase(name);
+    if (auto it = _loading.find(name); it != _loading.end()) {
+        it->second.push_back(std::move(callback));
+        return;
+    }
+    _loading[name].push_back(std::move(callback));
+    queuePages(_context.platform().paths().installDir / TRAINERS_DIR / safe, name);
+    load([this, name] { loaded(name); });
+}
+
+void AssetHandler::loaded(const std::string& name) {
+    auto waiting = std::move(_loading[name]);
+    _loading.erase(name);
+    if (_unwanted.erase(name)) dispose(name);
+    for (auto& callback : waiting)
+        if (callback) callback();
 }
 
 void AssetHandler::loadTrainer(const std::string& trainer, Callback callback) {
@@ -122,6 +137,7 @@ std::vector<std::shared_ptr<engine::Texture>> AssetHandler::getTrainerTextures(c
 }
 
 void AssetHandler::dispose(const std::string& name) {
+    if (_loading.count(name)) _unwanted.insert(name);
     for (const auto& page : _manager->getTextureAtlasNames(name + "_"))
         _manager->removeTextureAtlas(page);
 }
@@ -132,11 +148,23 @@ void AssetHandler::disposeTrainer(const std::string& trainer) {
         dispose(safe + kind);
 }
 
+void AssetHandler::disposeRests(const std::string& trainer) {
+    const std::string safe = safeTrainerName(trainer);
+    for (const char* kind : WORKOUT_KINDS)
+        if (std::string(kind) != "Pushup") dispose(safe + kind);
+}
+
 void AssetHandler::disposeIdles() {
     for (const char* trainer : WorkoutConsts::TRAINERS_ARR) {
         dispose(std::string(trainer) + "Idle");
         dispose(std::string(trainer) + "Morph");
     }
+}
+
+void AssetHandler::disposeIdlesExcept(const std::set<std::string>& keep) {
+    for (const char* trainer : WorkoutConsts::TRAINERS_ARR)
+        for (const char* kind : {"Idle", "Morph"})
+            if (const std::string name = std::string(trainer) + kind; !keep.count(name)) dispose(name);
 }
 
 void AssetHandler::disposeSelect(const std::string& trainer) {

@@ -2,7 +2,9 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,8 @@ public:
     void loadTrainer(const std::string& trainer, Callback callback);
     // "Morph" then "Idle" of every trainer in list order, one after the other, then `callback`.
     void loadMorphs(Callback callback);
+    // Whether the pages of `name` are being read.
+    bool isLoading(const std::string& name) const { return _loading.count(name) > 0; }
     // A calibration animation from the top of the trainers folder.
     void loadAtlas(const std::string& name, Callback callback);
 
@@ -67,7 +71,11 @@ public:
     std::vector<std::shared_ptr<engine::Texture>> getTrainerTextures(const std::string& kind) const;
 
     void disposeTrainer(const std::string& trainer);
+    // The workout set but "Pushup": what a workout no longer shows once it has ended.
+    void disposeRests(const std::string& trainer);
     void disposeIdles();
+    // Every "Idle" and "Morph" animation but those named in `keep` (for example "EzoIdle").
+    void disposeIdlesExcept(const std::set<std::string>& keep);
     void disposeSelect(const std::string& trainer);
     void disposeFinish(const std::string& trainer);
     void disposeHowToPush();
@@ -80,6 +88,12 @@ private:
     void queuePages(const std::filesystem::path& dir, const std::string& name);
     void dispose(const std::string& name);
     void loadMorphsFrom(size_t index, Callback callback);
+    void loaded(const std::string& name);
+
+    // Animations being read, with the callbacks waiting for them: a second ask joins the first read.
+    std::map<std::string, std::vector<Callback>> _loading;
+    // Released while being read: dropped again as soon as they arrive, unless asked for since.
+    std::set<std::string> _unwanted;
 
     AppContext& _context;
     engine::Juggler& _juggler;

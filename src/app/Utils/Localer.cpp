@@ -6,6 +6,7 @@
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
+#include "Utils/AppFonts.h"
 #include "Utils/Standards.h"
 #include "engine/FontLibrary.h"
 #include "engine/RtlText.h"
@@ -49,7 +50,7 @@ void Localer::setLocale(const std::string& code) {
         else if (code == "zh_CN" || code == "zh_TW" || code == "ja_JP") Standards::setZhongFont();
         else Standards::setEngFont();
         // Kanji-only texts and the message box's texts then take the Japanese faces, not the Chinese one.
-        engine::FontLibrary::shared().setPrefersJapanese(code == "ja_JP");
+        AppFonts::library().setPrefersJapanese(code == "ja_JP");
         dispatchEventWith(CHANGE);
     } catch (const std::exception&) {
         platform::debugLog("Faild to setLocale");

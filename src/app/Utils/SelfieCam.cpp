@@ -6,6 +6,7 @@
 #include "AppContext.h"
 #include "Tapdown.h"
 #include "GUI/DisplayHub.h"
+#include "Utils/AppFonts.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/SelfieCamPicture.h"
 #include "Utils/SelfieCamPreview.h"
@@ -251,6 +252,7 @@ void SelfieCam::takeTimerSelfie(std::function<void()> func) {
         const int size = int(COUNTDOWN_FONT_SIZE * _height / COUNTDOWN_REFERENCE_HEIGHT);
         _txtCount = std::make_shared<engine::TextField>(float(_width), float(size) * 1.5f, "", Standards::APP_FONT,
                                                         size, 0xFFFFFF);
+        _txtCount->setFontLibrary(&AppFonts::library());
         _txtCount->setName("txtSelfieCountdown");
         _txtCount->setHAlign(engine::HAlign::Center);
         _txtCount->setVAlign(engine::VAlign::Top);

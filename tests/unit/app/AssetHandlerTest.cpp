@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Preferences/UserPrefsInfo.h"
 #include "Utils/AssetHandler.h"
 #include "engine/AssetManager.h"
+#include "engine/GpuTexture.h"
 #include "engine/Juggler.h"
 #include "engine/Texture.h"
 #include "platform/Log.h"
@@ -106,6 +109,37 @@ TEST_F(AssetHandlerTest, DisposeTrainerKeepsTheFinish) {
     assets.disposeFinish("Ezo");
     assets.disposeIdles();
     EXPECT_TRUE(assets.manager().getTextureAtlasNames().empty());
+}
+
+// A second ask while an animation is being read joins that read: its pages are read once, and every
+// caller hears back once they are in. Released while being read, it is dropped as it arrives.
+TEST_F(AssetHandlerTest, OverlappingAsksReadOnceAndAReleaseWhileReadingWins) {
+    struct Case {
+        const char* what;
+        bool releaseWhileReading;
+    };
+    for (const Case c : {Case{"two asks", false}, Case{"two asks, then the release", true}}) {
+        SCOPED_TRACE(c.what);
+        platform::LogCapture log;
+        const size_t textures = engine::TextureMemory::liveCount();
+        int first = 0, second = 0;
+        assets.loadIdle("Ezo", [&] { ++first; });
+        EXPECT_TRUE(assets.isLoading("EzoIdle"));
+        assets.loadIdle("Ezo", [&] { ++second; });
+        if (c.releaseWhileReading) assets.disposeIdlesExcept({"MabeIdle"});
+        frames(10);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+        EXPECT_FALSE(assets.isLoading("EzoIdle"));
+        EXPECT_EQ(assets.isLoaded("EzoIdle"), !c.releaseWhileReading);
+        // One page, read once.
+        EXPECT_EQ(
+            std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const std::string& l) { return l.find("enqueue EzoIdle_0.xml") != std::string::npos; }),
+            1);
+        EXPECT_EQ(engine::TextureMemory::liveCount(), textures + (c.releaseWhileReading ? 0 : 1));
+        assets.disposeIdles();
+    }
 }
 
 TEST_F(AssetHandlerTest, MorphsAndIdlesOfAllTrainersThenTheCallback) {

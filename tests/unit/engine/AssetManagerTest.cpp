@@ -118,10 +118,31 @@ TEST_F(AssetManagerTest, SpreadsUploadsOverFramesWithinTheBudget) {
         const size_t at = TextureMemory::liveBytes();
         assets.advanceTime(1.0 / 60);
         growth.push_back(TextureMemory::liveBytes() - at);
+        tasks.drain(); // the workers' results, as every frame of the runtime takes them
     }
     EXPECT_TRUE(done);
     EXPECT_EQ(growth, (std::vector<size_t>{kPage0, kPage1, kSingle}));
     EXPECT_EQ(TextureMemory::liveBytes() - before, kPage0 + kPage1 + kSingle);
+}
+
+// A decoded page waits in main memory until it is uploaded: no more than two are decoded ahead of the
+// uploads, however many a batch holds.
+TEST_F(AssetManagerTest, OnlyTwoPagesAreDecodedAheadOfTheUploads) {
+    assets.setUploadBudget(0); // one page per frame
+    enqueueAnimation("Anim");
+    assets.enqueue(kDir / "single.png");
+    bool done = false;
+    assets.loadQueue([&](float r) { done = r == 1; });
+    EXPECT_EQ(tasks.pending(), 2u);
+    tasks.drain();
+    EXPECT_EQ(tasks.pending(), 0u) << "the third waits for an upload";
+    assets.advanceTime(1.0 / 60);
+    EXPECT_EQ(tasks.pending(), 1u);
+    for (int i = 0; i < 5 && !done; ++i) {
+        tasks.drain();
+        assets.advanceTime(1.0 / 60);
+    }
+    EXPECT_TRUE(done);
 }
 
 TEST_F(AssetManagerTest, BigPagesGoUpInBandsIntoOneTextureAndRegisterWhenWhole) {

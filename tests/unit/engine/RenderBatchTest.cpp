@@ -207,27 +207,32 @@ TEST_F(RenderBatchTest, PicturesFilledInBandsDrawSeamlesslyInOneCall) {
 TEST_F(RenderBatchTest, ReleasedPagesLeaveTheirTextureForTheNextPage) {
     GpuTexture::setPoolCapacity(3);
     const size_t pooledBefore = GpuTexture::pooledCount();
-    std::vector<uint8_t> px(size_t(1500) * 1100 * 4, 0);
+    std::vector<uint8_t> px(size_t(2000) * 1900 * 4, 0);
     for (size_t i = 0; i < px.size(); i += 4)
         px[i] = 200, px[i + 3] = 255;
-    auto page = GpuTexture::createEmpty(renderer->sdl(), 1500, 1100);
+    auto page = GpuTexture::createEmpty(renderer->sdl(), 2000, 1900);
     EXPECT_EQ(page->storageWidth(), GpuTexture::POOL_SIDE);
-    ASSERT_TRUE(page->uploadRows(0, 1100, px.data(), 1500 * 4));
+    ASSERT_TRUE(page->uploadRows(0, 1900, px.data(), 2000 * 4));
     SDL_Texture* used = page->sdlTexture(renderer->sdl());
     page->release();
     EXPECT_EQ(GpuTexture::pooledCount(), pooledBefore + 1);
     EXPECT_EQ(TextureMemory::pooledBytes(), GpuTexture::pooledCount() * GpuTexture::POOL_SIDE * GpuTexture::POOL_SIDE * 4);
-    // A smaller page takes the same texture over and samples only its own pixels.
-    auto next = GpuTexture::createEmpty(renderer->sdl(), 1200, 1030);
+    // A page that fills little of a pooled texture gets one of its own size and leaves the spare.
+    auto small = GpuTexture::createEmpty(renderer->sdl(), 1500, 1100);
+    EXPECT_EQ(small->storageWidth(), 1500);
+    EXPECT_EQ(GpuTexture::pooledCount(), pooledBefore + 1);
+    small->release();
+    // A smaller page that still fills most of it takes the same texture over and samples only its own pixels.
+    auto next = GpuTexture::createEmpty(renderer->sdl(), 1900, 1700);
     EXPECT_EQ(GpuTexture::pooledCount(), pooledBefore);
-    std::vector<uint8_t> green(size_t(1200) * 1030 * 4, 0);
+    std::vector<uint8_t> green(size_t(1900) * 1700 * 4, 0);
     for (size_t i = 0; i < green.size(); i += 4)
         green[i + 1] = 255, green[i + 3] = 255;
-    ASSERT_TRUE(next->uploadRows(0, 1030, green.data(), 1200 * 4));
+    ASSERT_TRUE(next->uploadRows(0, 1700, green.data(), 1900 * 4));
     EXPECT_EQ(next->sdlTexture(renderer->sdl()), used);
-    auto tex = Texture::fromBase(next, {0, 0, 1200, 1030});
+    auto tex = Texture::fromBase(next, {0, 0, 1900, 1700});
     Image img(tex);
-    img.setScale(64.0f / 1200);
+    img.setScale(64.0f / 1900);
     renderer->renderFrame(img, 0x000000);
     const auto out = renderer->readPixels(64, 48);
     for (int y = 0; y < 48; ++y)

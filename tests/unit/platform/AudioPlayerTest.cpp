@@ -391,6 +391,29 @@ TEST_F(SdlAudio, StoppedVoiceLineNeverCompletes) {
     EXPECT_EQ(audio.cachedSounds(), 1u); // one decode for the three plays
 }
 
+// Past its budget the cache lets the least recently played sounds go, but never one still playing.
+TEST_F(SdlAudio, TheDecodedSoundsStayWithinTheBudgetAndPlayingOnesStay) {
+    ASSERT_TRUE(audio.isOpen());
+    const fs::path other = temp.path() / "other.wav";
+    writeBytes(other, wavBytes(8000, 10));
+    audio.setCacheBudget(1); // every sound is over it
+    const SoundHandle first = audio.play(longSound.string(), {}, false, note("first"));
+    const SoundHandle second = audio.play(other.string(), {}, false, note("second"));
+    EXPECT_EQ(audio.cachedSounds(), 2u) << "the first still plays";
+    EXPECT_TRUE(audio.isPlaying(first));
+    audio.finishNow(first);
+    audio.update();
+    // The first has ended: the next sound loaded lets it go.
+    const SoundHandle third = audio.play(INFO, {}, false, note("third"));
+    EXPECT_EQ(audio.cachedSounds(), 2u);
+    EXPECT_TRUE(audio.isPlaying(second));
+    audio.finishNow(second);
+    audio.finishNow(third);
+    audio.update();
+    EXPECT_EQ(std::count(done.begin(), done.end(), "first"), 1);
+    EXPECT_EQ(std::count(done.begin(), done.end(), "second"), 1);
+}
+
 TEST_F(SdlAudio, StaleHandleAfterTheChannelWasReusedIsHarmless) {
     ASSERT_TRUE(audio.isOpen());
     const SoundHandle old = audio.play(longSound.string(), {}, false, note("old"));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 
@@ -9,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/NotificationDesktop.h"
 #include "platform/NotificationSchedule.h"
+#include "platform/TaskQueue.h"
 #include "platform/TimerQueue.h"
 #include "support/TempDir.h"
 
@@ -64,6 +68,37 @@ TEST_F(NotificationDesktopTest, CommitWritesTheScheduleAndTheLoginEntryAndAnEmpt
     service.commit();
     EXPECT_EQ(NotificationSchedule::read(service.scheduleFile())->size(), 0u);
     EXPECT_FALSE(fs::exists(service.autostartFile()));
+}
+
+// The agent is started by a worker, with standard input, output and error only: a descriptor of ours
+// left inheritable reaches it closed. Commits one after the other leave the last schedule.
+TEST_F(NotificationDesktopTest, AWorkerWritesTheScheduleAndStartsTheAgentWithOnlyTheStandardDescriptors) {
+    fs::create_directories(dir.path() / "storage");
+    const fs::path agent = dir.path() / "agent.sh";
+    const fs::path seen = dir.path() / "seen.txt";
+    // Called as: agent --background FD FILE
+    ASSERT_TRUE(files::writeAtomically(
+        agent, "#!/bin/sh\nif [ -e /proc/$$/fd/$2 ]; then echo open > \"$3\"; else echo closed > \"$3\"; fi\n"));
+    fs::permissions(agent, fs::perms::owner_all);
+    const int leaked = ::open("/dev/null", O_RDONLY); // no O_CLOEXEC, on purpose
+    ASSERT_GE(leaked, 3);
+    TaskQueue tasks(1);
+    auto o = options();
+    o.agentProgram = agent;
+    o.agentArgs = {std::to_string(leaked), seen.string()};
+    o.tasks = &tasks;
+    NotificationDesktop service(timers, o);
+    service.schedule(note(112, 1000));
+    service.commit();
+    service.schedule(note(113, 2000));
+    service.commit();
+    tasks.drain();
+    ::close(leaked);
+
+    const auto stored = NotificationSchedule::read(service.scheduleFile());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), 2u);
+    EXPECT_EQ(files::readText(seen), "closed\n");
 }
 
 TEST_F(NotificationDesktopTest, ExecArgumentsAreQuotedForDesktopEntries) {
