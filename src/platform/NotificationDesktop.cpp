@@ -1,6 +1,7 @@
 #include "platform/NotificationDesktop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <libnotify/notify.h>
@@ -24,13 +25,18 @@ constexpr const char* AUTOSTART_NAME = "tapdown-reminders.desktop";
 // Commits run one at a time, and one overtaken by a later commit writes nothing.
 struct NotificationDesktop::Writer {
     std::mutex mutex;
-    uint64_t latest = 0; // main thread
+    std::atomic<uint64_t> latest{0}; // raised by the main thread at each commit
+    uint64_t stored = 0;             // the last commit written, under the mutex
 };
 
 NotificationDesktop::NotificationDesktop(TimerQueue& timers, Options options)
     : _timers(timers), _options(std::move(options)), _writer(std::make_shared<Writer>()) {}
 
-NotificationDesktop::~NotificationDesktop() = default;
+// A schedule committed just before the app ends may still wait for its worker, which drops what has
+// not started: it is written here, once, before the app is gone.
+NotificationDesktop::~NotificationDesktop() {
+    if (_options.tasks && isAvailable()) store(_options, _pending, *_writer, _writer->latest);
+}
 
 bool NotificationDesktop::isAvailable() const {
     return !_options.storageDir.empty();
@@ -87,7 +93,8 @@ void NotificationDesktop::commit() {
 void NotificationDesktop::store(const Options& options, const std::vector<ScheduledNotification>& pending,
                                 Writer& writer, uint64_t generation) {
     std::lock_guard lock(writer.mutex);
-    if (generation != writer.latest) return; // a newer schedule follows
+    if (generation != writer.latest || generation <= writer.stored) return; // a newer one follows, or done
+    writer.stored = generation;
     if (!NotificationSchedule::write(options.storageDir / NotificationSchedule::FILE_NAME, pending)) {
         debugLog("notifications: the reminder schedule could not be written");
         return;

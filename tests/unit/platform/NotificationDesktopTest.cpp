@@ -101,6 +101,25 @@ TEST_F(NotificationDesktopTest, AWorkerWritesTheScheduleAndStartsTheAgentWithOnl
     EXPECT_EQ(files::readText(seen), "closed\n");
 }
 
+// A commit whose worker has not run when the app ends is written as the service goes, once.
+TEST_F(NotificationDesktopTest, AScheduleCommittedAsTheAppEndsIsStillWritten) {
+    fs::create_directories(dir.path() / "storage");
+    TaskQueue tasks(0); // no worker: the posted write never runs
+    auto o = options();
+    o.tasks = &tasks;
+    fs::path file;
+    {
+        NotificationDesktop service(timers, o);
+        file = service.scheduleFile();
+        service.schedule(note(112, 1000));
+        service.commit();
+        EXPECT_FALSE(fs::exists(file));
+    }
+    const auto stored = NotificationSchedule::read(file);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), 1u);
+}
+
 TEST_F(NotificationDesktopTest, ExecArgumentsAreQuotedForDesktopEntries) {
     const struct {
         const char* arg;
