@@ -36,8 +36,8 @@
 
 namespace {
 constexpr uint32_t OTHER_APPS_BG = 0xF4F6F7;
-constexpr const char* ICON_EXPORT = "assets/iconShare.png";
-constexpr const char* ICON_IMPORT = "assets/iconWorkouts.png";
+constexpr const char* ICON_EXPORT = "assets/iconExportHistory.png";
+constexpr const char* ICON_IMPORT = "assets/iconImportHistory.png";
 
 // The folder as the user knows it: under the home folder it begins with "~".
 std::string shownFolder(const std::filesystem::path& dir) {
