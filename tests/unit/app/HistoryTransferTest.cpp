@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -166,4 +167,19 @@ TEST_F(MergeTest, ImportedWorkoutsGoAmongTheDoneOnesByDateAndThePlanStays) {
     h.registerWorkout(2, 13, 7000);
     EXPECT_EQ(h.getWorkoutById(2)->pushups, 13);
     EXPECT_EQ(file().substr(file().find("-1%6000%7\n")), "-1%6000%7\n2%7000%13\n3%0%12\n4%0%12\n");
+}
+
+TEST_F(MergeTest, AnImportTheDiskRefusesIsKeptAndWrittenByTheNextSave) {
+    auto& h = WorkoutHistory::getInst();
+    h.registerWorkout(0, 10, std::nullopt);
+    const std::string before = file();
+    auto previous = platform::files::setWriteFault([](const std::filesystem::path&) { return ENOSPC; });
+    EXPECT_EQ(h.mergeImported({{-1, 2000, 5}}), 1);
+    EXPECT_TRUE(h.hasUnsavedChanges());
+    EXPECT_EQ(file(), before);
+    EXPECT_EQ(h.getWorkoutsSum(), 1);
+    platform::files::setWriteFault(previous);
+    h.retrySave();
+    EXPECT_FALSE(h.hasUnsavedChanges());
+    EXPECT_EQ(file(), "-1%2000%5\n0%0%10\n");
 }
