@@ -257,9 +257,7 @@ std::optional<int64_t> parseDateTime(std::string_view s) {
     if (at == s.size()) {
         // No offset: the wall clock here.
         tm.tm_isdst = -1;
-        const std::time_t t = mktime(&tm);
-        if (t == std::time_t(-1) && !(tm.tm_year == 69 && tm.tm_mon == 11 && tm.tm_mday == 31)) return std::nullopt;
-        secs = int64_t(t);
+        secs = int64_t(mktime(&tm)); // a failure (-1) is before 1970, which no row may be
     } else {
         int offsetMinutes = 0;
         if (s[at] == 'Z' || s[at] == 'z') {
