@@ -12,6 +12,7 @@
 
 #include "BuildSettings.h"
 #include "AppContext.h"
+#include "HistoryCommand.h"
 #include "PackageCheck.h"
 #include "Tapdown.h"
 #include "platform/DesktopDevice.h"
@@ -84,6 +85,8 @@ std::unique_ptr<platform::Platform> makePlatform(const platform::RuntimeOptions&
         auto share = std::make_unique<platform::ShareServiceFake>();
         // Where a replay's shared pictures may be looked at afterwards (the journeys check them).
         if (const char* dir = std::getenv("TAPDOWN_SHARED_PICTURES"); dir && *dir) share->pictureDir = dir;
+        // Where a replay's saved documents go and are found again (the transfer journey reads them back).
+        if (const char* dir = std::getenv("TAPDOWN_DOCUMENTS"); dir && *dir) share->documentsDir = dir;
         p->setShare(std::move(share));
     } else {
         p->setShare(std::make_unique<platform::ShareServiceDesktop>());
@@ -181,6 +184,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto& options = parsed.options;
+    if (!parsed.exportHistory.empty())
+        return HistoryCommand::exportHistory(options.storage, parsed.exportHistory, stdout, stderr);
+    if (!parsed.importHistory.empty())
+        return HistoryCommand::importHistory(options.storage, parsed.importHistory, parsed.importYes, stdout, stderr);
     if (parsed.listReminders) return listReminders(options);
     if (parsed.reminderAgent) return runReminderAgent(options);
     if (options.headless) {

@@ -14,8 +14,10 @@ bool isSurrogate(uint32_t c) {
 bool isDigit(uint32_t c) {
     return c >= '0' && c <= '9';
 }
+// Between two digits these belong to the number (the bidirectional algorithm's rule W4): 16:30,
+// 1,000, 2.5, and the hyphens of a date, 2026-11-30.
 bool isNumberSeparator(uint32_t c) {
-    return c == '.' || c == ',' || c == ':';
+    return c == '.' || c == ',' || c == ':' || c == '-' || c == '+';
 }
 bool isLtrLetter(uint32_t c) {
     return !isSurrogate(c) && u_charDirection(UChar32(c)) == U_LEFT_TO_RIGHT;

@@ -52,6 +52,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
              return parseSize(v, o.width, o.height) ? std::string() : "--windowed takes WIDTHxHEIGHT, e.g. 1280x720";
          }},
         {"storage", 0, true, path(o.storage)},
+        {"export-history", 0, true, path(out.exportHistory)},
+        {"import-history", 0, true, path(out.importHistory)},
+        {"yes", 0, false, flag(out.importYes)},
         {"script", 0, true, path(o.script)},
         {"analytics-log", 0, true, path(o.analyticsLog)},
         {"camera", 0, true,
@@ -64,6 +67,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
          }},
     };
     out.error = parseOptions(args, options);
+    if (out.error.empty() && !out.exportHistory.empty() && !out.importHistory.empty())
+        out.error = "--export-history and --import-history cannot be given together";
+    if (out.error.empty() && out.importYes && out.importHistory.empty()) out.error = "--yes goes with --import-history";
     return out;
 }
 
@@ -80,6 +86,11 @@ std::string usageText() {
            "                        numbered PNG pictures of DIR at 10 per second, looping)\n"
            "  --verbose-assets      log every atlas load and release with its bytes and the texture total,\n"
            "                        and whether uploaded pages keep a copy in memory\n"
+           "  --export-history FILE.csv  write the done workouts to FILE.csv (date,kind,pushups) and\n"
+           "                        exit; an existing FILE is never replaced\n"
+           "  --import-history FILE print what the CSV or WorkoutHistory.his FILE would add (and the\n"
+           "                        lines it skips) and exit without changing anything\n"
+           "  --yes                 with --import-history: add those workouts to the history\n"
            "  --list-reminders      print the reminder schedule, one JSON object a line, and exit\n"
            "  --reminder-agent      run the reminder agent that shows due reminders (started at login)\n"
            "  --from-notification EXTRA  opened from a reminder notification carrying EXTRA\n"

@@ -24,6 +24,11 @@ struct ParsedCommandLine {
     bool showVersion = false;
     bool listReminders = false; // print the reminder schedule and exit
     bool reminderAgent = false; // run the reminder agent instead of the app
+    // Set: write the done workouts to this CSV file (never over an existing one) and exit.
+    std::filesystem::path exportHistory;
+    // Set: read this CSV or history file, print what it holds and exit; with `importYes`, add it.
+    std::filesystem::path importHistory;
+    bool importYes = false;
     std::string error; // non-empty: print usage, exit 2
 };
 

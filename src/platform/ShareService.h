@@ -57,6 +57,9 @@ public:
     // never over an existing file; empty on failure. A calendar file is handed over this way.
     [[nodiscard]] virtual std::filesystem::path saveDocument(const std::string& stem, const std::string& extension,
                                                              const std::string& bytes) = 0;
+    // The folder saveDocument writes into, where the app also looks for files to bring back; empty
+    // where documents are not files the app can list (the browser hands them over as downloads).
+    virtual std::filesystem::path documentsFolder() const { return {}; }
     [[nodiscard]] virtual bool copyText(const std::string& text) = 0;
     [[nodiscard]] virtual bool openUrl(const std::string& url) = 0;
 };

@@ -83,10 +83,13 @@ std::filesystem::path ShareServiceDesktop::savePicture(const SharePicture& pictu
     return saveNew(dir, FOLDER, ".png", [&](const std::filesystem::path& path) { return writePicture(picture, path); });
 }
 
+std::filesystem::path ShareServiceDesktop::documentsFolder() const {
+    return (_hooks.documentsDir.empty() ? userDocumentsDir() : _hooks.documentsDir) / FOLDER;
+}
+
 std::filesystem::path ShareServiceDesktop::saveDocument(const std::string& stem, const std::string& extension,
                                                         const std::string& bytes) {
-    const std::filesystem::path dir =
-        (_hooks.documentsDir.empty() ? userDocumentsDir() : _hooks.documentsDir) / FOLDER;
+    const std::filesystem::path dir = documentsFolder();
     return saveNew(dir, stem, extension, [&](const std::filesystem::path& path) {
         std::FILE* file = std::fopen(path.c_str(), "wbx");
         if (!file) {

@@ -34,6 +34,7 @@ public:
     [[nodiscard]] std::filesystem::path savePicture(const SharePicture& picture) override;
     [[nodiscard]] std::filesystem::path saveDocument(const std::string& stem, const std::string& extension,
                                                      const std::string& bytes) override;
+    std::filesystem::path documentsFolder() const override;
     [[nodiscard]] bool copyText(const std::string& text) override;
     [[nodiscard]] bool openUrl(const std::string& url) override;
 

@@ -1,5 +1,7 @@
 #include "platform/ShareServiceFake.h"
 
+#include <cstdio>
+
 #include "platform/Log.h"
 #include "platform/ShareServiceDesktop.h"
 
@@ -50,6 +52,18 @@ std::filesystem::path ShareServiceFake::saveDocument(const std::string& stem, co
     records.push_back({"document", stem + extension, bytes});
     note(records.back());
     if (!documentsWritable) return {};
+    if (!documentsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(documentsDir, ec);
+        for (int n = int(records.size()); n < int(records.size()) + 1000; ++n) {
+            const auto path = documentsDir / (stem + "-" + std::to_string(n) + extension);
+            std::FILE* file = std::fopen(path.c_str(), "wbx");
+            if (!file) continue;
+            const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+            return std::fclose(file) == 0 && ok ? path : std::filesystem::path{};
+        }
+        return {};
+    }
     return "/fake-documents/Tapdown/" + stem + "-" + std::to_string(records.size()) + extension;
 }
 

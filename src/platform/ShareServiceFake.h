@@ -24,6 +24,9 @@ public:
     // Set: every picture handed to the sheet or the composer is also written there as shared-N.png,
     // so a headless run's shares can be looked at.
     std::filesystem::path pictureDir;
+    // Set: documents are really written there (stem-N.ext, never over a file), and it is the folder
+    // the app lists for files to bring back.
+    std::filesystem::path documentsDir;
 
     bool isSupported() const override { return supported; }
     bool isComposerAvailable() const override { return composerAvailable; }
@@ -35,6 +38,7 @@ public:
     [[nodiscard]] std::filesystem::path savePicture(const SharePicture& picture) override;
     [[nodiscard]] std::filesystem::path saveDocument(const std::string& stem, const std::string& extension,
                                                      const std::string& bytes) override;
+    std::filesystem::path documentsFolder() const override { return documentsDir; }
     [[nodiscard]] bool copyText(const std::string& text) override;
     [[nodiscard]] bool openUrl(const std::string& url) override;
 

@@ -11,6 +11,7 @@
 #include "GUI/SettingsButton.h"
 #include "Screens/ScreenManager.h"
 #include "Tapdown.h"
+#include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Localer.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/ListPicker.h"
@@ -113,9 +114,24 @@ TEST_P(SettingsScreensRenderTest, HistoryRemindersAndSettings) {
     h->advance(1.2);
     shot("history");
 
+    AuxiliaryFuncs::links().otherApps = {"https://o.test/1", "https://o.test/2", "https://o.test/3",
+                                         "https://o.test/4"};
     ScreenManager::showScreen(ScreenManager::SETTINGS_SCREEN);
     h->advance(0.6);
     shot("settings");
+    // The right half: export over import, the other apps under them, in one row inside the screen.
+    const auto exportTile = h->find("btnExportHistory")->getBounds(nullptr);
+    const auto importTile = h->find("btnImportHistory")->getBounds(nullptr);
+    EXPECT_GE(exportTile.x, float(GetParam().width) / 2 - 1);
+    EXPECT_GE(importTile.y, exportTile.bottom() - 1);
+    EXPECT_GE(h->find("txtOtherApps")->getBounds(nullptr).y, importTile.bottom() - 1);
+    for (int i = 1; i <= 4; ++i) {
+        const auto b = h->find("btnOtherApp" + std::to_string(i))->getBounds(nullptr);
+        EXPECT_GE(b.y, importTile.bottom()) << i;
+        EXPECT_LE(b.bottom(), float(GetParam().height) + 1) << i;
+        EXPECT_GE(b.x, float(GetParam().width) / 2) << i;
+        EXPECT_LE(b.right(), float(GetParam().width) + 1) << i;
+    }
     // The three tiles stack under the bar without overlapping and share the left half.
     float bottom = 0;
     for (const char* tile : {"btnReminders", "btnLanguage", "btnRestTime"}) {

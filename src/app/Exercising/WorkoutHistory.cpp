@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <set>
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
@@ -123,7 +124,7 @@ std::vector<WorkoutRecord>::iterator WorkoutHistory::afterLastDone() {
 }
 
 void WorkoutHistory::registerWorkout(int workoutID, int pushups, std::optional<int64_t> date) {
-    if (workoutID < WorkoutRecord::DYNAMIC_FLAG || workoutID > WorkoutRecord::MAX_ID ||
+    if (workoutID < WorkoutRecord::DYNAMIC_FLAG || workoutID >= IMPORTED_ID ||
         (workoutID == WorkoutRecord::DYNAMIC_FLAG && !date)) {
         platform::debugLog("WorkoutHistory: refused to register workout id " + std::to_string(workoutID));
         return;
@@ -212,8 +213,36 @@ void WorkoutHistory::deleteFutureWorkouts() { std::erase_if(_records, [](const a
 int WorkoutHistory::getNewWorkoutID() const {
     // Stored ids are at most MAX_ID, so this cannot saturate into an id already used.
     int top = -1;
-    for (const auto& r : _records) top = std::max(top, r.id);
+    for (const auto& r : _records)
+        if (r.id != IMPORTED_ID) top = std::max(top, r.id);
     return top + 1;
+}
+
+int WorkoutHistory::mergeImported(const std::vector<WorkoutRecord>& imported) {
+    std::set<std::pair<int64_t, int>> have;
+    for (const auto& r : _records)
+        if (r.isDone()) have.insert({*r.date, r.pushups});
+    std::vector<WorkoutRecord> added;
+    for (const auto& r : imported) {
+        if (!r.isDone()) continue;
+        const int64_t date = std::clamp<int64_t>(*r.date, 1, WorkoutRecord::MAX_DATE);
+        const int pushups = std::clamp(r.pushups, 0, WorkoutRecord::MAX_PUSHUPS);
+        if (!have.insert({date, pushups}).second) continue;
+        added.emplace_back(r.id == WorkoutRecord::DYNAMIC_FLAG ? WorkoutRecord::DYNAMIC_FLAG : IMPORTED_ID, date, pushups);
+    }
+    if (added.empty()) return 0;
+    std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return *a.date < *b.date; });
+    // The done ones keep their order; each imported one goes in before the first done later than it.
+    const auto planned = afterLastDone();
+    std::vector<WorkoutRecord> merged;
+    merged.reserve(_records.size() + added.size());
+    std::merge(_records.begin(), planned, added.begin(), added.end(), std::back_inserter(merged),
+               [](const auto& a, const auto& b) { return *a.date < *b.date; });
+    merged.insert(merged.end(), planned, _records.end());
+    _records = std::move(merged);
+    platform::debugLog("WorkoutHistory: imported " + std::to_string(added.size()) + " workout(s)");
+    save();
+    return int(added.size());
 }
 
 int WorkoutHistory::getWorkoutsSum() const {

@@ -40,6 +40,7 @@ public:
     // for this failure; empty otherwise. noticeShown marks it said.
     std::string pendingNotice() const;
     void noticeShown() { _told = true; }
+    // One more than the largest plan id; IMPORTED_ID is no plan id and is left out.
     int getNewWorkoutID() const;
     // The record with that id nearest the end of the list.
     const WorkoutRecord* getWorkoutById(int id) const;
@@ -49,6 +50,16 @@ public:
     int getLast30DaysWorkoutsNum() const;
     int64_t getLast30DaysPushups() const;
     int getLast2WeeksWorkoutsNum() const;
+
+    // Imported workouts. A planned workout done on another machine (or before a reset) has no place
+    // in this plan: it is stored under IMPORTED_ID, which no plan reaches, so the plan's ids, the
+    // next workout and getNewWorkoutID stay as they were; export still calls it planned.
+    static constexpr int IMPORTED_ID = WorkoutRecord::MAX_ID;
+    // Adds the done workouts of `imported` that the history does not hold yet (same moment and
+    // push-ups: the same workout), among the done ones by date, the plan kept behind them; a
+    // freestyle one stays freestyle, any other is stored under IMPORTED_ID. One durable write, as a
+    // registration's (a failed one is kept and retried the same way). Returns how many were added.
+    int mergeImported(const std::vector<WorkoutRecord>& imported);
 
     // The records of a file's text; `damaged` counts the lines that did not read back as written.
     static std::vector<WorkoutRecord> parse(std::string_view text, int* damaged = nullptr);

@@ -146,8 +146,23 @@ inline constexpr const char* WORKOUT_NOT_SAVED_DISK_FULL = "WORKOUT_NOT_SAVED_DI
 inline constexpr const char* WORKOUT_NOT_SAVED_READ_ONLY = "WORKOUT_NOT_SAVED_READ_ONLY";
 inline constexpr const char* WORKOUT_NOT_SAVED = "WORKOUT_NOT_SAVED";
 
+// The settings screen's export and import of the history.
+inline constexpr const char* EXPORT_HISTORY = "EXPORT_HISTORY";
+inline constexpr const char* IMPORT_HISTORY = "IMPORT_HISTORY";
+inline constexpr const char* HISTORY_EXPORTED = "HISTORY_EXPORTED"; // {0} = the saved file
+inline constexpr const char* HISTORY_NOT_EXPORTED = "HISTORY_NOT_EXPORTED";
+inline constexpr const char* NO_WORKOUTS_EXPORT = "NO_WORKOUTS_EXPORT";
+inline constexpr const char* NO_HISTORY_FILES = "NO_HISTORY_FILES"; // {0} = the folder looked in
+inline constexpr const char* IMPORT_SUMMARY = "IMPORT_SUMMARY"; // {0} = new workouts, {1} = first day, {2} = last day
+inline constexpr const char* IMPORT_NOTHING_NEW = "IMPORT_NOTHING_NEW";
+inline constexpr const char* IMPORT_SKIPPED = "IMPORT_SKIPPED"; // {0} = rows, {1} = their line numbers
+inline constexpr const char* IMPORT_CONFIRM = "IMPORT_CONFIRM";
+inline constexpr const char* IMPORT_TOO_LARGE = "IMPORT_TOO_LARGE"; // {0} = megabytes, {1} = rows
+inline constexpr const char* IMPORT_NOT_READ = "IMPORT_NOT_READ";
+inline constexpr const char* IMPORT_DONE = "IMPORT_DONE"; // {0} = workouts added
+
 // Every key above that each locale file holds (trainer names and GO aside).
-inline constexpr std::array<const char*, 102> ALL = {
+inline constexpr std::array<const char*, 115> ALL = {
     NEXT, BACK, YES, NO, OK, SHARE, REST, DAYS, LANGUAGE_NAME, LANGUAGE, CHOOSE_TRAINER, WORKOUT, FREESTYLE,
     YOUR_NEXT_WORKOUT, QUIT_APP, DAY, REPS, PAUSE, SKIP, SELFIE, SELFIES_END_WORKOUT, FREESTYLE_HELP, WAYS_DO_PUSHUPS,
     PLACE_BOOK, PLACE_PHONE, DO_3_PUSHUPS, DO_AS_MANY_AS_YOU_CAN, YOU_DID_X_PUSHUPS, EASY, NORMAL, OR, CLICK_NEXT,
@@ -160,7 +175,9 @@ inline constexpr std::array<const char*, 102> ALL = {
     TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE, TRAINER_NOT_AVAILABLE, SAVE_PICTURE, COPY_TEXT, SEND_EMAIL,
     POST_IT, CLOSE, PICTURE_SAVED, PICTURE_NOT_SAVED, TEXT_COPIED, TEXT_NOT_COPIED, MAIL_NOT_OPENED, POST_OPENED,
     POST_OPENED_NO_PICTURE, CAMERA_COUNTING_OFFER, ADD_TO_CALENDAR, CALENDAR_SAVED, CALENDAR_NOT_SAVED,
-    WORKOUT_NOT_SAVED_DISK_FULL, WORKOUT_NOT_SAVED_READ_ONLY, WORKOUT_NOT_SAVED, SECONDS_X
+    WORKOUT_NOT_SAVED_DISK_FULL, WORKOUT_NOT_SAVED_READ_ONLY, WORKOUT_NOT_SAVED, EXPORT_HISTORY, IMPORT_HISTORY,
+    HISTORY_EXPORTED, HISTORY_NOT_EXPORTED, NO_WORKOUTS_EXPORT, NO_HISTORY_FILES, IMPORT_SUMMARY, IMPORT_NOTHING_NEW,
+    IMPORT_SKIPPED, IMPORT_CONFIRM, IMPORT_TOO_LARGE, IMPORT_NOT_READ, IMPORT_DONE, SECONDS_X
 };
 // Keys read for a count (Localer::getCountStr), with plural forms beside them ("DAYS.one", "DAYS.few").
 // Every file gives the first two a form for each category its language has; the others have forms

@@ -167,6 +167,7 @@ TEST(LocalerReverseTest, ReversalByUtf16UnitNeverYieldsInvalidText) {
         {"ab 12", "12 ba"},
         {"at 16:30 do 1,000.", ".1,000 od 16:30 ta"},
         {"12:", ":12"},
+        {"from 2025-03-01 to -5", "5- ot 2025-03-01 morf"},
         {"\xd7\xa9\xd7\x9c", "\xd7\x9c\xd7\xa9"},
         {"a\n b", "b \na"},
         // In a Hebrew text, Latin words, paths and addresses keep their order too, also on a line of their own.

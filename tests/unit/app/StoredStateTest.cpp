@@ -59,11 +59,12 @@ TEST(StoredStateTest, IdsNeverSaturateAndAPlanNeverReplacesADoneWorkout) {
     const Case cases[] = {
         // Out of range: a damaged line, kept aside; the plan continues from the records that read.
         {"0%100%9\n2147483647%200%9\n", "0%100%9\n1%0%9\n2%0%8\n3%0%9\n4%0%10\n5%0%9\n6%0%10\n7%0%11\n"},
-        // The highest id a file may hold: no room for a plan, which is refused whole.
-        {"0%100%9\n999999999%200%9\n", "0%100%9\n999999999%200%9\n"},
+        // The highest id a file may hold marks an imported workout, no plan id: the plan goes on from 1.
+        {"0%100%9\n999999999%200%9\n", "0%100%9\n999999999%200%9\n1%0%9\n2%0%8\n3%0%9\n4%0%10\n5%0%9\n6%0%10\n7%0%11\n"},
+        // Plan ids end below it: what does not fit is refused.
         {"0%100%9\n999999993%200%9\n1%0%9\n",
          "0%100%9\n999999993%200%9\n999999994%0%9\n999999995%0%8\n999999996%0%9\n999999997%0%10\n"
-         "999999998%0%9\n999999999%0%10\n"},
+         "999999998%0%9\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.history);

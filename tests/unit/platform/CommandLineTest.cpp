@@ -40,6 +40,12 @@ TEST(CommandLineTest, OptionsAndErrors) {
         {{"--headless=yes"}, false},
         {{"--headless", "stray"}, false},
         {{"--windowed"}, false},
+        {{"--export-history", "a.csv", "--storage", "/tmp/x"}, true},
+        {{"--import-history", "a.csv", "--yes"}, true},
+        {{"--export-history"}, false},
+        {{"--yes"}, false}, // only with an import
+        {{"--export-history", "a.csv", "--import-history", "b.csv"}, false},
+        {{"--export-history", "a.csv", "--yes"}, false},
     };
     for (const auto& c : cases) {
         auto parsed = parseCommandLine(c.args);
@@ -58,6 +64,10 @@ TEST(CommandLineTest, OptionsAndErrors) {
     EXPECT_EQ(parseCommandLine({"--storage=/a b", "--from-notification", "--headless"}).options.fromNotification,
               "--headless"); // a value is the next argument, whatever it looks like
     EXPECT_NE(parseCommandLine({"--storagex"}).error.find("--storagex"), std::string::npos);
+    const auto import = parseCommandLine({"--import-history=/a b.his", "--yes"});
+    EXPECT_EQ(import.importHistory, "/a b.his");
+    EXPECT_TRUE(import.importYes);
+    EXPECT_EQ(parseCommandLine({"--export-history", "out.csv"}).exportHistory, "out.csv");
 }
 
 TEST(CommandLineTest, ScriptStepsAndLineNumbersOfErrors) {

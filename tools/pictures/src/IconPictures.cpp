@@ -93,5 +93,16 @@ void IconPictures::addTo(std::vector<PictureSpec>& out) {
     out.push_back({"spinnerRing.png", 256, 256, drawSpinnerRing});
     out.push_back({"spinnerSegment.png", 256, 256, drawSpinnerSegment});
     out.push_back({"iconCameraCount.png", s, s, drawCameraCount});
+    // The settings' history tiles: handed out, and taken in (an arrow into a tray).
+    out.push_back({"iconExportHistory.png", s, s, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       Glyphs::share(c, 160, 160, 190, Palette::white);
+                   }});
+    out.push_back({"iconImportHistory.png", s, s, [](Canvas& c) {
+                       Faces::disc(c, Palette::mainBlue);
+                       c.polyline({{160, 70}, {160, 200}}, 24, Palette::white);
+                       c.polyline({{108, 150}, {160, 202}, {212, 150}}, 24, Palette::white);
+                       c.polyline({{92, 190}, {92, 240}, {228, 240}, {228, 190}}, 22, Palette::white);
+                   }});
     out.push_back({"iconShare.png", 160, 160, [](Canvas& c) { Glyphs::share(c, 80, 80, 150, Palette::white); }});
 }
