@@ -72,7 +72,8 @@ std::vector<bool> simpleLineBreaks(const std::vector<uint32_t>& text, bool japan
         const size_t before = prev;
         prev = i;
         if (a == Kind::Space) {
-            out[i] = true;
+            // Closing punctuation stays with what it closes even after a space ("or .his", "Allez !").
+            out[i] = b != Kind::Close;
             continue;
         }
         if (b == Kind::Space || b == Kind::Close || a == Kind::Open || a == Kind::Quote || b == Kind::Quote) continue;
