@@ -207,6 +207,67 @@ std::string WorkoutHistory::pendingNotice() const {
     }
 }
 
+std::vector<WorkoutRecord>::iterator WorkoutHistory::findDone(const WorkoutRecord& done) {
+    return std::find_if(_records.begin(), _records.end(),
+                        [&](const auto& r) { return r.isDone() && r.id == done.id && r.date == done.date; });
+}
+
+void WorkoutHistory::keepBefore() {
+    if (_file.empty() || _readOnly) return;
+    // The history as the user had it before the correction: a wrong touch on the picker can be undone
+    // by hand. Only the newest few are kept, so corrections cannot fill the storage.
+    const auto dir = _file.parent_path();
+    const std::string base = dir / (std::string(BEFORE_PREFIX) + std::to_string(_context.platform().clock().epochMillis()));
+    std::string aside = base;
+    for (int i = 1; platform::files::exists(aside); ++i) aside = base + "-" + std::to_string(i);
+    if (!platform::files::writeAtomically(aside, serialize(_records)))
+        platform::debugLog("WorkoutHistory: could not keep the history before the correction as " + aside);
+    auto names = platform::files::listDir(dir);
+    if (!names) return;
+    std::vector<std::pair<int64_t, std::string>> kept;
+    const std::string prefix = BEFORE_PREFIX;
+    for (const auto& name : *names) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        // The stamp orders them; a "-N" after a stamp sorts after it (same millisecond).
+        const std::string rest = name.substr(prefix.size());
+        int64_t stamp = 0;
+        const auto dash = rest.find('-');
+        try {
+            stamp = std::stoll(rest.substr(0, dash));
+        } catch (...) {
+            continue;
+        }
+        const int64_t extra = dash == std::string::npos ? 0 : std::atoll(rest.c_str() + dash + 1);
+        kept.push_back({stamp * 1000 + std::min<int64_t>(extra, 999), name});
+    }
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + KEPT_BEFORE < kept.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::remove(dir / kept[i].second, ec);
+    }
+}
+
+bool WorkoutHistory::rewriteDonePushups(const WorkoutRecord& done, int pushups) {
+    auto it = findDone(done);
+    if (it == _records.end()) return false;
+    pushups = std::clamp(pushups, 0, WorkoutRecord::MAX_PUSHUPS);
+    if (it->pushups == pushups) return true;
+    keepBefore();
+    it->pushups = pushups;
+    save();
+    return true;
+}
+
+bool WorkoutHistory::deleteDone(const WorkoutRecord& done) {
+    auto it = findDone(done);
+    if (it == _records.end()) return false;
+    keepBefore();
+    // Erasing keeps the others' order; the plan and its ids stay as they are.
+    _records.erase(it);
+    save();
+    return true;
+}
+
 void WorkoutHistory::deleteFutureWorkouts() { std::erase_if(_records, [](const auto& r) { return !r.isDone(); }); }
 
 int WorkoutHistory::getNewWorkoutID() const {

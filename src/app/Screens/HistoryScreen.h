@@ -9,6 +9,7 @@ class Image;
 class Quad;
 class Sprite;
 } // namespace engine
+class HistoryChart;
 class LocaleTextField;
 class MarkCircle;
 class SquareButton;
@@ -37,6 +38,7 @@ public:
     std::shared_ptr<SquareButton> phrase;
     std::shared_ptr<engine::Quad> quadHoriz, quadVerti;
     float horizXTarget = 0, vertiYTarget = 0;
+    std::shared_ptr<HistoryChart> chart;
 
 private:
     std::shared_ptr<MarkCircle> makeFigure(const char* name, float centreX, float y, float bottom);
