@@ -6,6 +6,7 @@
 
 #include "GUI/CommonAssets.h"
 #include "GUI/LocaleTextField.h"
+#include "GUI/TouchArea.h"
 #include "Tapdown.h"
 #include "Utils/Standards.h"
 #include "Utils/TextKeys.h"
@@ -35,9 +36,8 @@ std::optional<int> HistoryChart::nextPlanned(const std::vector<WorkoutRecord>& r
 }
 
 HistoryChart::HistoryChart(float width, float height) : _width(width), _height(height) {
-    _plotTop = std::round(height * 0.2f);
+    _plotTop = std::round(height * 0.24f);
     _plotHeight = height - _plotTop;
-    makeLegend();
     _empty = std::make_shared<LocaleTextField>(width, height, "", Standards::TXT_FONT_FAMILY(), Standards::FONT_SIZE_MEDIUM(),
                                                CommonAssets::TEXT_GREY_COLOR);
     _empty->setName("chartEmpty");
@@ -47,36 +47,43 @@ HistoryChart::HistoryChart(float width, float height) : _width(width), _height(h
     _empty->setTouchable(false);
 }
 
-void HistoryChart::makeLegend() {
+void HistoryChart::makeLegend(bool rtl) {
+    if (_legend) _legend->removeFromParent();
     _legend = std::make_shared<engine::Sprite>();
     _legend->setName("chartLegend");
-    const float rowH = _plotTop * 0.8f, square = std::round(rowH * 0.5f), itemW = _width / 3;
+    // Two rows: the two kinds of bar side by side, the marker under them.
+    const float rowH = std::floor(_plotTop / 2), square = std::round(rowH * 0.45f);
     const struct {
         const char* key;
         uint32_t color;
         bool dashed;
-    } items[] = {{TextKeys::CHART_PLANNED, PLANNED_COLOR, false},
-                 {TextKeys::FREESTYLE, FREESTYLE_COLOR, false},
-                 {TextKeys::CHART_NEXT_PLANNED, MARKER_COLOR, true}};
+        float x, y, w;
+    } items[] = {{TextKeys::CHART_PLANNED, PLANNED_COLOR, false, 0, 0, _width * 0.55f},
+                 {TextKeys::FREESTYLE, FREESTYLE_COLOR, false, _width * 0.55f, 0, _width * 0.45f},
+                 {TextKeys::CHART_NEXT_PLANNED, MARKER_COLOR, true, 0, rowH, _width}};
     for (int i = 0; i < 3; ++i) {
-        const float x = itemW * float(i);
-        auto swatch = _legend->addChild(std::make_shared<engine::Quad>(square, items[i].dashed ? std::max(2.0f, square / 5) : square,
-                                                                      items[i].color));
-        swatch->setPosition(std::round(x), std::round((rowH - swatch->height()) / 2));
-        auto text = std::make_shared<LocaleTextField>(itemW - square * 1.4f, rowH, items[i].key, Standards::TXT_FONT_FAMILY(),
-                                                      Standards::FONT_SIZE(), CommonAssets::TEXT_GREY_COLOR);
+        const auto& item = items[i];
+        auto swatch = _legend->addChild(std::make_shared<engine::Quad>(
+            square, item.dashed ? std::max(2.0f, std::round(square / 5)) : square, item.color));
+        // Right to left: the swatch at the right of its text, the items from the right.
+        const float x = rtl ? _width - item.x - square : item.x;
+        swatch->setPosition(std::round(x), std::round(item.y + (rowH - swatch->height()) / 2));
+        auto text = std::make_shared<LocaleTextField>(item.w - square * 1.5f, rowH, item.key, Standards::TXT_FONT_FAMILY(),
+                                                      Standards::FONT_SIZE_MEDIUM(), CommonAssets::TEXT_GREY_COLOR);
         text->setName(std::string("chartLegend") + std::to_string(i));
-        text->setHAlign(engine::HAlign::Left);
+        text->setHAlign(rtl ? engine::HAlign::Right : engine::HAlign::Left);
         text->setVAlign(engine::VAlign::Center);
         text->setAutoScale(true);
         text->setTouchable(false);
-        text->setX(std::round(x + square * 1.3f));
+        text->setPosition(std::round(rtl ? x - square * 0.3f - text->boxWidth() : item.x + square * 1.3f), std::round(item.y));
         _legend->addChild(text);
     }
 }
 
 std::shared_ptr<engine::Sprite> HistoryChart::makePage(const std::vector<Bar>& bars, std::optional<int> marker, bool rtl) {
     auto page = std::make_shared<engine::Sprite>();
+    // Exactly a page's size, so the list's sizing leaves the page unscaled.
+    page->addChild(std::make_shared<TouchArea>(_width, _plotHeight));
     const float labelH = std::round(_plotHeight * 0.12f), barsH = _plotHeight - labelH * 1.2f;
     int top = marker.value_or(0);
     for (const auto& b : bars) top = std::max(top, b.pushups);
@@ -114,10 +121,11 @@ std::shared_ptr<engine::Sprite> HistoryChart::makePage(const std::vector<Bar>& b
                                                                          Standards::TXT_FONT_FAMILY(), Standards::FONT_SIZE(),
                                                                          MARKER_COLOR));
         label->setName("chartMarkerValue");
-        label->setHAlign(rtl ? engine::HAlign::Left : engine::HAlign::Right);
+        // At the oldest end, where the bars are fewest.
+        label->setHAlign(rtl ? engine::HAlign::Right : engine::HAlign::Left);
         label->setAutoScale(true);
         label->setTouchable(false);
-        label->setPosition(rtl ? 0 : _width * 0.75f, std::round(y - labelH - thick));
+        label->setPosition(rtl ? _width * 0.75f : 0, std::round(y - labelH - thick));
     }
     _barLayers.push_back(layer);
     _bars.push_back(std::move(quads));
@@ -130,7 +138,7 @@ void HistoryChart::show(const std::vector<WorkoutRecord>& records, bool rtl) {
     _list.reset();
     _barLayers.clear();
     _bars.clear();
-    _legend->removeFromParent();
+    makeLegend(rtl);
     _empty->removeFromParent();
     if (_pages.empty()) {
         _empty->setText(TextKeys::NO_WORKOUTS_YET);
@@ -141,6 +149,9 @@ void HistoryChart::show(const std::vector<WorkoutRecord>& records, bool rtl) {
     _list = std::make_shared<engine::PagedList>(_width, _plotHeight, Tapdown::juggler());
     _list->setName("chartPages");
     _list->setY(_plotTop);
+    // Its swipes page the bars only, not a list the chart stands in.
+    _list->addEventListener(
+        engine::Event::TOUCH, [](engine::Event& e) { e.stopPropagation(); }, this);
     const auto marker = nextPlanned(records);
     std::vector<std::shared_ptr<engine::DisplayObject>> items;
     for (const auto& bars : _pages) items.push_back(makePage(bars, marker, rtl));

@@ -47,7 +47,7 @@ public:
 
 private:
     std::shared_ptr<engine::Sprite> makePage(const std::vector<Bar>& bars, std::optional<int> marker, bool rtl);
-    void makeLegend();
+    void makeLegend(bool rtl);
 
     float _width, _height, _plotTop, _plotHeight;
     std::vector<std::vector<Bar>> _pages;

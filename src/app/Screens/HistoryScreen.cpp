@@ -6,12 +6,14 @@
 #include "Exercising/WorkoutHistory.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/HistoryChart.h"
+#include "GUI/HistoryList.h"
 #include "GUI/ControlBar.h"
 #include "GUI/LocaleTextField.h"
 #include "GUI/MarkCircle.h"
 #include "GUI/MsgBox.h"
 #include "GUI/PictureCache.h"
 #include "GUI/SquareButton.h"
+#include "GUI/TouchArea.h"
 #include "Screens/ScreenManager.h"
 #include "Sharing/ExportHandler.h"
 #include "Tapdown.h"
@@ -23,6 +25,7 @@
 #include "Utils/TextKeys.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
+#include "engine/PagedList.h"
 #include "engine/Quad.h"
 
 namespace {
@@ -82,6 +85,24 @@ HistoryScreen::HistoryScreen() {
     chart->setName("historyChart");
     chart->setPosition(std::round(w * kChartLeft), std::round(kHeadingY * h));
     addChild(chart);
+
+    // Two pages above the strip: the figures with the chart, then the last workouts to correct.
+    pages = std::make_shared<engine::PagedList>(w, stripY, Tapdown::juggler());
+    pages->setName("historyPages");
+    auto first = std::make_shared<engine::Sprite>();
+    first->addChild(std::make_shared<TouchArea>(w, stripY));
+    for (const auto& part : std::vector<std::shared_ptr<engine::DisplayObject>>{
+             txt30Days, txtTotal, _iconWorkouts, _iconPushups, quadHoriz, quadVerti, workouts30, workoutsTotal,
+             pushups30, pushupsTotal, chart})
+        first->addChild(part);
+    auto second = std::make_shared<engine::Sprite>();
+    second->addChild(std::make_shared<TouchArea>(w, stripY));
+    list = std::make_shared<HistoryList>(std::round(w * 0.9f), std::round(stripY - gap - kHeadingY * h));
+    list->setName("historyList");
+    list->setPosition(std::round(w * 0.05f), std::round(kHeadingY * h));
+    second->addChild(list);
+    pages->setItems({first, second});
+    addChildAt(pages, 1);
 }
 
 std::shared_ptr<MarkCircle> HistoryScreen::makeFigure(const char* name, float centreX, float y, float bottom) {
@@ -139,7 +160,11 @@ void HistoryScreen::animateIn() {
     // One text, so the heading follows a language change as a whole.
     txt30Days->setText(Localer::getInstance().getCountStr(TextKeys::DAYS, 30));
     txtTotal->setText(TextKeys::TOTAL);
-    chart->show(history.records(), Localer::getInstance().getLocale() == "he_IL");
+    const bool rtl = Localer::getInstance().getLocale() == "he_IL";
+    chart->show(history.records(), rtl);
+    list->show(history.records(), rtl, [weak] {
+        if (auto self = weak.lock()) self->animateIn();
+    });
 
     auto bar = ControlBar::getInst();
     bar->init(TextKeys::GENERAL_STATS_TITLE, TextKeys::BACK);
@@ -157,6 +182,7 @@ void HistoryScreen::animateIn() {
 }
 
 void HistoryScreen::animateOut() {
+    pages->scrollToPage(0, 0); // the next showing opens on the figures
     ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
 }
 

@@ -18,6 +18,7 @@
 #include "GUI/ResultCard.h"
 #include "GUI/SelfieSprite.h"
 #include "GUI/SquareButton.h"
+#include "GUI/TouchArea.h"
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/ScreenManager.h"
@@ -245,6 +246,10 @@ void WorkoutFinishScreen::makeCircles() {
         circle->setY(float(h * kCircleCentreY - circle->scoreText()->boxHeight() * circle->scaleY() / 2));
         circle->setLabelWidth(float(w / 5) * kLabelColumnShare);
     }
+    // The number and its label take the touch as one area.
+    _pushCirc->addChildAt(std::make_shared<TouchArea>(
+                              float(w / 5), _pushCirc->labelText()->y() + _pushCirc->labelText()->boxHeight()),
+                          0);
     _pushCirc->addEventListener(
         engine::Event::TOUCH,
         [this](engine::Event& e) {

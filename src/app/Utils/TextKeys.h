@@ -148,9 +148,12 @@ inline constexpr const char* WORKOUT_NOT_SAVED = "WORKOUT_NOT_SAVED";
 // The history chart's legend.
 inline constexpr const char* CHART_PLANNED = "CHART_PLANNED";
 inline constexpr const char* CHART_NEXT_PLANNED = "CHART_NEXT_PLANNED";
+// The history screen's workout list.
+inline constexpr const char* DELETE_WORKOUT = "DELETE_WORKOUT";
+inline constexpr const char* DELETE_WORKOUT_MSG = "DELETE_WORKOUT_MSG";
 
 // Every key above that each locale file holds (trainer names and GO aside).
-inline constexpr std::array<const char*, 103> ALL = {
+inline constexpr std::array<const char*, 105> ALL = {
     NEXT, BACK, YES, NO, OK, SHARE, REST, DAYS, LANGUAGE_NAME, LANGUAGE, CHOOSE_TRAINER, WORKOUT, FREESTYLE,
     YOUR_NEXT_WORKOUT, QUIT_APP, DAY, REPS, PAUSE, SKIP, SELFIE, SELFIES_END_WORKOUT, FREESTYLE_HELP, WAYS_DO_PUSHUPS,
     PLACE_BOOK, PLACE_PHONE, DO_3_PUSHUPS, DO_AS_MANY_AS_YOU_CAN, YOU_DID_X_PUSHUPS, EASY, NORMAL, OR, CLICK_NEXT,
@@ -163,7 +166,8 @@ inline constexpr std::array<const char*, 103> ALL = {
     TWITTER_FAILED, TWITTER_SUCCESS, OTHER_NOT_AVAILABLE, TRAINER_NOT_AVAILABLE, SAVE_PICTURE, COPY_TEXT, SEND_EMAIL,
     POST_IT, CLOSE, PICTURE_SAVED, PICTURE_NOT_SAVED, TEXT_COPIED, TEXT_NOT_COPIED, MAIL_NOT_OPENED, POST_OPENED,
     POST_OPENED_NO_PICTURE, CAMERA_COUNTING_OFFER, ADD_TO_CALENDAR, CALENDAR_SAVED, CALENDAR_NOT_SAVED,
-    WORKOUT_NOT_SAVED_DISK_FULL, WORKOUT_NOT_SAVED_READ_ONLY, WORKOUT_NOT_SAVED, CHART_PLANNED, CHART_NEXT_PLANNED
+    WORKOUT_NOT_SAVED_DISK_FULL, WORKOUT_NOT_SAVED_READ_ONLY, WORKOUT_NOT_SAVED, CHART_PLANNED, CHART_NEXT_PLANNED, DELETE_WORKOUT,
+    DELETE_WORKOUT_MSG
 };
 // Keys read for a count (Localer::getCountStr), with plural forms beside them ("DAYS.one", "DAYS.few").
 // Every file gives the first two a form for each category its language has; the others have forms
