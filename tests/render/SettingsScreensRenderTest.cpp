@@ -14,6 +14,7 @@
 #include "Utils/Localer.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/ListPicker.h"
+#include "engine/PagedList.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
@@ -122,6 +123,13 @@ TEST_P(SettingsScreensRenderTest, HistoryRemindersAndSettings) {
     ScreenManager::showScreen(ScreenManager::STATS_SCREEN);
     h->advance(1.2);
     shot("history");
+    // The second page: the last workouts, each to correct or delete.
+    auto pages = std::dynamic_pointer_cast<engine::PagedList>(h->find("historyPages"));
+    ASSERT_TRUE(pages);
+    pages->scrollToPage(1, 0);
+    h->advance(0.2);
+    shot("history-list");
+    pages->scrollToPage(0, 0);
 
     ScreenManager::showScreen(ScreenManager::SETTINGS_SCREEN);
     h->advance(0.6);

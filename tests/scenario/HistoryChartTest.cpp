@@ -19,9 +19,11 @@
 #include "GUI/MarkCircle.h"
 #include "GUI/MsgBox.h"
 #include "GUI/SpecialTextField.h"
+#include "GUI/SquareButton.h"
 #include "Screens/HistoryScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/WorkoutFinishScreen.h"
+#include "Utils/Standards.h"
 #include "engine/ListPicker.h"
 #include "engine/PagedList.h"
 #include "engine/Quad.h"
@@ -56,15 +58,15 @@ struct ChartApp {
     std::unique_ptr<AppHarness> h;
     bool booted = false;
 
-    ChartApp(const std::string& history, const std::string& language = "en_US") {
+    ChartApp(const std::string& history, const std::string& language = "en_US", int width = 960, int height = 540) {
         const nlohmann::json prefs{{"setupDone", "1"}, {"RunCount", "2"}, {"offeredReminders", "1"},
                                    {"maxPushups", "19"}, {"Language", language}};
         std::ofstream(storage.path() / "UserPrefs.json") << prefs.dump();
         std::ofstream(storage.path() / "WorkoutHistory.his") << history;
         AppHarness::Options options;
         options.storage = storage.path();
-        options.width = 960;
-        options.height = 540;
+        options.width = width;
+        options.height = height;
         options.language = language;
         h = std::make_unique<AppHarness>(options);
         booted = h->boot();
@@ -273,5 +275,25 @@ TEST(HistoryChartTest, TheFinishScreensPushupCircleCorrectsTheWorkoutJustRecorde
         ASSERT_NE(last, records.rend());
         EXPECT_EQ(last->pushups, c.corrected);
         EXPECT_NE(app.h->historyFile().find("%" + std::to_string(c.corrected) + "\n"), std::string::npos);
+    }
+}
+
+TEST(HistoryChartTest, TheChartStandsBesideTheFiguresAtEveryShape) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{960, 540}, {960, 720}, {1260, 540}, {2048, 1152}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ChartApp app(seeded(40), "de_DE", w, h);
+        ASSERT_TRUE(app.booted);
+        auto screen = app.screen();
+        const auto chart = screen->chart->getBounds(nullptr);
+        EXPECT_LE(chart.right(), float(Standards::WIDTH()) + 1);
+        for (const auto& figure : {screen->workouts30, screen->workoutsTotal, screen->pushups30, screen->pushupsTotal}) {
+            for (const auto& part : {std::static_pointer_cast<engine::DisplayObject>(figure->scoreText()),
+                                     std::static_pointer_cast<engine::DisplayObject>(figure->labelText())}) {
+                const auto b = part->getBounds(nullptr);
+                EXPECT_LE(b.right(), chart.x) << figure->name();
+            }
+        }
+        EXPECT_LE(screen->quadHoriz->getBounds(nullptr).right(), chart.x);
+        EXPECT_LE(chart.bottom(), screen->phrase->getBounds(nullptr).y + 1);
     }
 }

@@ -66,8 +66,10 @@ void HistoryList::show(const std::vector<WorkoutRecord>& records, bool rtl, std:
         kind->setTouchable(false);
         kind->setPosition(column(dateW, kindW), y);
         addChild(kind);
-        auto count = std::make_shared<SquareButton>(countW * 0.9f, rowH * 0.8f, CommonAssets::MAIN_BLUE, std::to_string(r.pushups),
+        auto count = std::make_shared<SquareButton>(countW * 0.9f, rowH * 0.8f, CommonAssets::DARK_BLUE, std::to_string(r.pushups),
                                                      [this, i] { correct(i); });
+        // White on the dark blue: digits stay well readable (the main blue is too light for white text).
+        count->setColors(CommonAssets::DARK_BLUE, 0xFFFFFF);
         count->setName("listCount" + std::to_string(i));
         count->setPosition(std::round(column(dateW + kindW, countW) + countW * 0.05f), std::round(y + rowH * 0.1f));
         addChild(count);
