@@ -45,7 +45,8 @@ void walk(const std::shared_ptr<engine::DisplayObject>& o,
           std::optional<engine::Rect> view = std::nullopt) {
     if (!o->visible() || o->alpha() <= 0) return;
     const auto b = o->getBounds(nullptr);
-    if (view && (b.right() <= view->x || b.x >= view->right() || b.bottom() <= view->y || b.y >= view->bottom())) return;
+    if (view && (b.right() <= view->x || b.x >= view->right() || b.bottom() <= view->y || b.y >= view->bottom()))
+        return;
     fn(o);
     if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(o); sprite && sprite->clipRect()) {
         const auto& r = *sprite->clipRect();

@@ -50,7 +50,9 @@ std::string seeded(int n) {
     return out;
 }
 
-HistoryChart::Bar barOf(int i) { return {5 + i % 17, i % 3 != 2}; }
+HistoryChart::Bar barOf(int i) {
+    return {5 + i % 17, i % 3 != 2};
+}
 
 struct ChartApp {
     TempDir storage;
@@ -59,8 +61,11 @@ struct ChartApp {
     bool booted = false;
 
     ChartApp(const std::string& history, const std::string& language = "en_US", int width = 960, int height = 540) {
-        const nlohmann::json prefs{{"setupDone", "1"}, {"RunCount", "2"}, {"offeredReminders", "1"},
-                                   {"maxPushups", "19"}, {"Language", language}};
+        const nlohmann::json prefs{{"setupDone", "1"},
+                                   {"RunCount", "2"},
+                                   {"offeredReminders", "1"},
+                                   {"maxPushups", "19"},
+                                   {"Language", language}};
         std::ofstream(storage.path() / "UserPrefs.json") << prefs.dump();
         std::ofstream(storage.path() / "WorkoutHistory.his") << history;
         AppHarness::Options options;
@@ -121,13 +126,15 @@ TEST(HistoryChartTest, OneBarPerDoneWorkoutInPagesOfThirtyNewestFirst) {
         for (int p = 0; p < pages; ++p) {
             const int end = n - p * HistoryChart::PER_PAGE, start = std::max(0, end - HistoryChart::PER_PAGE);
             std::vector<HistoryChart::Bar> expected;
-            for (int i = start; i < end; ++i) expected.push_back(barOf(i));
+            for (int i = start; i < end; ++i)
+                expected.push_back(barOf(i));
             ASSERT_EQ(chart->pages()[size_t(p)], expected) << "page " << p;
             // Drawn: one quad each, in the kind's colour, newest at the right, taller for more push-ups.
             const auto quads = chart->barsOn(p);
             ASSERT_EQ(quads.size(), expected.size());
             for (size_t i = 0; i < quads.size(); ++i) {
-                EXPECT_EQ(quads[i]->color(), expected[i].planned ? HistoryChart::PLANNED_COLOR : HistoryChart::FREESTYLE_COLOR);
+                EXPECT_EQ(quads[i]->color(),
+                          expected[i].planned ? HistoryChart::PLANNED_COLOR : HistoryChart::FREESTYLE_COLOR);
                 if (i > 0 && expected[i].pushups > expected[i - 1].pushups) {
                     EXPECT_GT(quads[i]->height(), quads[i - 1]->height());
                 }
@@ -162,8 +169,10 @@ TEST(HistoryChartTest, HebrewPutsTheNewestBarOnTheLeft) {
         EXPECT_EQ(newest->height(), std::max(quads.front()->height(), quads.back()->height()));
         const float chartX = app.screen()->chart->getBounds(nullptr).x;
         const float newestX = newest->getBounds(nullptr).x - chartX;
-        if (std::string(language) == "he_IL") EXPECT_LT(newestX, app.screen()->chart->list()->pageWidth() / 4);
-        else EXPECT_GT(newestX, app.screen()->chart->list()->pageWidth() * 3 / 4);
+        if (std::string(language) == "he_IL")
+            EXPECT_LT(newestX, app.screen()->chart->list()->pageWidth() / 4);
+        else
+            EXPECT_GT(newestX, app.screen()->chart->list()->pageWidth() * 3 / 4);
     }
 }
 
@@ -195,8 +204,9 @@ TEST(HistoryChartTest, TheListCorrectsOrDeletesAWorkoutAfterAskingAndKeepsTheFil
     picker->select(30);
     picker->confirm();
     app.h->advance(1.5);
-    const std::string corrected = "0%" + std::to_string(kNow - 3 * kHour) + "%10\n-1%" + std::to_string(kNow - 2 * kHour) +
-                                  "%130\n1%" + std::to_string(kNow - kHour) + "%12\n2%0%21\n";
+    const std::string corrected = "0%" + std::to_string(kNow - 3 * kHour) + "%10\n-1%" +
+                                  std::to_string(kNow - 2 * kHour) + "%130\n1%" + std::to_string(kNow - kHour) +
+                                  "%12\n2%0%21\n";
     EXPECT_EQ(app.h->historyFile(), corrected);
     EXPECT_EQ(screen->pushupsTotal->scoreText()->text(), "152");
     EXPECT_EQ(app.befores().size(), 1u);
@@ -286,7 +296,8 @@ TEST(HistoryChartTest, TheChartStandsBesideTheFiguresAtEveryShape) {
         auto screen = app.screen();
         const auto chart = screen->chart->getBounds(nullptr);
         EXPECT_LE(chart.right(), float(Standards::WIDTH()) + 1);
-        for (const auto& figure : {screen->workouts30, screen->workoutsTotal, screen->pushups30, screen->pushupsTotal}) {
+        for (const auto& figure :
+             {screen->workouts30, screen->workoutsTotal, screen->pushups30, screen->pushupsTotal}) {
             for (const auto& part : {std::static_pointer_cast<engine::DisplayObject>(figure->scoreText()),
                                      std::static_pointer_cast<engine::DisplayObject>(figure->labelText())}) {
                 const auto b = part->getBounds(nullptr);

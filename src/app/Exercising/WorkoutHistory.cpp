@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <tuple>
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
@@ -217,33 +219,30 @@ void WorkoutHistory::keepBefore() {
     // The history as the user had it before the correction: a wrong touch on the picker can be undone
     // by hand. Only the newest few are kept, so corrections cannot fill the storage.
     const auto dir = _file.parent_path();
-    const std::string base = dir / (std::string(BEFORE_PREFIX) + std::to_string(_context.platform().clock().epochMillis()));
+    const std::string base =
+        dir / (std::string(BEFORE_PREFIX) + std::to_string(_context.platform().clock().epochMillis()));
     std::string aside = base;
-    for (int i = 1; platform::files::exists(aside); ++i) aside = base + "-" + std::to_string(i);
+    for (int i = 1; platform::files::exists(aside); ++i)
+        aside = base + "-" + std::to_string(i);
     if (!platform::files::writeAtomically(aside, serialize(_records)))
         platform::debugLog("WorkoutHistory: could not keep the history before the correction as " + aside);
     auto names = platform::files::listDir(dir);
     if (!names) return;
-    std::vector<std::pair<int64_t, std::string>> kept;
+    // Ordered by their stamp, then by the "-N" a second copy in the same millisecond gets.
+    std::vector<std::tuple<int64_t, int64_t, std::string>> kept;
     const std::string prefix = BEFORE_PREFIX;
     for (const auto& name : *names) {
         if (name.rfind(prefix, 0) != 0) continue;
-        // The stamp orders them; a "-N" after a stamp sorts after it (same millisecond).
-        const std::string rest = name.substr(prefix.size());
-        int64_t stamp = 0;
-        const auto dash = rest.find('-');
-        try {
-            stamp = std::stoll(rest.substr(0, dash));
-        } catch (...) {
-            continue;
-        }
-        const int64_t extra = dash == std::string::npos ? 0 : std::atoll(rest.c_str() + dash + 1);
-        kept.push_back({stamp * 1000 + std::min<int64_t>(extra, 999), name});
+        const char* rest = name.c_str() + prefix.size();
+        char* end = nullptr;
+        const long long stamp = std::strtoll(rest, &end, 10);
+        if (end == rest) continue;
+        kept.emplace_back(stamp, *end == '-' ? std::strtoll(end + 1, nullptr, 10) : 0, name);
     }
     std::sort(kept.begin(), kept.end());
     for (size_t i = 0; i + KEPT_BEFORE < kept.size(); ++i) {
         std::error_code ec;
-        std::filesystem::remove(dir / kept[i].second, ec);
+        std::filesystem::remove(dir / std::get<2>(kept[i]), ec);
     }
 }
 

@@ -166,7 +166,9 @@ void WorkoutManager::recalculateFutureWorkouts() {
     for (int i = 0; i < 7; ++i) history.registerWorkout(clamp(first + i), clamp(m + offsets[i]), std::nullopt);
 }
 
-int WorkoutManager::correctionLimit() const { return _isDynamic ? 999 : std::max(2 * _targetPushups, 0); }
+int WorkoutManager::correctionLimit() const {
+    return _isDynamic ? 999 : std::max(2 * _targetPushups, 0);
+}
 
 bool WorkoutManager::correctLastWorkout(int pushups) {
     if (!_lastRecord || _active) return false;

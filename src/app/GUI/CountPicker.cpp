@@ -44,7 +44,8 @@ void CountPicker::show(int max, int current, std::function<void(int)> onPicked) 
 
 void CountPicker::showRange(int first, int last, int current, std::function<void(int)> onPicked) {
     std::vector<std::string> numbers;
-    for (int n = first; n <= last; ++n) numbers.push_back(std::to_string(n));
+    for (int n = first; n <= last; ++n)
+        numbers.push_back(std::to_string(n));
     const int selected = current >= first && current <= last ? current - first : -1;
     pick(std::move(numbers), selected, [first, onPicked = std::move(onPicked)](int index) {
         if (index >= 0 && onPicked) onPicked(first + index);

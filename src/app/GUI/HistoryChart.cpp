@@ -38,8 +38,8 @@ std::optional<int> HistoryChart::nextPlanned(const std::vector<WorkoutRecord>& r
 HistoryChart::HistoryChart(float width, float height) : _width(width), _height(height) {
     _plotTop = std::round(height * 0.24f);
     _plotHeight = height - _plotTop;
-    _empty = std::make_shared<LocaleTextField>(width, height, "", Standards::TXT_FONT_FAMILY(), Standards::FONT_SIZE_MEDIUM(),
-                                               CommonAssets::TEXT_GREY_COLOR);
+    _empty = std::make_shared<LocaleTextField>(width, height, "", Standards::TXT_FONT_FAMILY(),
+                                               Standards::FONT_SIZE_MEDIUM(), CommonAssets::TEXT_GREY_COLOR);
     _empty->setName("chartEmpty");
     _empty->setHAlign(engine::HAlign::Center);
     _empty->setVAlign(engine::VAlign::Center);
@@ -68,25 +68,29 @@ void HistoryChart::makeLegend(bool rtl) {
         // Right to left: the swatch at the right of its text, the items from the right.
         const float x = rtl ? _width - item.x - square : item.x;
         swatch->setPosition(std::round(x), std::round(item.y + (rowH - swatch->height()) / 2));
-        auto text = std::make_shared<LocaleTextField>(item.w - square * 1.5f, rowH, item.key, Standards::TXT_FONT_FAMILY(),
-                                                      Standards::FONT_SIZE_MEDIUM(), CommonAssets::TEXT_GREY_COLOR);
+        auto text =
+            std::make_shared<LocaleTextField>(item.w - square * 1.5f, rowH, item.key, Standards::TXT_FONT_FAMILY(),
+                                              Standards::FONT_SIZE_MEDIUM(), CommonAssets::TEXT_GREY_COLOR);
         text->setName(std::string("chartLegend") + std::to_string(i));
         text->setHAlign(rtl ? engine::HAlign::Right : engine::HAlign::Left);
         text->setVAlign(engine::VAlign::Center);
         text->setAutoScale(true);
         text->setTouchable(false);
-        text->setPosition(std::round(rtl ? x - square * 0.3f - text->boxWidth() : item.x + square * 1.3f), std::round(item.y));
+        text->setPosition(std::round(rtl ? x - square * 0.3f - text->boxWidth() : item.x + square * 1.3f),
+                          std::round(item.y));
         _legend->addChild(text);
     }
 }
 
-std::shared_ptr<engine::Sprite> HistoryChart::makePage(const std::vector<Bar>& bars, std::optional<int> marker, bool rtl) {
+std::shared_ptr<engine::Sprite> HistoryChart::makePage(const std::vector<Bar>& bars, std::optional<int> marker,
+                                                       bool rtl) {
     auto page = std::make_shared<engine::Sprite>();
     // Exactly a page's size, so the list's sizing leaves the page unscaled.
     page->addChild(std::make_shared<TouchArea>(_width, _plotHeight));
     const float labelH = std::round(_plotHeight * 0.12f), barsH = _plotHeight - labelH * 1.2f;
     int top = marker.value_or(0);
-    for (const auto& b : bars) top = std::max(top, b.pushups);
+    for (const auto& b : bars)
+        top = std::max(top, b.pushups);
     top = std::max(1, int(std::ceil(top * 1.1)));
     // Grows from the baseline: the layer's origin is the baseline and the bars reach up from it.
     auto layer = page->addChild(std::make_shared<engine::Sprite>());
@@ -105,8 +109,8 @@ std::shared_ptr<engine::Sprite> HistoryChart::makePage(const std::vector<Bar>& b
         quads.push_back(q);
     }
     // The base line.
-    auto base = page->addChild(std::make_shared<engine::Quad>(_width, std::max(1.0f, std::round(_height / 150)),
-                                                              CommonAssets::BG_GREY_COLOR));
+    auto base = page->addChild(
+        std::make_shared<engine::Quad>(_width, std::max(1.0f, std::round(_height / 150)), CommonAssets::BG_GREY_COLOR));
     base->setY(layer->y());
     if (marker) {
         // A dashed line at the next planned total, its number above its end (digits read left to right).
@@ -118,8 +122,8 @@ std::shared_ptr<engine::Sprite> HistoryChart::makePage(const std::vector<Bar>& b
             d->setPosition(x, y - thick / 2);
         }
         auto label = page->addChild(std::make_shared<engine::TextField>(_width / 4, labelH, std::to_string(*marker),
-                                                                         Standards::TXT_FONT_FAMILY(), Standards::FONT_SIZE(),
-                                                                         MARKER_COLOR));
+                                                                        Standards::TXT_FONT_FAMILY(),
+                                                                        Standards::FONT_SIZE(), MARKER_COLOR));
         label->setName("chartMarkerValue");
         // At the oldest end, where the bars are fewest.
         label->setHAlign(rtl ? engine::HAlign::Right : engine::HAlign::Left);
@@ -154,7 +158,8 @@ void HistoryChart::show(const std::vector<WorkoutRecord>& records, bool rtl) {
         engine::Event::TOUCH, [](engine::Event& e) { e.stopPropagation(); }, this);
     const auto marker = nextPlanned(records);
     std::vector<std::shared_ptr<engine::DisplayObject>> items;
-    for (const auto& bars : _pages) items.push_back(makePage(bars, marker, rtl));
+    for (const auto& bars : _pages)
+        items.push_back(makePage(bars, marker, rtl));
     _list->setItems(items);
     addChild(_list);
     auto& juggler = Tapdown::juggler();

@@ -53,31 +53,32 @@ void HistoryList::show(const std::vector<WorkoutRecord>& records, bool rtl, std:
         }
         // Digits read left to right in every language: plain fields, never reversed.
         auto date = addChild(std::make_shared<engine::TextField>(dateW, rowH, localDateTime(*r.date), family, int(font),
-                                                                  CommonAssets::TEXT_GREY_COLOR));
+                                                                 CommonAssets::TEXT_GREY_COLOR));
         date->setName("listDate");
         date->setAutoScale(true);
         date->setTouchable(false);
         date->setPosition(column(0, dateW), y);
-        auto kind = std::make_shared<LocaleTextField>(kindW, rowH,
-                                                      r.id == WorkoutRecord::DYNAMIC_FLAG ? TextKeys::FREESTYLE : TextKeys::CHART_PLANNED,
-                                                      family, int(font), CommonAssets::TEXT_GREY_COLOR);
+        auto kind = std::make_shared<LocaleTextField>(
+            kindW, rowH, r.id == WorkoutRecord::DYNAMIC_FLAG ? TextKeys::FREESTYLE : TextKeys::CHART_PLANNED, family,
+            int(font), CommonAssets::TEXT_GREY_COLOR);
         kind->setName("listKind");
         kind->setAutoScale(true);
         kind->setTouchable(false);
         kind->setPosition(column(dateW, kindW), y);
         addChild(kind);
-        auto count = std::make_shared<SquareButton>(countW * 0.9f, rowH * 0.8f, CommonAssets::DARK_BLUE, std::to_string(r.pushups),
-                                                     [this, i] { correct(i); });
+        auto count = std::make_shared<SquareButton>(countW * 0.9f, rowH * 0.8f, CommonAssets::DARK_BLUE,
+                                                    std::to_string(r.pushups), [this, i] { correct(i); });
         // White on the dark blue: digits stay well readable (the main blue is too light for white text).
         count->setColors(CommonAssets::DARK_BLUE, 0xFFFFFF);
         count->setName("listCount" + std::to_string(i));
         count->setPosition(std::round(column(dateW + kindW, countW) + countW * 0.05f), std::round(y + rowH * 0.1f));
         addChild(count);
-        auto del = std::make_shared<SquareButton>(deleteW * 0.9f, rowH * 0.8f, CommonAssets::TEXT_LIGHT_GREY_COLOR, TextKeys::DELETE_WORKOUT,
-                                                   [this, i] { remove(i); });
+        auto del = std::make_shared<SquareButton>(deleteW * 0.9f, rowH * 0.8f, CommonAssets::TEXT_LIGHT_GREY_COLOR,
+                                                  TextKeys::DELETE_WORKOUT, [this, i] { remove(i); });
         del->setColors(DELETE_COLOR, 0xFFFFFF);
         del->setName("listDelete" + std::to_string(i));
-        del->setPosition(std::round(column(dateW + kindW + countW, deleteW) + deleteW * 0.05f), std::round(y + rowH * 0.1f));
+        del->setPosition(std::round(column(dateW + kindW + countW, deleteW) + deleteW * 0.05f),
+                         std::round(y + rowH * 0.1f));
         addChild(del);
     }
 }

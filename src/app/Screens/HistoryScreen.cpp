@@ -5,9 +5,9 @@
 
 #include "Exercising/WorkoutHistory.h"
 #include "GUI/CommonAssets.h"
+#include "GUI/ControlBar.h"
 #include "GUI/HistoryChart.h"
 #include "GUI/HistoryList.h"
-#include "GUI/ControlBar.h"
 #include "GUI/LocaleTextField.h"
 #include "GUI/MarkCircle.h"
 #include "GUI/MsgBox.h"
@@ -81,7 +81,8 @@ HistoryScreen::HistoryScreen() {
     _shareButton->setName("btnShare");
     _shareButton->setPosition(phrase->width(), stripY);
     addChild(_shareButton);
-    chart = std::make_shared<HistoryChart>(std::round(w * (0.97f - kChartLeft)), std::round(stripY - gap - kHeadingY * h));
+    chart =
+        std::make_shared<HistoryChart>(std::round(w * (0.97f - kChartLeft)), std::round(stripY - gap - kHeadingY * h));
     chart->setName("historyChart");
     chart->setPosition(std::round(w * kChartLeft), std::round(kHeadingY * h));
     addChild(chart);

@@ -247,9 +247,9 @@ void WorkoutFinishScreen::makeCircles() {
         circle->setLabelWidth(float(w / 5) * kLabelColumnShare);
     }
     // The number and its label take the touch as one area.
-    _pushCirc->addChildAt(std::make_shared<TouchArea>(
-                              float(w / 5), _pushCirc->labelText()->y() + _pushCirc->labelText()->boxHeight()),
-                          0);
+    _pushCirc->addChildAt(
+        std::make_shared<TouchArea>(float(w / 5), _pushCirc->labelText()->y() + _pushCirc->labelText()->boxHeight()),
+        0);
     _pushCirc->addEventListener(
         engine::Event::TOUCH,
         [this](engine::Event& e) {

@@ -385,7 +385,8 @@ TEST_F(WorkoutHistoryTest, CorrectionsRewriteOrDeleteOneDoneRecordKeepingOrderAn
         if (name.rfind(WorkoutHistory::BEFORE_PREFIX, 0) == 0) befores.push_back(name);
     ASSERT_EQ(befores.size(), 3u);
     std::set<std::string> kept;
-    for (const auto& name : befores) kept.insert(platform::files::readText(test.storageDir() / name).value_or(""));
+    for (const auto& name : befores)
+        kept.insert(platform::files::readText(test.storageDir() / name).value_or(""));
     EXPECT_EQ(kept, (std::set<std::string>{"0%1000%10\n-1%2000%5\n1%3000%12\n-1%4000%70\n2%0%13\n3%0%14\n",
                                            "0%1000%10\n-1%2000%5\n-1%4000%70\n2%0%13\n3%0%14\n",
                                            "0%1000%0\n-1%2000%5\n-1%4000%70\n2%0%13\n3%0%14\n"}));

@@ -310,7 +310,8 @@ TEST_F(WorkoutManagerTest, ACorrectionGivesThePlanThatCountingTheCorrectedNumber
                 info.setCurrWorkout(*WorkoutHistory::getInst().getWorkoutById(
                     int(UserPrefs::getInst().getInt("PROPERTY_CURR_WORKOUT"))));
                 m.startNewWorkout();
-                for (int i = 0; i < n && m.isWorkoutRunning(); ++i) m.didPushup();
+                for (int i = 0; i < n && m.isWorkoutRunning(); ++i)
+                    m.didPushup();
                 if (m.isWorkoutRunning()) m.endWorkout();
                 fresh.test.advance(60);
             };
