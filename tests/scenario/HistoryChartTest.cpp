@@ -294,6 +294,9 @@ TEST(HistoryChartTest, TheChartStandsBesideTheFiguresAtEveryShape) {
         ChartApp app(seeded(40), "de_DE", w, h);
         ASSERT_TRUE(app.booted);
         auto screen = app.screen();
+        // Kept for a person to look at.
+        EXPECT_TRUE(app.h->screenshot(std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "render" /
+                                      ("history-shape_" + std::to_string(w) + "x" + std::to_string(h) + ".png")));
         const auto chart = screen->chart->getBounds(nullptr);
         EXPECT_LE(chart.right(), float(Standards::WIDTH()) + 1);
         for (const auto& figure :

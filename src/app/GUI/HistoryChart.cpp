@@ -36,7 +36,7 @@ std::optional<int> HistoryChart::nextPlanned(const std::vector<WorkoutRecord>& r
 }
 
 HistoryChart::HistoryChart(float width, float height) : _width(width), _height(height) {
-    _plotTop = std::round(height * 0.24f);
+    _plotTop = std::round(height * 0.3f);
     _plotHeight = height - _plotTop;
     _empty = std::make_shared<LocaleTextField>(width, height, "", Standards::TXT_FONT_FAMILY(),
                                                Standards::FONT_SIZE_MEDIUM(), CommonAssets::TEXT_GREY_COLOR);
@@ -51,16 +51,17 @@ void HistoryChart::makeLegend(bool rtl) {
     if (_legend) _legend->removeFromParent();
     _legend = std::make_shared<engine::Sprite>();
     _legend->setName("chartLegend");
-    // Two rows: the two kinds of bar side by side, the marker under them.
-    const float rowH = std::floor(_plotTop / 2), square = std::round(rowH * 0.45f);
+    // One row each: the two kinds of bar, then the marker.
+    const float rowH = std::floor(_plotTop / 3), square = std::round(rowH * 0.55f);
     const struct {
         const char* key;
         uint32_t color;
         bool dashed;
         float x, y, w;
-    } items[] = {{TextKeys::CHART_PLANNED, PLANNED_COLOR, false, 0, 0, _width * 0.55f},
-                 {TextKeys::FREESTYLE, FREESTYLE_COLOR, false, _width * 0.55f, 0, _width * 0.45f},
-                 {TextKeys::CHART_NEXT_PLANNED, MARKER_COLOR, true, 0, rowH, _width}};
+    } items[] = {{TextKeys::CHART_PLANNED, PLANNED_COLOR, false, 0, 0, _width},
+                 {TextKeys::FREESTYLE, FREESTYLE_COLOR, false, 0, rowH, _width},
+                 {TextKeys::CHART_NEXT_PLANNED, MARKER_COLOR, true, 0, 2 * rowH, _width}};
+    std::vector<std::shared_ptr<LocaleTextField>> texts;
     for (int i = 0; i < 3; ++i) {
         const auto& item = items[i];
         auto swatch = _legend->addChild(std::make_shared<engine::Quad>(
@@ -79,7 +80,14 @@ void HistoryChart::makeLegend(bool rtl) {
         text->setPosition(std::round(rtl ? x - square * 0.3f - text->boxWidth() : item.x + square * 1.3f),
                           std::round(item.y));
         _legend->addChild(text);
+        texts.push_back(text);
     }
+    // One size for the three, the one the longest needs.
+    int size = Standards::FONT_SIZE_MEDIUM();
+    for (const auto& t : texts)
+        size = std::min(size, t->layoutResult().fontSize);
+    for (const auto& t : texts)
+        t->setFontSize(size);
 }
 
 std::shared_ptr<engine::Sprite> HistoryChart::makePage(const std::vector<Bar>& bars, std::optional<int> marker,
