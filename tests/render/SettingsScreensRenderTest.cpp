@@ -15,6 +15,8 @@
 #include "Utils/Localer.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/ListPicker.h"
+#include "engine/PagedList.h"
+#include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "platform/Log.h"
@@ -38,13 +40,23 @@ std::string lookName(const ::testing::TestParamInfo<Look>& info) {
            std::to_string(info.param.height);
 }
 
+// What a clipping sprite leaves out of view (a page list's other pages) is not drawn: not walked.
 void walk(const std::shared_ptr<engine::DisplayObject>& o,
-          const std::function<void(const std::shared_ptr<engine::DisplayObject>&)>& fn) {
+          const std::function<void(const std::shared_ptr<engine::DisplayObject>&)>& fn,
+          std::optional<engine::Rect> view = std::nullopt) {
     if (!o->visible() || o->alpha() <= 0) return;
+    const auto b = o->getBounds(nullptr);
+    if (view && (b.right() <= view->x || b.x >= view->right() || b.bottom() <= view->y || b.y >= view->bottom()))
+        return;
     fn(o);
+    if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(o); sprite && sprite->clipRect()) {
+        const auto& r = *sprite->clipRect();
+        const auto a = o->localToGlobal({r.x, r.y}), z = o->localToGlobal({r.right(), r.bottom()});
+        view = engine::Rect{a.x, a.y, z.x - a.x, z.y - a.y};
+    }
     if (auto c = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(o))
         for (const auto& child : c->children())
-            walk(child, fn);
+            walk(child, fn, view);
 }
 
 // The history, reminders and settings screens (and their pickers) in each look, kept as
@@ -113,6 +125,13 @@ TEST_P(SettingsScreensRenderTest, HistoryRemindersAndSettings) {
     ScreenManager::showScreen(ScreenManager::STATS_SCREEN);
     h->advance(1.2);
     shot("history");
+    // The second page: the last workouts, each to correct or delete.
+    auto pages = std::dynamic_pointer_cast<engine::PagedList>(h->find("historyPages"));
+    ASSERT_TRUE(pages);
+    pages->scrollToPage(1, 0);
+    h->advance(0.2);
+    shot("history-list");
+    pages->scrollToPage(0, 0);
 
     AuxiliaryFuncs::links().otherApps = {"https://o.test/1", "https://o.test/2", "https://o.test/3",
                                          "https://o.test/4"};

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <tuple>
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
@@ -206,6 +208,64 @@ std::string WorkoutHistory::pendingNotice() const {
     case EPERM: return TextKeys::WORKOUT_NOT_SAVED_READ_ONLY;
     default: return TextKeys::WORKOUT_NOT_SAVED;
     }
+}
+
+std::vector<WorkoutRecord>::iterator WorkoutHistory::findDone(const WorkoutRecord& done) {
+    return std::find_if(_records.begin(), _records.end(),
+                        [&](const auto& r) { return r.isDone() && r.id == done.id && r.date == done.date; });
+}
+
+void WorkoutHistory::keepBefore() {
+    if (_file.empty() || _readOnly) return;
+    // The history as the user had it before the correction: a wrong touch on the picker can be undone
+    // by hand. Only the newest few are kept, so corrections cannot fill the storage.
+    const auto dir = _file.parent_path();
+    const std::string base =
+        dir / (std::string(BEFORE_PREFIX) + std::to_string(_context.platform().clock().epochMillis()));
+    std::string aside = base;
+    for (int i = 1; platform::files::exists(aside); ++i)
+        aside = base + "-" + std::to_string(i);
+    if (!platform::files::writeAtomically(aside, serialize(_records)))
+        platform::debugLog("WorkoutHistory: could not keep the history before the correction as " + aside);
+    auto names = platform::files::listDir(dir);
+    if (!names) return;
+    // Ordered by their stamp, then by the "-N" a second copy in the same millisecond gets.
+    std::vector<std::tuple<int64_t, int64_t, std::string>> kept;
+    const std::string prefix = BEFORE_PREFIX;
+    for (const auto& name : *names) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const char* rest = name.c_str() + prefix.size();
+        char* end = nullptr;
+        const long long stamp = std::strtoll(rest, &end, 10);
+        if (end == rest) continue;
+        kept.emplace_back(stamp, *end == '-' ? std::strtoll(end + 1, nullptr, 10) : 0, name);
+    }
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + KEPT_BEFORE < kept.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::remove(dir / std::get<2>(kept[i]), ec);
+    }
+}
+
+bool WorkoutHistory::rewriteDonePushups(const WorkoutRecord& done, int pushups) {
+    auto it = findDone(done);
+    if (it == _records.end()) return false;
+    pushups = std::clamp(pushups, 0, WorkoutRecord::MAX_PUSHUPS);
+    if (it->pushups == pushups) return true;
+    keepBefore();
+    it->pushups = pushups;
+    save();
+    return true;
+}
+
+bool WorkoutHistory::deleteDone(const WorkoutRecord& done) {
+    auto it = findDone(done);
+    if (it == _records.end()) return false;
+    keepBefore();
+    // Erasing keeps the others' order; the plan and its ids stay as they are.
+    _records.erase(it);
+    save();
+    return true;
 }
 
 void WorkoutHistory::deleteFutureWorkouts() { std::erase_if(_records, [](const auto& r) { return !r.isDone(); }); }

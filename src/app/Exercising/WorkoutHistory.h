@@ -40,6 +40,14 @@ public:
     // for this failure; empty otherwise. noticeShown marks it said.
     std::string pendingNotice() const;
     void noticeShown() { _told = true; }
+    // User corrections of done workouts, found by id and date (a freestyle id is shared). Each keeps
+    // the list's order, saves like a registration and first keeps the history as it was beside the
+    // file (BEFORE_PREFIX + time, the last KEPT_BEFORE kept). False when no such done record exists.
+    static constexpr const char* BEFORE_PREFIX = "WorkoutHistory.his.before-";
+    static constexpr int KEPT_BEFORE = 3;
+    bool rewriteDonePushups(const WorkoutRecord& done, int pushups);
+    bool deleteDone(const WorkoutRecord& done);
+
     // One more than the largest plan id; IMPORTED_ID is no plan id and is left out.
     int getNewWorkoutID() const;
     // The record with that id nearest the end of the list.
@@ -74,6 +82,8 @@ private:
     int64_t windowStart(int days) const;
     void countWindow(int days, int& workouts, int64_t& pushups) const;
     void save();
+    std::vector<WorkoutRecord>::iterator findDone(const WorkoutRecord& done);
+    void keepBefore();
 
     AppContext& _context;
     std::filesystem::path _file;

@@ -129,15 +129,23 @@ void WorkoutManager::endWorkout() {
     _tmrWorkout->reset();
     _restStartTime = -1;
     const int64_t now = _context.platform().clock().epochMillis();
-    _context.instance<WorkoutHistory>().registerWorkout(_isDynamic ? WorkoutRecord::DYNAMIC_FLAG : _workoutID, _workoutPushups,
-                                              now);
+    WorkoutHistory& history = _context.instance<WorkoutHistory>();
+    history.registerWorkout(_isDynamic ? WorkoutRecord::DYNAMIC_FLAG : _workoutID, _workoutPushups, now);
+    _lastRecord.reset();
+    _maxBeforeRecalc.reset();
+    for (auto it = history.records().rbegin(); it != history.records().rend(); ++it)
+        if (it->isDone() && *it->date == std::clamp<int64_t>(now, 1, WorkoutRecord::MAX_DATE)) {
+            _lastRecord = *it;
+            break;
+        }
     if (!_isDynamic) {
         UserPrefs& prefs = _context.instance<UserPrefs>();
         prefs.setInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID, prefs.getInt(UserPrefs::PROPERTY_CURR_WORKOUT_ID) + 1LL);
         const long long done = prefs.getInt(UserPrefs::PROPERTY_WORKOUTS_SINCE_LAST_RECALC) + 1LL;
         if (done % 3 == 0) {
             prefs.setProperty(UserPrefs::PROPERTY_WORKOUTS_SINCE_LAST_RECALC, "0");
-            const long long max = prefs.getInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS) + 1LL;
+            _maxBeforeRecalc = prefs.getInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS);
+            const long long max = *_maxBeforeRecalc + 1LL;
             prefs.setInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS, max);
             recalculateFutureWorkouts();
         } else {
@@ -156,4 +164,24 @@ void WorkoutManager::recalculateFutureWorkouts() {
     // Clamped so that absurd stored numbers cannot overflow.
     auto clamp = [](long long v) { return int(std::min<long long>(v, INT_MAX)); };
     for (int i = 0; i < 7; ++i) history.registerWorkout(clamp(first + i), clamp(m + offsets[i]), std::nullopt);
+}
+
+int WorkoutManager::correctionLimit() const {
+    return _isDynamic ? 999 : std::max(2 * _targetPushups, 0);
+}
+
+bool WorkoutManager::correctLastWorkout(int pushups) {
+    if (!_lastRecord || _active) return false;
+    pushups = std::clamp(pushups, 0, correctionLimit());
+    if (!_context.instance<WorkoutHistory>().rewriteDonePushups(*_lastRecord, pushups)) return false;
+    _lastRecord->pushups = pushups;
+    _workoutPushups = pushups;
+    if (_maxBeforeRecalc) {
+        // Redone from the maximum before it, with the same rule endWorkout applied: the plan grows with
+        // the number of programmed workouts, so the corrected count gives the plan counting it would have.
+        UserPrefs& prefs = _context.instance<UserPrefs>();
+        prefs.setInt(UserPrefs::PROPERTY_LAST_MAX_PUSHUPS, *_maxBeforeRecalc + 1LL);
+        recalculateFutureWorkouts();
+    }
+    return true;
 }

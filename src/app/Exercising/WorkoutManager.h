@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "Exercising/WorkoutRecord.h"
 #include "engine/EventDispatcher.h"
 
 class AppContext;
@@ -49,6 +50,15 @@ public:
     double getWorkoutCompletedPercent() const;
     void recalculateFutureWorkouts();
 
+    // Corrects the count of the workout ended last, in the history and in the figures above; the plan
+    // ends as if that number had been counted (a recalculation it caused is redone from the maximum
+    // stored before it). False when there is no such workout left in the history.
+    bool correctLastWorkout(int pushups);
+    // The highest count a correction offers: twice the planned total, 999 for freestyle.
+    int correctionLimit() const;
+    int getTargetPushups() const { return _targetPushups; }
+    bool lastWasDynamic() const { return _isDynamic; }
+
     // Seconds of active time (the clock's tick count).
     int getTickCount() const;
     bool isWorkoutRunning() const { return _active; }
@@ -72,4 +82,7 @@ private:
     bool _active = false;
     // Bumped by every start and end, so a tick notices a listener ended the workout under it.
     unsigned _generation = 0;
+    // The record the last endWorkout wrote, and the maximum stored before a recalculation it caused.
+    std::optional<WorkoutRecord> _lastRecord;
+    std::optional<long long> _maxBeforeRecalc;
 };

@@ -6,11 +6,14 @@
 #include "Exercising/WorkoutHistory.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/ControlBar.h"
+#include "GUI/HistoryChart.h"
+#include "GUI/HistoryList.h"
 #include "GUI/LocaleTextField.h"
 #include "GUI/MarkCircle.h"
 #include "GUI/MsgBox.h"
 #include "GUI/PictureCache.h"
 #include "GUI/SquareButton.h"
+#include "GUI/TouchArea.h"
 #include "Screens/ScreenManager.h"
 #include "Sharing/ExportHandler.h"
 #include "Tapdown.h"
@@ -22,11 +25,14 @@
 #include "Utils/TextKeys.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
+#include "engine/PagedList.h"
 #include "engine/Quad.h"
 
 namespace {
 // Column centres and rows as parts of the screen.
-constexpr float kCol30 = 0.43f, kColTotal = 0.75f, kRow1 = 0.25f, kRow2 = 0.565f, kHeadingY = 0.155f;
+constexpr float kCol30 = 0.31f, kColTotal = 0.52f, kRow1 = 0.25f, kRow2 = 0.565f, kHeadingY = 0.155f;
+// The chart stands beside the table, from kChartLeft to the right margin; the figures shrink to fit.
+constexpr float kChartLeft = 0.64f, kFigureScale = 0.8f;
 } // namespace
 
 HistoryScreen::HistoryScreen() {
@@ -41,7 +47,7 @@ HistoryScreen::HistoryScreen() {
         auto image = addChild(std::make_shared<engine::Image>(PictureCache::get(picture)));
         image->setName(name);
         AuxiliaryFuncs::setHeight(*image, h * 0.15f);
-        image->setPosition(std::round(w * 0.17f - image->width() / 2),
+        image->setPosition(std::round(w * 0.12f - image->width() / 2),
                            std::round(rowY + (h / 5 - image->height()) / 2));
         return image;
     };
@@ -50,13 +56,13 @@ HistoryScreen::HistoryScreen() {
 
     const float line = std::max(2.0f, std::round(h / 200));
     horizXTarget = std::round(w * 0.06f);
-    quadHoriz = addChild(std::make_shared<engine::Quad>(std::round(w * 0.88f), line, CommonAssets::MAIN_BLUE));
+    quadHoriz = addChild(std::make_shared<engine::Quad>(std::round(w * 0.56f), line, CommonAssets::MAIN_BLUE));
     quadHoriz->setName("quadHoriz");
     quadHoriz->setPosition(horizXTarget, std::round(h * 0.545f));
     vertiYTarget = std::round(kHeadingY * h);
     quadVerti = addChild(std::make_shared<engine::Quad>(line, std::round(h * 0.69f), CommonAssets::MAIN_BLUE));
     quadVerti->setName("quadVerti");
-    quadVerti->setPosition(std::round(w * 0.59f), vertiYTarget);
+    quadVerti->setPosition(std::round(w * (kCol30 + kColTotal) / 2), vertiYTarget);
 
     const float stripH = std::round(h * 0.12f), stripY = h - stripH;
     // Each row ends a little above the line under it (the divider, the bottom strip).
@@ -75,6 +81,29 @@ HistoryScreen::HistoryScreen() {
     _shareButton->setName("btnShare");
     _shareButton->setPosition(phrase->width(), stripY);
     addChild(_shareButton);
+    chart =
+        std::make_shared<HistoryChart>(std::round(w * (0.97f - kChartLeft)), std::round(stripY - gap - kHeadingY * h));
+    chart->setName("historyChart");
+    chart->setPosition(std::round(w * kChartLeft), std::round(kHeadingY * h));
+    addChild(chart);
+
+    // Two pages above the strip: the figures with the chart, then the last workouts to correct.
+    pages = std::make_shared<engine::PagedList>(w, stripY, Tapdown::juggler());
+    pages->setName("historyPages");
+    auto first = std::make_shared<engine::Sprite>();
+    first->addChild(std::make_shared<TouchArea>(w, stripY));
+    for (const auto& part : std::vector<std::shared_ptr<engine::DisplayObject>>{
+             txt30Days, txtTotal, _iconWorkouts, _iconPushups, quadHoriz, quadVerti, workouts30, workoutsTotal,
+             pushups30, pushupsTotal, chart})
+        first->addChild(part);
+    auto second = std::make_shared<engine::Sprite>();
+    second->addChild(std::make_shared<TouchArea>(w, stripY));
+    list = std::make_shared<HistoryList>(std::round(w * 0.9f), std::round(stripY - gap - kHeadingY * h));
+    list->setName("historyList");
+    list->setPosition(std::round(w * 0.05f), std::round(kHeadingY * h));
+    second->addChild(list);
+    pages->setItems({first, second});
+    addChildAt(pages, 1);
 }
 
 std::shared_ptr<MarkCircle> HistoryScreen::makeFigure(const char* name, float centreX, float y, float bottom) {
@@ -83,7 +112,8 @@ std::shared_ptr<MarkCircle> HistoryScreen::makeFigure(const char* name, float ce
     // The figures' type grows with the width, the rows with the height: on a stage wider than 16:9 they
     // are drawn as on a 16:9 stage of the same height, so both rows stay between the lines and the strip.
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
-    figure->setScale(std::min(1.0f, h * 16 / 9 / w));
+    figure->setScale(std::min(1.0f, h * 16 / 9 / w) * kFigureScale);
+    figure->setLabelWidth(w * (kColTotal - kCol30) * 0.92f / figure->scaleX());
     figure->setPosition(std::round(centreX - w / 10 * figure->scaleX()), std::round(y));
     // The label keeps above the row's end, its text shrinking to fit.
     const float labelTop = figure->labelText()->y();
@@ -94,7 +124,7 @@ std::shared_ptr<MarkCircle> HistoryScreen::makeFigure(const char* name, float ce
 }
 
 std::shared_ptr<LocaleTextField> HistoryScreen::makeHeading(const char* name, float centreX, float y) {
-    const float w = float(Standards::WIDTH()) * 0.3f, h = float(Standards::HEIGHT()) * 0.08f;
+    const float w = float(Standards::WIDTH()) * (kColTotal - kCol30), h = float(Standards::HEIGHT()) * 0.08f;
     auto field = std::make_shared<LocaleTextField>(w, h, "", Standards::TXT_FONT_FAMILY(), Standards::FONT_SIZE_LARGE(),
                                                    CommonAssets::MAIN_BLUE);
     field->setName(name);
@@ -131,6 +161,11 @@ void HistoryScreen::animateIn() {
     // One text, so the heading follows a language change as a whole.
     txt30Days->setText(Localer::getInstance().getCountStr(TextKeys::DAYS, 30));
     txtTotal->setText(TextKeys::TOTAL);
+    const bool rtl = Localer::getInstance().getLocale() == "he_IL";
+    chart->show(history.records(), rtl);
+    list->show(history.records(), rtl, [weak] {
+        if (auto self = weak.lock()) self->animateIn();
+    });
 
     auto bar = ControlBar::getInst();
     bar->init(TextKeys::GENERAL_STATS_TITLE, TextKeys::BACK);
@@ -148,6 +183,7 @@ void HistoryScreen::animateIn() {
 }
 
 void HistoryScreen::animateOut() {
+    pages->scrollToPage(0, 0); // the next showing opens on the figures
     ScreenManager::showScreen(ScreenManager::MAIN_SCREEN);
 }
 

@@ -6,9 +6,12 @@
 
 namespace engine {
 class Image;
+class PagedList;
 class Quad;
 class Sprite;
 } // namespace engine
+class HistoryChart;
+class HistoryList;
 class LocaleTextField;
 class MarkCircle;
 class SquareButton;
@@ -37,6 +40,10 @@ public:
     std::shared_ptr<SquareButton> phrase;
     std::shared_ptr<engine::Quad> quadHoriz, quadVerti;
     float horizXTarget = 0, vertiYTarget = 0;
+    std::shared_ptr<HistoryChart> chart;
+    std::shared_ptr<HistoryList> list;
+    // Page 0: the figures and the chart; page 1: the list.
+    std::shared_ptr<engine::PagedList> pages;
 
 private:
     std::shared_ptr<MarkCircle> makeFigure(const char* name, float centreX, float y, float bottom);

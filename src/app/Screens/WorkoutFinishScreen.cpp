@@ -9,6 +9,7 @@
 #include "Exercising/WorkoutManager.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/ControlBar.h"
+#include "GUI/CountPicker.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/GUIButton.h"
 #include "GUI/LocaleTextField.h"
@@ -18,6 +19,7 @@
 #include "GUI/ResultCard.h"
 #include "GUI/SelfieSprite.h"
 #include "GUI/SquareButton.h"
+#include "GUI/TouchArea.h"
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/ScreenManager.h"
@@ -246,6 +248,17 @@ void WorkoutFinishScreen::makeCircles() {
         circle->setY(float(h * kCircleCentreY - circle->scoreText()->boxHeight() * circle->scaleY() / 2));
         circle->setLabelWidth(float(w / 5) * kLabelColumnShare);
     }
+    // The number and its label take the touch as one area.
+    _pushCirc->addChildAt(
+        std::make_shared<TouchArea>(float(w / 5), _pushCirc->labelText()->y() + _pushCirc->labelText()->boxHeight()),
+        0);
+    _pushCirc->addEventListener(
+        engine::Event::TOUCH,
+        [this](engine::Event& e) {
+            const auto* te = e.asTouchEvent();
+            if (te && te->getTouch(_pushCirc.get(), engine::TouchPhase::BEGAN)) correctCount();
+        },
+        this);
     _compIcon = makeIcon(CommonAssets::COMPLETED, "compIcon");
     _pushIcon = makeIcon(CommonAssets::PUSHUPS, "pushIcon");
     const float circlesBottom =
@@ -291,6 +304,23 @@ void WorkoutFinishScreen::showCircles(bool setsMode) {
     const int pushups = WorkoutManager::getInst().getWorkoutPushups();
     _pushCirc->setText(" " + Localer::getInstance().getCountLabel(TextKeys::PUSHUPS, pushups), pushups);
     if (setsMode) _compCirc->setText(TextKeys::COMPLETED, _workoutPercent, "%");
+}
+
+void WorkoutFinishScreen::correctCount() {
+    WorkoutManager& manager = WorkoutManager::getInst();
+    std::weak_ptr<WorkoutFinishScreen> weak = sharedAs<WorkoutFinishScreen>();
+    const unsigned showing = _showing;
+    CountPicker::show(manager.correctionLimit(), manager.getWorkoutPushups(), [weak, showing](int count) {
+        auto self = weak.lock();
+        WorkoutManager& manager = WorkoutManager::getInst();
+        const int old = manager.getWorkoutPushups();
+        if (!self || showing != self->_showing || count == old || !manager.correctLastWorkout(count)) return;
+        Analyticer::getInst().trackEvent("WORKOUT_FINISH",
+                                         "CORRECTED: " + std::to_string(old) + "->" + std::to_string(count));
+        self->_workoutPercent = int(std::trunc(100 * manager.getWorkoutCompletedPercent() + 1e-9));
+        self->_pushCirc->setText(" " + Localer::getInstance().getCountLabel(TextKeys::PUSHUPS, count), count);
+        if (self->_compCirc->parent()) self->_compCirc->setText(TextKeys::COMPLETED, self->_workoutPercent, "%");
+    });
 }
 
 void WorkoutFinishScreen::startBounce() {

@@ -63,6 +63,8 @@ private:
     void showSelfies();
     void showCircles(bool setsMode);
     void makeCircles();
+    // The push-up circle's touch: a picker corrects the count just recorded.
+    void correctCount();
     void startBounce();
     void stopBounce();
     void growOtherApps();

@@ -161,8 +161,15 @@ inline constexpr const char* IMPORT_TOO_LARGE = "IMPORT_TOO_LARGE"; // {0} = meg
 inline constexpr const char* IMPORT_NOT_READ = "IMPORT_NOT_READ";
 inline constexpr const char* IMPORT_DONE = "IMPORT_DONE"; // {0} = workouts added
 
+// The history chart's legend.
+inline constexpr const char* CHART_PLANNED = "CHART_PLANNED";
+inline constexpr const char* CHART_NEXT_PLANNED = "CHART_NEXT_PLANNED";
+// The history screen's workout list.
+inline constexpr const char* DELETE_WORKOUT = "DELETE_WORKOUT";
+inline constexpr const char* DELETE_WORKOUT_MSG = "DELETE_WORKOUT_MSG";
+
 // Every key above that each locale file holds (trainer names and GO aside).
-inline constexpr std::array<const char*, 115> ALL = {
+inline constexpr std::array<const char*, 119> ALL = {
     NEXT, BACK, YES, NO, OK, SHARE, REST, DAYS, LANGUAGE_NAME, LANGUAGE, CHOOSE_TRAINER, WORKOUT, FREESTYLE,
     YOUR_NEXT_WORKOUT, QUIT_APP, DAY, REPS, PAUSE, SKIP, SELFIE, SELFIES_END_WORKOUT, FREESTYLE_HELP, WAYS_DO_PUSHUPS,
     PLACE_BOOK, PLACE_PHONE, DO_3_PUSHUPS, DO_AS_MANY_AS_YOU_CAN, YOU_DID_X_PUSHUPS, EASY, NORMAL, OR, CLICK_NEXT,
@@ -177,7 +184,8 @@ inline constexpr std::array<const char*, 115> ALL = {
     POST_OPENED_NO_PICTURE, CAMERA_COUNTING_OFFER, ADD_TO_CALENDAR, CALENDAR_SAVED, CALENDAR_NOT_SAVED,
     WORKOUT_NOT_SAVED_DISK_FULL, WORKOUT_NOT_SAVED_READ_ONLY, WORKOUT_NOT_SAVED, EXPORT_HISTORY, IMPORT_HISTORY,
     HISTORY_EXPORTED, HISTORY_NOT_EXPORTED, NO_WORKOUTS_EXPORT, NO_HISTORY_FILES, IMPORT_SUMMARY, IMPORT_NOTHING_NEW,
-    IMPORT_SKIPPED, IMPORT_CONFIRM, IMPORT_TOO_LARGE, IMPORT_NOT_READ, IMPORT_DONE, SECONDS_X
+    IMPORT_SKIPPED, IMPORT_CONFIRM, IMPORT_TOO_LARGE, IMPORT_NOT_READ, IMPORT_DONE, SECONDS_X, CHART_PLANNED, CHART_NEXT_PLANNED,
+    DELETE_WORKOUT, DELETE_WORKOUT_MSG
 };
 // Keys read for a count (Localer::getCountStr), with plural forms beside them ("DAYS.one", "DAYS.few").
 // Every file gives the first two a form for each category its language has; the others have forms

@@ -359,3 +359,37 @@ TEST_F(WorkoutHistoryTest, TheUserIsToldOnceWhyAWorkoutIsNotSaved) {
         EXPECT_EQ(h.pendingNotice(), "");
     }
 }
+
+TEST_F(WorkoutHistoryTest, CorrectionsRewriteOrDeleteOneDoneRecordKeepingOrderAndTheLastThreeBefores) {
+    const std::string original = "0%1000%10\n-1%2000%5\n1%3000%12\n-1%4000%7\n2%0%13\n3%0%14\n";
+    writeFile(original);
+    WorkoutHistory& h = WorkoutHistory::getInst();
+    // A freestyle id is shared: the date picks the record.
+    EXPECT_TRUE(h.rewriteDonePushups(WorkoutRecord(-1, 4000, 7), 70));
+    EXPECT_EQ(readFile(), "0%1000%10\n-1%2000%5\n1%3000%12\n-1%4000%70\n2%0%13\n3%0%14\n");
+    // Planned records and records that are not there are refused and change nothing.
+    EXPECT_FALSE(h.rewriteDonePushups(WorkoutRecord(2, std::nullopt, 13), 1));
+    EXPECT_FALSE(h.deleteDone(WorkoutRecord(-1, 9999, 0)));
+    test.advance(1);
+    EXPECT_TRUE(h.deleteDone(WorkoutRecord(1, 3000, 12)));
+    EXPECT_EQ(readFile(), "0%1000%10\n-1%2000%5\n-1%4000%70\n2%0%13\n3%0%14\n");
+    test.advance(1);
+    EXPECT_TRUE(h.rewriteDonePushups(WorkoutRecord(0, 1000, 10), 0));
+    test.advance(1);
+    EXPECT_TRUE(h.deleteDone(WorkoutRecord(-1, 2000, 5)));
+    EXPECT_EQ(readFile(), "0%1000%0\n-1%4000%70\n2%0%13\n3%0%14\n");
+
+    // Four corrections, the newest three befores kept: each the history as it was before its change.
+    std::vector<std::string> befores;
+    for (const auto& name : platform::files::listDir(test.storageDir()).value_or(std::vector<std::string>{}))
+        if (name.rfind(WorkoutHistory::BEFORE_PREFIX, 0) == 0) befores.push_back(name);
+    ASSERT_EQ(befores.size(), 3u);
+    std::set<std::string> kept;
+    for (const auto& name : befores)
+        kept.insert(platform::files::readText(test.storageDir() / name).value_or(""));
+    EXPECT_EQ(kept, (std::set<std::string>{"0%1000%10\n-1%2000%5\n1%3000%12\n-1%4000%70\n2%0%13\n3%0%14\n",
+                                           "0%1000%10\n-1%2000%5\n-1%4000%70\n2%0%13\n3%0%14\n",
+                                           "0%1000%0\n-1%2000%5\n-1%4000%70\n2%0%13\n3%0%14\n"}));
+    // The plan is untouched by corrections.
+    EXPECT_EQ(h.getNewWorkoutID(), 4);
+}

@@ -287,3 +287,48 @@ TEST_F(WorkoutManagerTest, AFinishedWorkoutIgnoresFurtherStopsTouchesAndResumes)
     EXPECT_EQ(eventsOtherThanTicks(), (std::vector<std::string>{"0:resting", "0:workoutFinished"}));
     EXPECT_EQ(events.size(), 2u);
 }
+
+TEST_F(WorkoutManagerTest, ACorrectionGivesThePlanThatCountingTheCorrectedNumberGives) {
+    // Workouts 1 and 2 done; the third (where the plan is recalculated) counted as `counted`, then
+    // corrected to `corrected`; a second run counts `corrected` in the first place.
+    struct Case {
+        bool freestyle;
+        int counted, corrected;
+    } cases[] = {{false, 11, 3}, {false, 2, 22}, {false, 11, 0}, {true, 40, 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.counted) + "->" + std::to_string(c.corrected));
+        std::string results[2];
+        std::string prefs[2];
+        for (int run = 0; run < 2; ++run) {
+            AppFixtureBase fresh;
+            WorkoutManager& m = WorkoutManager::getInst();
+            UserPrefs::getInst().setInt("maxPushups", 10);
+            m.recalculateFutureWorkouts();
+            auto finish = [&](int mode, int n) {
+                UserPrefsInfo& info = UserPrefsInfo::getInst();
+                info.setMode(mode);
+                info.setCurrWorkout(*WorkoutHistory::getInst().getWorkoutById(
+                    int(UserPrefs::getInst().getInt("PROPERTY_CURR_WORKOUT"))));
+                m.startNewWorkout();
+                for (int i = 0; i < n && m.isWorkoutRunning(); ++i)
+                    m.didPushup();
+                if (m.isWorkoutRunning()) m.endWorkout();
+                fresh.test.advance(60);
+            };
+            finish(1, 11);
+            finish(1, 10);
+            finish(c.freestyle ? 0 : 1, run == 0 ? c.counted : c.corrected);
+            if (run == 0) {
+                EXPECT_EQ(m.correctionLimit(), c.freestyle ? 999 : 22);
+                ASSERT_TRUE(m.correctLastWorkout(c.corrected));
+                EXPECT_EQ(m.getWorkoutPushups(), c.corrected);
+            }
+            results[run] = platform::files::readText(fresh.test.storageDir() / "WorkoutHistory.his").value_or("");
+            for (const char* key : {"maxPushups", "numWorkoutsLastRecalc", "PROPERTY_CURR_WORKOUT"})
+                prefs[run] += UserPrefs::getInst().getProperty(key).value_or("-") + " ";
+        }
+        EXPECT_EQ(results[0], results[1]);
+        EXPECT_EQ(prefs[0], prefs[1]);
+        EXPECT_NE(results[0].find("%" + std::to_string(c.corrected) + "\n"), std::string::npos) << results[0];
+    }
+}
