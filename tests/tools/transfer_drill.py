@@ -49,7 +49,8 @@ def main():
     seeded = "".join(f"{i}%{now - d * day - 3600000}%{p}\n" for i, d, p in done) + "3%0%18\n4%0%18\n5%0%19\n"
     a, b = os.path.join(out, "a"), os.path.join(out, "b")
     prepare(a, seeded, 3)
-    prepare(b, "0%0%9\n1%0%9\n2%0%10\n", 0)
+    # A fresh storage with the same plan ahead: the history screen's chart marks the next planned total.
+    prepare(b, "3%0%18\n4%0%18\n5%0%19\n", 3)
 
     def replay(storage, name, steps):
         script = os.path.join(out, name + ".txt")
