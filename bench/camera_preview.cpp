@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "AppContext.h"
+#include "Camera/SelfieCam.h"
+#include "Camera/SelfieCamPreview.h"
 #include "GUI/DisplayHub.h"
-#include "Utils/SelfieCam.h"
-#include "Utils/SelfieCamPreview.h"
 #include "Utils/Standards.h"
 #include "engine/GpuTexture.h"
 #include "engine/Juggler.h"

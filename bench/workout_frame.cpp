@@ -35,7 +35,7 @@
 #include "Screens/MainScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Tapdown.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "engine/GpuTexture.h"
 #include "engine/RenderSupport.h"
 #include "engine/Renderer.h"

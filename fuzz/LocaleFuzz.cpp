@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Utils/LocaleManager.h"
+#include "Localization/LocaleManager.h"
 
 #include "FuzzSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "GUI/CommonAssets.h"
 #include "Tapdown.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "platform/Paths.h"
 
 std::vector<std::string> PackageCheck::required() {

@@ -14,7 +14,7 @@
 #include "GUI/CommonAssets.h"
 #include "Screens/ScreenManager.h"
 #include "Utils/AuxiliaryFuncs.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "Utils/Standards.h"
 #include "engine/AssetManager.h"
 #include "engine/FontLibrary.h"

@@ -6,10 +6,10 @@
 
 #include "GUI/LocaleTextField.h"
 #include "GUI/MsgBox.h"
-#include "Utils/LocaleManager.h"
-#include "Utils/Localer.h"
+#include "Localization/LocaleManager.h"
+#include "Localization/Localer.h"
+#include "Localization/TextKeys.h"
 #include "Utils/Standards.h"
-#include "Utils/TextKeys.h"
 #include "engine/Quad.h"
 #include "support/AppHarness.h"
 

@@ -19,7 +19,7 @@
 #include "GUI/RestTrainer.h"
 #include "GUI/SpecialTextField.h"
 #include "Preferences/UserPrefsInfo.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "Utils/Standards.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"

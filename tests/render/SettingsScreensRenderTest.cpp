@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "GUI/SettingsButton.h"
+#include "Localization/Localer.h"
 #include "Screens/ScreenManager.h"
 #include "Tapdown.h"
 #include "Utils/AuxiliaryFuncs.h"
-#include "Utils/Localer.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/ListPicker.h"
 #include "engine/PagedList.h"

@@ -11,7 +11,7 @@
 #include "GUI/CommonAssets.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/TrainerClip.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "Utils/Standards.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"

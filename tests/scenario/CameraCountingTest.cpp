@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "Camera/CameraCounter.h"
 #include "GUI/CameraIndicator.h"
 #include "GUI/GUIButton.h"
 #include "GUI/GUIToggleButton.h"
 #include "GUI/MsgBox.h"
 #include "GUI/PushupCounter.h"
+#include "Localization/Localer.h"
+#include "Localization/TextKeys.h"
 #include "PushupClips.h"
 #include "Screens/TrainerScreen.h"
-#include "Utils/CameraCounter.h"
-#include "Utils/Localer.h"
-#include "Utils/TextKeys.h"
 #include "WorkoutFixture.h"
 #include "platform/CameraClip.h"
 #include "platform/CameraSynthetic.h"

@@ -13,7 +13,7 @@
 #include "Screens/HowToPushScreen.h"
 #include "Screens/ScreenManager.h"
 #include "Tapdown.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/MovieClip.h"
 #include "engine/Stage.h"

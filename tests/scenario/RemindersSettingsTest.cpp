@@ -24,7 +24,7 @@
 #include "Screens/ScreenManager.h"
 #include "Screens/SettingsScreen.h"
 #include "Utils/AuxiliaryFuncs.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "engine/Image.h"
 #include "engine/ListPicker.h"
 #include "engine/TextField.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "Utils/SelfieCam.h"
-#include "Utils/SelfieCamPreview.h"
+#include "Camera/SelfieCam.h"
+#include "Camera/SelfieCamPreview.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 #include "platform/CameraSynthetic.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include "Camera/SelfieCam.h"
+#include "Localization/Localer.h"
 #include "Screens/ScreenManager.h"
 #include "Tapdown.h"
-#include "Utils/Localer.h"
-#include "Utils/SelfieCam.h"
 #include "Utils/Standards.h"
 #include "engine/Event.h"
 #include "engine/Stage.h"

@@ -17,7 +17,7 @@
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/WorkoutScreen.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "Utils/Standards.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/Log.h"

@@ -5,7 +5,7 @@
 #include "GUI/PushupCounter.h"
 #include "GUI/RestTrainer.h"
 #include "GUI/TrainerClip.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/MovieClip.h"
 #include "engine/TextField.h"

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Camera/SelfieCam.h"
 #include "Exercising/WorkoutManager.h"
 #include "Exercising/WorkoutRecord.h"
 #include "GUI/MsgBox.h"
@@ -11,9 +12,8 @@
 #include "Preferences/UserPrefsInfo.h"
 #include "Screens/ScreenManager.h"
 #include "Screens/WorkoutFinishScreen.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "Utils/AuxiliaryFuncs.h"
-#include "Utils/SelfieCam.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/GpuTexture.h"
 #include "engine/Stage.h"

@@ -10,7 +10,7 @@
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
-#include "Utils/TextKeys.h"
+#include "Localization/TextKeys.h"
 #include "platform/Files.h"
 #include "platform/LocalCalendar.h"
 #include "platform/Log.h"

@@ -11,7 +11,7 @@
 #include "GUI/LocaleTextField.h"
 #include "GUI/PictureCache.h"
 #include "GUI/SquareButton.h"
-#include "Utils/AppFonts.h"
+#include "Services/AppFonts.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Standards.h"
 #include "engine/Image.h"

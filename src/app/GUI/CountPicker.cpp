@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "GUI/CommonAssets.h"
+#include "Localization/Localer.h"
+#include "Localization/TextKeys.h"
 #include "Tapdown.h"
-#include "Utils/Localer.h"
 #include "Utils/Standards.h"
-#include "Utils/TextKeys.h"
 #include "engine/ListPicker.h"
 #include "engine/Stage.h"
 

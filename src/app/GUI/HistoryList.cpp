@@ -11,9 +11,9 @@
 #include "GUI/MsgBox.h"
 #include "GUI/SquareButton.h"
 #include "GUI/TouchArea.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
+#include "Localization/TextKeys.h"
 #include "Utils/Standards.h"
-#include "Utils/TextKeys.h"
 #include "engine/Quad.h"
 #include "engine/TextField.h"
 

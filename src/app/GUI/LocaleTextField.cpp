@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "AppContext.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "Utils/Standards.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Exercising/WorkoutConsts.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/LocaleTextField.h"
-#include "Utils/Sounder.h"
+#include "Services/Sounder.h"
 #include "Utils/Standards.h"
 #include "engine/Juggler.h"
 

@@ -9,7 +9,7 @@
 #include "GUI/DisplayHub.h"
 #include "GUI/GUIButton.h"
 #include "GUI/LocaleTextField.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "Utils/Standards.h"
 #include "engine/Quad.h"
 #include "platform/Log.h"

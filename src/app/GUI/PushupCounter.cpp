@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Exercising/WorkoutConsts.h"
-#include "Utils/AppFonts.h"
+#include "Services/AppFonts.h"
 #include "Utils/Standards.h"
 #include "engine/TextField.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Camera/SelfieCam.h"
 #include "GUI/DisplayHub.h"
-#include "Utils/SelfieCam.h"
 #include "engine/Image.h"
 
 SelfieGallery::SelfieGallery(float width, float height) : engine::PagedList(width, height, DisplayHub::juggler()) {

@@ -1,6 +1,6 @@
 #include "GUI/SpecialTextField.h"
 
-#include "Utils/AppFonts.h"
+#include "Services/AppFonts.h"
 
 SpecialTextField::SpecialTextField(float width, float height, const std::string& text, const std::string& fontName,
                                    int fontSize, uint32_t color, bool /*bold*/)

@@ -1,7 +1,7 @@
 #include "GUI/TrainerClip.h"
 
 #include "AppContext.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Standards.h"
 #include "engine/Event.h"

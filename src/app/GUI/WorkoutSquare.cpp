@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "GUI/SpecialTextField.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
+#include "Localization/TextKeys.h"
 #include "Utils/Standards.h"
-#include "Utils/TextKeys.h"
 #include "engine/Quad.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
-#include "Utils/Analyticer.h"
+#include "Services/Analyticer.h"
 #include "platform/Log.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Exercising/WorkoutHistory.h"
 #include "GUI/MsgBox.h"
 #include "Preferences/UserPrefs.h"
-#include "Utils/Analyticer.h"
+#include "Services/Analyticer.h"
 #include "engine/DisplayObjectContainer.h"
 #include "platform/Log.h"
 

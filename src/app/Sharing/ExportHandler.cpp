@@ -3,9 +3,9 @@
 #include "AppContext.h"
 #include "BuildSettings.h"
 #include "GUI/MsgBox.h"
+#include "Localization/TextKeys.h"
+#include "Services/Analyticer.h"
 #include "Sharing/ShareSheet.h"
-#include "Utils/Analyticer.h"
-#include "Utils/TextKeys.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 

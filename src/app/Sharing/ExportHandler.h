@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "platform/ShareService.h"
 
 // Hands a training result to the device's sharing: the post composer with a picture, or the general

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Preferences/UserPrefsInfo.h"
-#include "Utils/Analyticer.h"
+#include "Services/Analyticer.h"
 #include "Utils/AuxiliaryFuncs.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "platform/LocalEventLogAnalytics.h"
 #include "platform/Log.h"
 #include "support/TestPlatform.h"

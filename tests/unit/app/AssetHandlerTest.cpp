@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Preferences/UserPrefsInfo.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "engine/AssetManager.h"
 #include "engine/GpuTexture.h"
 #include "engine/Juggler.h"

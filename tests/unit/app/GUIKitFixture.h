@@ -11,7 +11,7 @@
 #include "AppContext.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/PictureCache.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "Utils/Standards.h"
 #include "engine/Juggler.h"
 #include "engine/Stage.h"

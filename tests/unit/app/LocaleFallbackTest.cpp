@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "Preferences/UserPrefs.h"
-#include "Utils/LocaleManager.h"
-#include "Utils/Localer.h"
+#include "Localization/LocaleManager.h"
+#include "Localization/Localer.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "support/TempDir.h"

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "AppContext.h"
-#include "Utils/LocaleManager.h"
-#include "Utils/Localer.h"
-#include "Utils/TextKeys.h"
+#include "Localization/LocaleManager.h"
+#include "Localization/Localer.h"
+#include "Localization/TextKeys.h"
 #include "platform/Files.h"
 #include "support/TestPlatform.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Utils/LocaleManager.h"
+#include "Localization/LocaleManager.h"
 #include "platform/Log.h"
 #include "support/TestPlatform.h"
 

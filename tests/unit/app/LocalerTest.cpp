@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Preferences/UserPrefs.h"
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 #include "Utils/Standards.h"
 #include "platform/Log.h"
 #include "support/FakeDevice.h"

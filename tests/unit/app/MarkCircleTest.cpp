@@ -7,7 +7,7 @@
 #include "GUI/LocaleTextField.h"
 #include "GUI/MarkCircle.h"
 #include "GUIKitFixture.h"
-#include "Utils/Sounder.h"
+#include "Services/Sounder.h"
 #include "engine/Juggler.h"
 
 namespace {

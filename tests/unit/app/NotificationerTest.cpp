@@ -6,9 +6,9 @@
 
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
-#include "Utils/LocaleManager.h"
-#include "Utils/Localer.h"
-#include "Utils/Notificationer.h"
+#include "Localization/LocaleManager.h"
+#include "Localization/Localer.h"
+#include "Services/Notificationer.h"
 #include "platform/Log.h"
 #include "platform/NotificationRecorder.h"
 #include "support/TestPlatform.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "Utils/LocaleManager.h"
-#include "Utils/Localer.h"
+#include "Localization/LocaleManager.h"
+#include "Localization/Localer.h"
 
 namespace {
 // The rules as the locale files were written for them (CLDR, whole numbers): ICU must keep to them

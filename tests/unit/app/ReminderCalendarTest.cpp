@@ -9,8 +9,8 @@
 
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
-#include "Utils/Notificationer.h"
-#include "Utils/ReminderCalendar.h"
+#include "Services/Notificationer.h"
+#include "Services/ReminderCalendar.h"
 #include "platform/NotificationRecorder.h"
 #include "platform/TimeZone.h"
 #include "support/TestPlatform.h"

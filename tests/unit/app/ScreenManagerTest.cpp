@@ -6,7 +6,7 @@
 
 #include "Screens/ScreenManager.h"
 #include "Tapdown.h"
-#include "Utils/Backer.h"
+#include "Services/Backer.h"
 #include "engine/Sprite.h"
 #include "platform/RuntimeClient.h"
 #include "support/TestPlatform.h"

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <set>
 
+#include "Camera/SelfieCam.h"
 #include "GUI/DisplayHub.h"
-#include "Utils/SelfieCam.h"
 #include "Utils/Standards.h"
 #include "engine/GpuTexture.h"
 #include "engine/Juggler.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "Utils/SelfieCamPicture.h"
-#include "Utils/SelfieCamPreview.h"
+#include "Camera/SelfieCamPicture.h"
+#include "Camera/SelfieCamPreview.h"
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
 #include "platform/CameraSynthetic.h"

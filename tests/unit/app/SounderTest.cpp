@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "Utils/Sounder.h"
+#include "Services/Sounder.h"
 #include "platform/FakeAudioPlayer.h"
 #include "platform/Log.h"
 #include "support/TestPlatform.h"

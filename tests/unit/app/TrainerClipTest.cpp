@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "GUI/TrainerClip.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "engine/AssetManager.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"

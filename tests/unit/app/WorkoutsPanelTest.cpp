@@ -11,8 +11,8 @@
 #include "GUI/SpecialTextField.h"
 #include "GUI/WorkoutSquare.h"
 #include "GUI/WorkoutsPanel.h"
+#include "Localization/Localer.h"
 #include "Preferences/UserPrefs.h"
-#include "Utils/Localer.h"
 #include "unit/app/GUIKitFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "Utils/SelfieCamPreview.h"
+#include "Camera/SelfieCamPreview.h"
 
 #include <SDL.h>
 
-#include "Utils/SelfieCamPicture.h"
+#include "Camera/SelfieCamPicture.h"
 #include "engine/GpuTexture.h"
 #include "engine/Renderer.h"
 #include "platform/Camera.h"

@@ -1,14 +1,14 @@
-#include "Utils/CameraCounter.h"
+#include "Camera/CameraCounter.h"
 
 #include <atomic>
 #include <utility>
 
 #include "AppContext.h"
+#include "Camera/SelfieCam.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/MsgBox.h"
+#include "Localization/TextKeys.h"
 #include "Preferences/UserPrefs.h"
-#include "Utils/SelfieCam.h"
-#include "Utils/TextKeys.h"
 #include "engine/Animatable.h"
 #include "engine/Juggler.h"
 #include "platform/Camera.h"

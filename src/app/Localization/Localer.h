@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Utils/LocaleManager.h"
+#include "Localization/LocaleManager.h"
 #include "engine/EventDispatcher.h"
 
 class AppContext;

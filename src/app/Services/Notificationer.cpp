@@ -1,15 +1,15 @@
-#include "Utils/Notificationer.h"
+#include "Services/Notificationer.h"
 
 #include <algorithm>
 #include <ctime>
 
 #include "AppContext.h"
 #include "GUI/MsgBox.h"
+#include "Localization/Localer.h"
+#include "Localization/TextKeys.h"
 #include "Preferences/UserPrefs.h"
 #include "Preferences/UserPrefsInfo.h"
-#include "Utils/Analyticer.h"
-#include "Utils/Localer.h"
-#include "Utils/TextKeys.h"
+#include "Services/Analyticer.h"
 #include "platform/LocalCalendar.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"

@@ -1,11 +1,11 @@
-#include "Utils/Sounder.h"
+#include "Services/Sounder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "AppContext.h"
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 #include "Utils/AuxiliaryFuncs.h"
 #include "platform/Files.h"
 #include "platform/Log.h"

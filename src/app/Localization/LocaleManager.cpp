@@ -1,4 +1,4 @@
-#include "Utils/LocaleManager.h"
+#include "Localization/LocaleManager.h"
 
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>

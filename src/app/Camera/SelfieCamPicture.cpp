@@ -1,4 +1,4 @@
-#include "Utils/SelfieCamPicture.h"
+#include "Camera/SelfieCamPicture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Utils/AssetHandler.h"
+#include "Services/AssetHandler.h"
 
 #include <algorithm>
 #include <cctype>

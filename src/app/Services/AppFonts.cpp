@@ -1,4 +1,4 @@
-#include "Utils/AppFonts.h"
+#include "Services/AppFonts.h"
 
 #include "AppContext.h"
 #include "platform/Platform.h"

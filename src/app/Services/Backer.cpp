@@ -1,4 +1,4 @@
-#include "Utils/Backer.h"
+#include "Services/Backer.h"
 
 #include "AppContext.h"
 #include "Tapdown.h"

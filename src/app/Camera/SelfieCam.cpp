@@ -1,4 +1,4 @@
-#include "Utils/SelfieCam.h"
+#include "Camera/SelfieCam.h"
 
 
 #include <string>
@@ -6,11 +6,11 @@
 #include "AppContext.h"
 #include "Tapdown.h"
 #include "GUI/DisplayHub.h"
-#include "Utils/AppFonts.h"
+#include "Services/AppFonts.h"
 #include "Utils/AuxiliaryFuncs.h"
-#include "Utils/SelfieCamPicture.h"
-#include "Utils/SelfieCamPreview.h"
-#include "Utils/Sounder.h"
+#include "Camera/SelfieCamPicture.h"
+#include "Camera/SelfieCamPreview.h"
+#include "Services/Sounder.h"
 #include "Utils/Standards.h"
 #include "engine/Animatable.h"
 #include "engine/GpuTexture.h"

@@ -1,4 +1,4 @@
-#include "Utils/ReminderCalendar.h"
+#include "Services/ReminderCalendar.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Utils/Localer.h"
+#include "Localization/Localer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "AppContext.h"
 #include "Preferences/UserPrefs.h"
-#include "Utils/AppFonts.h"
+#include "Services/AppFonts.h"
 #include "Utils/Standards.h"
 #include "engine/FontLibrary.h"
 #include "engine/RtlText.h"

@@ -1,4 +1,4 @@
-#include "Utils/Analyticer.h"
+#include "Services/Analyticer.h"
 
 #include "AppContext.h"
 #include "BuildSettings.h"
