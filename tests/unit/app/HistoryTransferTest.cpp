@@ -10,28 +10,12 @@
 #include "Exercising/HistoryTransfer.h"
 #include "Exercising/WorkoutHistory.h"
 #include "platform/Files.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestPlatform.h"
 
 namespace {
 
 constexpr int64_t kNow = 1767268800000; // 2026-01-01 12:00 UTC
-
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (_old) setenv("TZ", _old->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _old;
-};
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "Services/Notificationer.h"
 #include "platform/Log.h"
 #include "platform/NotificationRecorder.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestPlatform.h"
 
 namespace {
@@ -18,33 +19,12 @@ namespace {
 using platform::NotificationRecorder;
 using platform::ScheduledNotification;
 
-// Sets TZ for its life and puts the previous value back.
-struct ScopedTimeZone {
-    std::string previous;
-    bool had;
-    explicit ScopedTimeZone(const char* tz) : had(std::getenv("TZ") != nullptr) {
-        if (had) previous = std::getenv("TZ");
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-};
-
 struct Local {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
 };
 
 int64_t localSeconds(int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day, t.tm_hour = hour, t.tm_min = minute;
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t));
+    return ScopedTimeZone::localSeconds(year, month, day, hour, minute);
 }
 int64_t localSeconds(const Local& l) { return localSeconds(l.year, l.month, l.day, l.hour, l.minute); }
 

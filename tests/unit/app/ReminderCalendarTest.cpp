@@ -13,32 +13,13 @@
 #include "Services/ReminderCalendar.h"
 #include "platform/NotificationRecorder.h"
 #include "platform/TimeZone.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestPlatform.h"
 
 namespace {
 
-struct ScopedTimeZone {
-    std::string previous;
-    bool had;
-    explicit ScopedTimeZone(const char* tz) : had(std::getenv("TZ") != nullptr) {
-        if (had) previous = std::getenv("TZ");
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (had)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-};
-
 int64_t localSeconds(int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day, t.tm_hour = hour, t.tm_min = minute;
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t));
+    return ScopedTimeZone::localSeconds(year, month, day, hour, minute);
 }
 
 ReminderCalendar::Choice every(int gap, int minutes) {

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "support/TempDir.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -19,24 +20,6 @@ struct WorkoutHistoryTest : ::testing::Test, AppFixtureBase {
     fs::path file() const { return test.storageDir() / "WorkoutHistory.his"; }
     void writeFile(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
     std::string readFile() const { return platform::files::readText(file()).value_or("(no file)"); }
-};
-
-// Sets TZ for one test and puts the previous value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (_old) setenv("TZ", _old->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _old;
 };
 
 int64_t localMillis(int year, int month, int day, int hour, int minute) {
