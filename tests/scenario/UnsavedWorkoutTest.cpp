@@ -8,23 +8,12 @@
 #include "WorkoutFixture.h"
 #include "engine/Quad.h"
 #include "platform/Files.h"
+#include "support/DiskFault.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DiskFault {
-public:
-    explicit DiskFault(int err) : _err(err) {
-        _previous = platform::files::setWriteFault([this](const fs::path&) { return _err; });
-    }
-    ~DiskFault() { platform::files::setWriteFault(_previous); }
-    void set(int err) { _err = err; }
-
-private:
-    int _err;
-    platform::files::WriteFault _previous;
-};
 
 const char* kDiskFull = "Your workout could not be saved because the disk is full. Tapdown keeps it while it stays "
                         "open and saves it as soon as there is space.";

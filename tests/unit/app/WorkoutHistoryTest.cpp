@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TestPlatform.h"
+#include "support/DiskFault.h"
 
 namespace fs = std::filesystem;
 
@@ -283,22 +284,6 @@ TEST_F(WorkoutHistoryTest, AWorkoutLateOnTheDayBeforeTheTwoWeeksIsOutsideThemAft
     EXPECT_EQ(h.getLast2WeeksWorkoutsNum(), 1);
     EXPECT_EQ(h.getLast30DaysWorkoutsNum(), 2);
 }
-
-namespace {
-// Makes every durable write fail with `err` while it lives (0: none fail).
-class DiskFault {
-public:
-    explicit DiskFault(int err) : _err(err) {
-        _previous = platform::files::setWriteFault([this](const fs::path&) { return _err; });
-    }
-    ~DiskFault() { platform::files::setWriteFault(_previous); }
-    void set(int err) { _err = err; }
-
-private:
-    int _err;
-    platform::files::WriteFault _previous;
-};
-} // namespace
 
 TEST_F(WorkoutHistoryTest, AFailedSaveKeepsEveryChangeAndTheNextGoodSaveWritesThemAllInOrder) {
     writeFile("0%0%9\n1%0%8\n");
