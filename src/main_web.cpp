@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
         tapdown_syncfs();
     });
     app->sync->setOnIdle([] { tapdown_storage_idle_js(); });
-    platform::files::setDurabilityObserver([](const std::string& step, const std::filesystem::path&) {
-        if (step == "rename" && g_app && g_app->sync) g_app->sync->request();
+    platform::files::setAfterDurableWrite([](const std::filesystem::path&) {
+        if (g_app && g_app->sync) g_app->sync->request();
     });
 
     std::unique_ptr<platform::Clock> clock;
