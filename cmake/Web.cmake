@@ -33,6 +33,18 @@ file(MAKE_DIRECTORY "${WEB_JSON_INCLUDE}")
 file(CREATE_LINK "${NLOHMANN_JSON_DIR}/nlohmann" "${WEB_JSON_INCLUDE}/nlohmann" SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${WEB_JSON_INCLUDE}")
+# ICU's UTF-8 and UTF-16 macros (platform/Utf8) are header-only: its headers alone, the same way.
+find_path(ICU_HEADERS_DIR unicode/utf8.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(WEB_ICU_INCLUDE "${CMAKE_BINARY_DIR}/icu-include")
+file(MAKE_DIRECTORY "${WEB_ICU_INCLUDE}")
+file(CREATE_LINK "${ICU_HEADERS_DIR}/unicode" "${WEB_ICU_INCLUDE}/unicode" SYMBOLIC)
+# dr_mp3 (platform/web/Mp3InfoDrMp3) from the SDL_mixer source the libraries were built from.
+file(GLOB WEB_DR_LIBS "${TAPDOWN_WEB_DEPS}/src/libsdl2-mixer-*/src/codecs/dr_libs/dr_mp3.h")
+if(NOT WEB_DR_LIBS)
+    message(FATAL_ERROR "No dr_mp3.h in ${TAPDOWN_WEB_DEPS}/src: run scripts/web-deps.sh again")
+endif()
+list(GET WEB_DR_LIBS 0 WEB_DR_MP3)
+get_filename_component(WEB_DR_LIBS "${WEB_DR_MP3}" DIRECTORY)
 
 function(web_library name file)
     add_library(${name} STATIC IMPORTED)
@@ -54,18 +66,25 @@ foreach(layer platform engine)
     file(CREATE_LINK ${SRC}/${layer} ${LAYER_ROOT}/${layer}/${layer} SYMBOLIC)
 endforeach()
 
-# The desktop's facilities that have browser counterparts in platform/web and engine/web.
+# The desktop's facilities that have browser counterparts in platform/web, engine/web and app/web
+# (GLib's escaping, ICU, libmpg123 are not built for the browser), and those the browser has no use
+# for: the command line and the single-instance socket (main_web.cpp and tapdown.pre.js do their
+# jobs), the desktop device and its link opener (WebDevice).
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${SRC}/platform/*.cpp)
 list(REMOVE_ITEM PLATFORM_SOURCES
     ${SRC}/platform/CameraGStreamer.cpp ${SRC}/platform/CameraFromOptions.cpp ${SRC}/platform/CameraClip.cpp
     ${SRC}/platform/NetworkMonitorGio.cpp ${SRC}/platform/NotificationDesktop.cpp ${SRC}/platform/MixerLibrary.cpp
-    ${SRC}/platform/ShareServiceDesktop.cpp
-    ${SRC}/platform/TaskQueue.cpp ${SRC}/platform/StorageLock.cpp ${SRC}/platform/FilesLocal.cpp)
+    ${SRC}/platform/ShareServiceDesktop.cpp ${SRC}/platform/ShareUrlsGlib.cpp ${SRC}/platform/Mp3InfoMpg123.cpp
+    ${SRC}/platform/TaskQueue.cpp ${SRC}/platform/StorageLock.cpp ${SRC}/platform/FilesLocal.cpp
+    ${SRC}/platform/CommandLine.cpp ${SRC}/platform/RuntimeOptions.cpp ${SRC}/platform/InstanceChannel.cpp
+    ${SRC}/platform/DesktopDevice.cpp ${SRC}/platform/LinkOpener.cpp)
 file(GLOB PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS ${SRC}/platform/web/*.cpp)
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${SRC}/engine/*.cpp)
-list(REMOVE_ITEM ENGINE_SOURCES ${SRC}/engine/FontLibraryFontconfig.cpp ${SRC}/engine/LineBreaksIcu.cpp)
+list(REMOVE_ITEM ENGINE_SOURCES ${SRC}/engine/FontLibraryFontconfig.cpp ${SRC}/engine/LineBreaksIcu.cpp
+    ${SRC}/engine/CharDirectionIcu.cpp)
 file(GLOB ENGINE_WEB_SOURCES CONFIGURE_DEPENDS ${SRC}/engine/web/*.cpp)
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS ${SRC}/app/*.cpp)
+list(REMOVE_ITEM APP_SOURCES ${SRC}/app/Localization/PluralRulesIcu.cpp)
 
 # Exceptions as WebAssembly's own (the JSON parsers report malformed files by throwing).
 # Optimised for size: the code is most of what the first screen waits for.
@@ -74,6 +93,7 @@ add_compile_options(${WEB_FLAGS})
 
 add_library(tapdown_platform STATIC ${PLATFORM_SOURCES} ${PLATFORM_WEB_SOURCES})
 target_include_directories(tapdown_platform PUBLIC ${LAYER_ROOT}/platform ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(tapdown_platform SYSTEM PRIVATE ${WEB_ICU_INCLUDE} ${WEB_DR_LIBS})
 target_link_libraries(tapdown_platform PUBLIC web_sdl2 PRIVATE web_sdl2_mixer web_sdl2_image
     nlohmann_json::nlohmann_json tapdown_warnings)
 

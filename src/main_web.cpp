@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
         tapdown_syncfs();
     });
     app->sync->setOnIdle([] { tapdown_storage_idle_js(); });
-    platform::files::setDurabilityObserver([](const std::string& step, const std::filesystem::path&) {
-        if (step == "rename" && g_app && g_app->sync) g_app->sync->request();
+    platform::files::setAfterDurableWrite([](const std::filesystem::path&) {
+        if (g_app && g_app->sync) g_app->sync->request();
     });
 
     std::unique_ptr<platform::Clock> clock;
@@ -188,6 +188,8 @@ int main(int argc, char** argv) {
     // records what it shares, as a headless run does.
     auto share = std::make_unique<platform::ShareServiceFake>();
     if (!app->args.virtualClock) share->supported = share->composerAvailable = share->sheetAvailable = false;
+    // Outside the storage folder: the journeys look at them, IndexedDB keeps none.
+    else share->pictureDir = "/shared";
     p.setShare(std::move(share));
     p.setNotifications(std::make_unique<platform::NotificationRecorder>(false));
     std::filesystem::path analytics;

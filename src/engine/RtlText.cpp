@@ -1,16 +1,13 @@
 #include "engine/RtlText.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <utility>
+
+#include "engine/CharDirection.h"
 
 namespace engine::RtlText {
 namespace {
 
-bool isSurrogate(uint32_t c) {
-    return c >= 0xD800 && c <= 0xDFFF;
-}
 bool isDigit(uint32_t c) {
     return c >= '0' && c <= '9';
 }
@@ -20,7 +17,7 @@ bool isNumberSeparator(uint32_t c) {
     return c == '.' || c == ',' || c == ':' || c == '-' || c == '+';
 }
 bool isLtrLetter(uint32_t c) {
-    return !isSurrogate(c) && u_charDirection(UChar32(c)) == U_LEFT_TO_RIGHT;
+    return charDirection(c) == CharDirection::LeftToRight;
 }
 // Characters a path or an address begins or ends with, which belong to it rather than to the sentence.
 bool isPathEdge(uint32_t c) {
@@ -93,9 +90,7 @@ uint32_t codeOfPair(const std::pair<char32_t, size_t>& c) {
 } // namespace
 
 bool isRtlLetter(uint32_t c) {
-    if (isSurrogate(c)) return false;
-    const auto d = u_charDirection(UChar32(c));
-    return d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC;
+    return charDirection(c) == CharDirection::RightToLeft;
 }
 
 void toDisplayOrder(std::u16string& line, bool rtlText) {

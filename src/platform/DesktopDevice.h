@@ -14,9 +14,6 @@ public:
     void requestExit() override { _exit = true; }
     bool exitRequested() const override { return _exit; }
 
-    // "he-IL", "he_IL.UTF-8", "pt" … → "he_IL", "pt"; "" for "C"/"POSIX".
-    static std::string normalise(const std::string& raw);
-
 private:
     bool _recordLinks;
     bool _exit = false;

@@ -27,6 +27,15 @@ FaultSlot& faultSlot() {
     return slot;
 }
 
+struct WrittenSlot {
+    std::mutex mutex;
+    DurableWriteHook hook;
+};
+WrittenSlot& writtenSlot() {
+    static WrittenSlot slot;
+    return slot;
+}
+
 class Fd {
 public:
     explicit Fd(int fd) : _fd(fd) {}
@@ -242,6 +251,13 @@ bool writeAtomically(const fs::path& path, const std::string& data, const std::f
     if (const Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dfd.get() >= 0) {
         ::fsync(dfd.get());
     }
+    DurableWriteHook hook;
+    {
+        auto& slot = writtenSlot();
+        std::lock_guard lock(slot.mutex);
+        hook = slot.hook;
+    }
+    if (hook) hook(path);
     return true;
 }
 
@@ -250,6 +266,13 @@ WriteFault setWriteFault(WriteFault fault) {
     std::lock_guard lock(slot.mutex);
     std::swap(slot.fault, fault);
     return fault;
+}
+
+DurableWriteHook setAfterDurableWrite(DurableWriteHook hook) {
+    auto& slot = writtenSlot();
+    std::lock_guard lock(slot.mutex);
+    std::swap(slot.hook, hook);
+    return hook;
 }
 
 static fs::path asideName(const fs::path& path) {

@@ -80,6 +80,11 @@ int openStorageFile(const std::filesystem::path& path, int flags, mode_t mode = 
 using WriteFault = std::function<int(const std::filesystem::path& file)>;
 WriteFault setWriteFault(WriteFault fault);
 
+// Runs after each writeAtomically that replaced its file, with that file: the browser build copies
+// its storage to IndexedDB then. Returns the previous hook.
+using DurableWriteHook = std::function<void(const std::filesystem::path& file)>;
+DurableWriteHook setAfterDurableWrite(DurableWriteHook hook);
+
 // Runs `then` once the packaged `files` can be read: at once where the package is on disk; the
 // browser build first fetches those it has not got yet (an atlas description brings its pages).
 void whenAvailable(const std::vector<std::filesystem::path>& files, std::function<void()> then);

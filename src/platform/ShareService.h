@@ -15,6 +15,9 @@ struct SharePicture {
     bool empty() const { return rgba.empty() && file.empty(); }
 };
 
+// The whole picture as a PNG at `path` (a packaged picture is copied); false, logged, on failure.
+[[nodiscard]] bool writeSharePicture(const SharePicture& picture, const std::filesystem::path& path);
+
 // What the general share sheet is given.
 struct ShareRequest {
     std::string subject, text;

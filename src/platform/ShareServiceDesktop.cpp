@@ -10,32 +10,10 @@
 #include <system_error>
 
 #include "platform/LinkOpener.h"
-#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/ShareUrls.h"
 
 namespace platform {
-
-// The whole picture as a PNG at `path`.
-bool ShareServiceDesktop::writePicture(const SharePicture& picture, const std::filesystem::path& path) {
-    if (picture.rgba.empty()) {
-        std::error_code ec;
-        std::filesystem::copy_file(picture.file, path, std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) debugLog("share: could not copy " + picture.file.string() + ": " + ec.message());
-        return !ec;
-    }
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.rgba.size() < size_t(picture.width) * size_t(picture.height) * 4) {
-        debugLog("share: picture of bad size " + std::to_string(picture.width) + "x" + std::to_string(picture.height));
-        return false;
-    }
-    std::string error;
-    if (!ImageCodec::savePng(picture.rgba.data(), picture.width, picture.height, path, error)) {
-        debugLog("share: could not write " + path.string() + ": " + error);
-        return false;
-    }
-    return true;
-}
 
 namespace {
 
@@ -80,7 +58,8 @@ std::filesystem::path ShareServiceDesktop::userDocumentsDir() {
 std::filesystem::path ShareServiceDesktop::savePicture(const SharePicture& picture) {
     if (picture.empty()) return {};
     const std::filesystem::path dir = (_hooks.picturesDir.empty() ? userPicturesDir() : _hooks.picturesDir) / FOLDER;
-    return saveNew(dir, FOLDER, ".png", [&](const std::filesystem::path& path) { return writePicture(picture, path); });
+    return saveNew(dir, FOLDER, ".png",
+                   [&](const std::filesystem::path& path) { return writeSharePicture(picture, path); });
 }
 
 std::filesystem::path ShareServiceDesktop::documentsFolder() const {

@@ -38,8 +38,6 @@ public:
     [[nodiscard]] bool copyText(const std::string& text) override;
     [[nodiscard]] bool openUrl(const std::string& url) override;
 
-    // The whole picture as a PNG at `path` (a packaged picture is copied); false, logged, on failure.
-    [[nodiscard]] static bool writePicture(const SharePicture& picture, const std::filesystem::path& path);
     // XDG's pictures folder, else ~/Pictures.
     static std::filesystem::path userPicturesDir();
     // XDG's documents folder, else ~/Documents.

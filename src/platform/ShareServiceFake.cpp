@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/Log.h"
-#include "platform/ShareServiceDesktop.h"
 
 namespace platform {
 namespace {
@@ -19,7 +18,7 @@ void ShareServiceFake::keep(const SharePicture& picture) {
     std::error_code ec;
     std::filesystem::create_directories(pictureDir, ec);
     const auto file = pictureDir / ("shared-" + std::to_string(++_kept) + ".png");
-    if (!ShareServiceDesktop::writePicture(picture, file)) debugLog("share: could not keep " + file.string());
+    if (!writeSharePicture(picture, file)) debugLog("share: could not keep " + file.string());
 }
 
 void ShareServiceFake::showShareSheet(const ShareRequest& request) {

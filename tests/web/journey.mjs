@@ -31,7 +31,7 @@ try {
   const page = await openPage(browser, { width: 1280, height: 720 });
   await openApp(page, appUrl(server.url, 'journey-' + name));
   const shots = await play(page, steps, { outDir: o.out });
-  failures.push(...await checkExpectations(page, text));
+  failures.push(...await checkExpectations(page, text, { site: o.site }));
   if (o.compare) {
     for (const shot of shots) {
       const desktop = path.join(o.compare, shot);

@@ -195,8 +195,12 @@ export async function screenshotPage(page, file) {
 
 // The journey's "# expect" lines, checked against the storage read back from IndexedDB, as
 // cmake/RunJourney.cmake checks them on the desktop.
-export async function checkExpectations(page, text) {
+export async function checkExpectations(page, text, { site } = {}) {
   const read = (name) => page.evaluate((n) => window.tapdown.readFile(n), name);
+  const shared = async (n) => {
+    const b64 = await page.evaluate((i) => window.tapdown.sharedPicture(i), n);
+    return b64 === null ? null : Buffer.from(b64, 'base64');
+  };
   const failures = [];
   for (const line of text.split('\n').filter((l) => l.startsWith('# expect '))) {
     let m;
@@ -217,6 +221,19 @@ export async function checkExpectations(page, text) {
         const near = log.split('\n').filter((l) => l.includes(word)).slice(-3).join(' | ');
         failures.push(`the debug log holds no "${m[1]}"` + (near ? ` (lines with "${word}": ${near})` : ''));
       }
+    } else if ((m = line.match(/^# expect shared picture (\d+) is (\d+)x(\d+)$/))) {
+      // A PNG's size: the IHDR chunk's two big-endian words after the signature and chunk head.
+      const png = await shared(Number(m[1]));
+      if (!png) failures.push(`no shared picture ${m[1]}`);
+      else if (png.length < 24 || png.readUInt32BE(0) !== 0x89504e47 || png.readUInt32BE(16) !== Number(m[2]) ||
+        png.readUInt32BE(20) !== Number(m[3]))
+        failures.push(`shared picture ${m[1]} is ${png.length < 24 ? 'no PNG' : png.readUInt32BE(16) + 'x' + png.readUInt32BE(20)}, expected ${m[2]}x${m[3]}`);
+    } else if ((m = line.match(/^# expect shared picture (\d+) is not (.+)$/))) {
+      const png = await shared(Number(m[1]));
+      const other = site ? path.join(site, 'package', m[2]) : '';
+      if (!png) failures.push(`no shared picture ${m[1]}`);
+      else if (!other || !fs.existsSync(other)) failures.push(`no packaged ${m[2]} to compare shared picture ${m[1]} with`);
+      else if (png.equals(fs.readFileSync(other))) failures.push(`shared picture ${m[1]} is ${m[2]}`);
     } else if ((m = line.match(/^# expect analytics contains (.+)$/))) {
       if (!((await read('analytics.jsonl')) || '').includes(m[1])) failures.push(`the analytics log holds no "${m[1]}"`);
     } else {

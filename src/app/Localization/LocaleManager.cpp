@@ -1,16 +1,12 @@
 #include "Localization/LocaleManager.h"
 
-#include <unicode/locid.h>
-#include <unicode/plurrule.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <map>
-#include <memory>
 
+#include "Localization/PluralRules.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
@@ -163,24 +159,8 @@ std::optional<LocaleManager::CountText> LocaleManager::getCountString(const std:
 }
 
 std::string_view LocaleManager::pluralCategory(std::string_view locale, long long count) {
-    // ICU's CLDR rules, made once per language (they are the same for each of its regions here).
-    static thread_local std::map<std::string, std::unique_ptr<icu::PluralRules>, std::less<>> rules;
-    const std::string_view language = locale.substr(0, locale.find_first_of("_-"));
-    auto it = rules.find(language);
-    if (it == rules.end()) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::PluralRules> made(
-            icu::PluralRules::forLocale(icu::Locale(std::string(language).c_str()), status));
-        if (U_FAILURE(status)) made.reset();
-        it = rules.emplace(std::string(language), std::move(made)).first;
-    }
-    if (!it->second) return "other";
-    std::string category;
-    // Whole numbers only, so the rules' fraction conditions never apply; the sign does not count.
-    it->second->select(double(count)).toUTF8String(category);
-    for (const std::string_view known : {"zero", "one", "two", "few", "many"})
-        if (category == known) return known;
-    return "other";
+    // The rules are the same for each region of a language here.
+    return ::pluralCategory(locale.substr(0, locale.find_first_of("_-")), count);
 }
 
 std::string LocaleManager::fillParameters(std::string text, const std::vector<Param>& parameters) {

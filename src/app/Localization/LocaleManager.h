@@ -59,8 +59,8 @@ public:
     };
     std::optional<CountText> getCountString(const std::string& bundleName, const std::string& key,
                                             long long count) const;
-    // The plural category of a whole count in a locale's language, by the CLDR rules (ICU's): "one", "two",
-    // "few", "many" or "other"; "other" for a language ICU has no rules for.
+    // The plural category of a whole count in a locale's language, by the CLDR rules (Utils/PluralRules):
+    // "one", "two", "few", "many" or "other"; "other" for a language without rules.
     static std::string_view pluralCategory(std::string_view locale, long long count);
 
     const std::vector<std::string>& localeChain() const { return _localeChain; }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/DesktopDevice.h"
+#include "platform/LanguageTag.h"
 #include "platform/Log.h"
 
 namespace {
@@ -49,9 +49,9 @@ EM_JS(int, tapdown_online, (), { return navigator.onLine ? 1 : 0; });
 namespace platform {
 
 std::string WebDevice::language() const {
-    if (!_language.empty()) return DesktopDevice::normalise(_language);
+    if (!_language.empty()) return languageFromTag(_language);
     std::unique_ptr<char, decltype(&std::free)> raw(tapdown_browser_language(), &std::free);
-    return DesktopDevice::normalise(raw ? raw.get() : "");
+    return languageFromTag(raw ? raw.get() : "");
 }
 
 bool WebDevice::openLink(const std::string& url) {

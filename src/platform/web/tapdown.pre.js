@@ -180,6 +180,16 @@ var TAPDOWN_STORAGE = '/storage';
         return null;
       }
     },
+    async sharedPicture(n) {
+      try {
+        const bytes = FS.readFile('/shared/shared-' + n + '.png');
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      } catch (e) {
+        return null;
+      }
+    },
     stageRect() {
       const c = Module['canvas'];
       const box = c.getBoundingClientRect();

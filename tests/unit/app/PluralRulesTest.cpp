@@ -5,10 +5,12 @@
 
 #include "Localization/LocaleManager.h"
 #include "Localization/Localer.h"
+#include "Localization/PluralRules.h"
 
 namespace {
-// The rules as the locale files were written for them (CLDR, whole numbers): ICU must keep to them
-// for every language the app ships, or a counted text would pick a form its file does not expect.
+// The rules as the locale files were written for them (CLDR, whole numbers): ICU and the browser's
+// table must keep to them for every language the app ships, or a counted text would pick a form its
+// file does not expect.
 std::string_view written(std::string_view language, long long count) {
     const unsigned long long i = count < 0 ? 0ULL - static_cast<unsigned long long>(count) : count;
     const auto mod10 = i % 10, mod100 = i % 100;
@@ -34,6 +36,9 @@ TEST(PluralRulesTest, EveryShippedLanguageKeepsTheRulesItsFileWasWrittenFor) {
             if (LocaleManager::pluralCategory(code, n) != written(language, n) && ++wrong <= 3)
                 ADD_FAILURE() << code << " " << n << ": " << LocaleManager::pluralCategory(code, n) << ", not "
                               << written(language, n);
+            if (tablePluralCategory(language, n) != written(language, n) && ++wrong <= 3)
+                ADD_FAILURE() << code << " " << n << ": the table's " << tablePluralCategory(language, n)
+                              << ", not " << written(language, n);
         };
         for (long long n = -200; n <= 20000; ++n)
             check(n);

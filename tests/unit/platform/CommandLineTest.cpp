@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/DesktopDevice.h"
+#include "platform/LanguageTag.h"
 #include "platform/RuntimeOptions.h"
 #include "platform/Keys.h"
 #include "platform/RuntimeClient.h"
@@ -116,5 +116,5 @@ TEST(CommandLineTest, DeviceLanguageNormalisation) {
         {"he_IL.UTF-8", "he_IL"}, {"de-DE", "de_DE"}, {"pt_br", "pt_BR"}, {"fr", "fr"},
         {"C", ""},                {"POSIX", ""},      {"", ""},           {"zh_TW@euro", "zh_TW"},
     };
-    for (auto [raw, want] : cases) EXPECT_EQ(DesktopDevice::normalise(raw), want) << raw;
+    for (auto [raw, want] : cases) EXPECT_EQ(languageFromTag(raw), want) << raw;
 }

@@ -1,0 +1,54 @@
+#include "engine/CharDirection.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+constexpr auto L = CharDirection::LeftToRight, R = CharDirection::RightToLeft, EN = CharDirection::EuropeanNumber,
+               SEP = CharDirection::NumberSeparator, ON = CharDirection::Neutral;
+
+struct Run {
+    uint32_t first; // the class holds from here to the next run
+    CharDirection direction;
+};
+
+// From Unicode's bidirectional classes, unassigned code points with the defaults Unicode gives them
+// (right-to-left in the Hebrew and Arabic blocks, else left-to-right).
+constexpr Run RUNS[] = {
+    {0x0000, ON}, {0x0023, SEP}, {0x0026, ON}, {0x002B, SEP}, {0x0030, EN},  {0x003A, SEP}, {0x003B, ON}, {0x0041, L},
+    {0x005B, ON}, {0x0061, L},   {0x007B, ON}, {0x00A0, SEP}, {0x00A1, ON},  {0x00A2, SEP}, {0x00A6, ON}, {0x00AA, L},
+    {0x00AB, ON}, {0x00B0, SEP}, {0x00B2, EN}, {0x00B4, ON},  {0x00B5, L},   {0x00B6, ON},  {0x00B9, EN}, {0x00BA, L},
+    {0x00BB, ON}, {0x00C0, L},   {0x00D7, ON}, {0x00D8, L},   {0x00F7, ON},  {0x00F8, L},   {0x02B9, ON}, {0x02BB, L},
+    {0x02C2, ON}, {0x02D0, L},   {0x02D2, ON}, {0x02E0, L},   {0x02E5, ON},  {0x02EE, L},   {0x02EF, ON}, {0x0370, L},
+    {0x0374, ON}, {0x0376, L},   {0x037E, ON}, {0x037F, L},   {0x0384, ON},  {0x0386, L},   {0x0387, ON}, {0x0388, L},
+    {0x03F6, ON}, {0x03F7, L},   {0x0483, ON}, {0x048A, L},   {0x0590, R},   {0x0591, ON},  {0x05BE, R},  {0x05BF, ON},
+    {0x05C0, R},  {0x05C1, ON},  {0x05C3, R},  {0x05C4, ON},  {0x05C6, R},   {0x05C7, ON},  {0x05C8, R},  {0x0600, ON},
+    {0x0608, R},  {0x0609, ON},  {0x060B, R},  {0x060C, ON},  {0x060D, R},   {0x060E, ON},  {0x061B, R},  {0x064B, ON},
+    {0x066D, R},  {0x0670, ON},  {0x0671, R},  {0x06D6, ON},  {0x06E5, R},   {0x06E7, ON},  {0x06EE, R},  {0x06F0, ON},
+    {0x06FA, R},  {0x0711, ON},  {0x0712, R},  {0x0730, ON},  {0x074B, R},   {0x07A6, ON},  {0x07B1, R},  {0x07EB, ON},
+    {0x07F4, R},  {0x07F6, ON},  {0x07FA, R},  {0x07FD, ON},  {0x07FE, R},   {0x0816, ON},  {0x081A, R},  {0x081B, ON},
+    {0x0824, R},  {0x0825, ON},  {0x0828, R},  {0x0829, ON},  {0x082E, R},   {0x0859, ON},  {0x085C, R},  {0x0890, ON},
+    {0x0892, R},  {0x0898, ON},  {0x08A0, R},  {0x08CA, ON},  {0x0900, L},   {0x1FBD, ON},  {0x1FBE, L},  {0x1FBF, ON},
+    {0x1FC2, L},  {0x1FCD, ON},  {0x1FD0, L},  {0x1FDD, ON},  {0x1FE0, L},   {0x1FED, ON},  {0x1FF0, L},  {0x1FFD, ON},
+    {0x1FFF, L},  {0x2000, ON},  {0x200E, L},  {0x200F, R},   {0x2010, ON},  {0x2071, L},   {0x2074, ON}, {0x207F, L},
+    {0x2080, ON}, {0x208F, L},   {0x20A0, ON}, {0x20F1, L},   {0x2100, ON},  {0x3005, L},   {0x3008, ON}, {0x3021, L},
+    {0x302A, ON}, {0x302E, L},   {0x3030, ON}, {0x3031, L},   {0x3036, ON},  {0x3038, L},   {0x303D, ON}, {0x3040, L},
+    {0x3099, ON}, {0x309D, L},   {0x30A0, ON}, {0x30A1, L},   {0x30FB, ON},  {0x30FC, L},   {0x4DC0, ON}, {0x4E00, L},
+    {0xFB1D, R},  {0xFB1E, ON},  {0xFB1F, R},  {0xFB29, ON},  {0xFB2A, R},   {0xFD3E, ON},  {0xFD50, R},  {0xFDCF, ON},
+    {0xFDF0, R},  {0xFDFD, ON},  {0xFE70, R},  {0xFEFF, ON},  {0xFF00, L},   {0xFF01, ON},  {0xFF21, L},  {0xFF3B, ON},
+    {0xFF41, L},  {0xFF5B, ON},  {0xFF66, L},  {0xFFE0, ON},  {0xFFE7, L},   {0xFFE8, ON},  {0xFFEF, L},  {0xFFF0, ON},
+    {0x10000, L}, {0x10800, R},  {0x11000, L}, {0x1E800, R},  {0x1F000, ON}, {0x1FB00, L},
+};
+
+} // namespace
+
+CharDirection tableCharDirection(uint32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return CharDirection::Neutral;
+    const auto after =
+        std::upper_bound(std::begin(RUNS), std::end(RUNS), c, [](uint32_t v, const Run& run) { return v < run.first; });
+    return std::prev(after)->direction;
+}
+
+} // namespace engine
