@@ -1,4 +1,5 @@
-// Writes one synthetic camera clip as numbered PNG pictures: make_pushup_clip NAME FOLDER [WxH].
+// Writes one synthetic camera clip as numbered PNG pictures: make_pushup_clip NAME FOLDER [WxH];
+// a FOLDER ending in .y4m is one YUV4MPEG2 file instead (a browser's fake camera plays it).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
     if (argc > 3 && std::sscanf(argv[3], "%dx%d", &w, &h) != 2) return 2;
     try {
         const auto& clip = pushupclips::clipNamed(argv[1]);
-        if (!pushupclips::writePng(clip, argv[2], w, h)) {
+        const std::string target = argv[2];
+        const bool y4m = target.size() > 4 && target.compare(target.size() - 4, 4, ".y4m") == 0;
+        if (!(y4m ? pushupclips::writeY4m(clip, target, w, h) : pushupclips::writePng(clip, target, w, h))) {
             std::fprintf(stderr, "make_pushup_clip: cannot write %s\n", argv[2]);
             return 1;
         }
