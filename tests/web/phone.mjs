@@ -1,0 +1,166 @@
+#!/usr/bin/env node
+// What a phone's browser gives the app: its share sheet (navigator.share with files), and where
+// there is none the app's own sheet with a download and the clipboard; the calendar file's download.
+//   node phone.mjs DRILL --site build/web/site --out DIR
+// DRILL: share-phone | share-sheet | calendar
+import fs from 'node:fs';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import { ROOT, startServer, launchBrowser, openPage, appUrl, openApp, parseScript, play, screenshotPage,
+  pictureDifference } from './lib.mjs';
+
+const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
+  site: { type: 'string' }, out: { type: 'string' },
+} });
+const drill = positionals[0];
+if (!o.site || !o.out || !drill) {
+  console.error('usage: phone.mjs share-phone|share-sheet|calendar --site DIR --out DIR');
+  process.exit(2);
+}
+fs.mkdirSync(o.out, { recursive: true });
+const out = (name) => path.join(o.out, name);
+const phone = { width: 844, height: 390, dpr: 3, mobile: true };
+const stage = { width: 1280, height: 720 };
+const script = (name) => parseScript(fs.readFileSync(path.join(ROOT, 'tests', 'journeys', name + '.txt'), 'utf8'));
+// The first workout up to its finish screen's Share and a second after it.
+const toShare = () => {
+  const steps = script('first-workout');
+  const share = steps.findIndex((s) => s.verb === 'touch' && s.x === 700 && s.y === 660);
+  return steps.slice(0, share + 2).filter((s) => s.verb !== 'screenshot');
+};
+const log = (page) => page.evaluate(() => window.tapdown.readFile('debug.log')).then((t) => t || '');
+
+// Where the browser puts downloads: a folder of this run, each download's name once it is complete.
+async function catchDownloads(browser, dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const cdp = await browser.target().createCDPSession();
+  const names = new Map(), done = [];
+  cdp.on('Browser.downloadWillBegin', (e) => names.set(e.guid, e.suggestedFilename));
+  cdp.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') done.push(names.get(e.guid)); });
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
+  return done;
+}
+
+// Until `test` holds, giving the page's timers and the browser's downloads their turn (no time
+// passes for the app: its clock is virtual).
+async function until(page, test, what) {
+  for (let i = 0; i < 200; ++i) {
+    if (await test()) return;
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 25)));
+  }
+  throw new Error('never happened: ' + what);
+}
+
+function pngSize(buffer) {
+  if (buffer.length < 24 || buffer.toString('latin1', 1, 4) !== 'PNG') return null;
+  return { width: buffer.readUInt32BE(16), height: buffer.readUInt32BE(20) };
+}
+
+const drills = {
+  // A phone's share sheet: the call gets one PNG of the card's size, the title and the text. Then
+  // what the sheet reports, in turn: shared, closed by the user (nothing shown), failed (the app's
+  // own sheet).
+  async 'share-phone'(browser, server, failures) {
+    const page = await openPage(browser, phone);
+    await page.evaluateOnNewDocument(() => {
+      window.__shares = [];
+      const answers = [null, 'AbortError', 'NotAllowedError'];
+      navigator.canShare = (data) => !!(data && data.files && data.files.length);
+      navigator.share = async (data) => {
+        const files = await Promise.all((data.files || []).map(async (f) => ({ name: f.name, type: f.type,
+          bytes: Array.from(new Uint8Array(await f.arrayBuffer()).subarray(0, 32)), size: f.size })));
+        window.__shares.push({ title: data.title, text: data.text, files });
+        const answer = answers.shift();
+        if (answer) throw new DOMException('as the drill says', answer);
+      };
+    });
+    await openApp(page, appUrl(server.url, 'share-phone', '&share=browser'));
+    await play(page, toShare(), { view: phone, from: stage });
+    await screenshotPage(page, out('1-after-share.png'));
+    let shares = await page.evaluate(() => window.__shares);
+    console.log('navigator.share got: ' + JSON.stringify(shares.map((s) => ({ ...s, files: s.files.map((f) => ({ name: f.name, type: f.type, size: f.size })) }))));
+    if (shares.length !== 1) { failures.push(`navigator.share was called ${shares.length} times, expected once`); return; }
+    const [s] = shares;
+    if (s.files.length !== 1 || s.files[0].type !== 'image/png') failures.push('the share holds no single PNG file');
+    const size = s.files[0] && pngSize(Buffer.from(s.files[0].bytes));
+    if (!size || size.width !== 800 || size.height !== 800) failures.push(`the shared picture is ${JSON.stringify(size)}, not the 800x800 card`);
+    if (s.title !== 'Just Finished a Workout!') failures.push(`the share's title is "${s.title}"`);
+    if (!/#\w/.test(s.text || '') || !/push.?ups?/i.test(s.text || '')) failures.push(`the share's text is "${s.text}"`);
+    const outcomes = [['shared through the device', false], ['closed without sharing', false], ['failed (NotAllowedError', true]];
+    for (let i = 0; i < outcomes.length; ++i) {
+      if (i > 0) await play(page, [{ verb: 'touch', ...SHARE }, { verb: 'wait', s: 1 }], { view: phone, from: stage });
+      await until(page, async () => (await log(page)).includes(outcomes[i][0]), `the share log line "${outcomes[i][0]}"`);
+      await play(page, [{ verb: 'wait', s: 0.5 }], { view: phone, from: stage });
+      await screenshotPage(page, out(`${i + 2}-outcome.png`));
+      if (i === 0) continue;
+      // Against the screen after the first share: the app's sheet covers the screen's middle.
+      const { share } = pictureDifference(out('2-outcome.png'), out(`${i + 2}-outcome.png`), 40);
+      console.log(`${outcomes[i][0]}: ${(share * 100).toFixed(1)} % of the screen changed`);
+      if (outcomes[i][1] !== share > 0.1) failures.push(`after "${outcomes[i][0]}" the app's sheet ${outcomes[i][1] ? 'does not show' : 'shows'}`);
+    }
+    shares = await page.evaluate(() => window.__shares);
+    if (shares.length !== 3) failures.push(`navigator.share was called ${shares.length} times for three shares`);
+  },
+
+  // No share sheet in the browser: the app's sheet; Save Picture downloads the card, Copy Text puts
+  // the text on the clipboard.
+  async 'share-sheet'(browser, server, failures) {
+    const downloads = await catchDownloads(browser, out('downloads'));
+    const page = await openPage(browser, stage);
+    const url = appUrl(server.url, 'share-sheet', '&share=browser');
+    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await openApp(page, url);
+    if (await page.evaluate(() => !!navigator.share)) failures.push('this browser has navigator.share: the drill tests nothing');
+    await play(page, toShare(), { view: stage });
+    await screenshotPage(page, out('1-sheet.png'));
+    await play(page, [{ verb: 'touch', x: SAVE.x, y: SAVE.y }, { verb: 'wait', s: 0.5 }], { view: stage });
+    await until(page, async () => downloads.length > 0, 'a download of the picture');
+    await screenshotPage(page, out('2-saved.png'));
+    const file = path.join(out('downloads'), downloads[0]);
+    const size = pngSize(fs.readFileSync(file));
+    console.log(`downloaded ${downloads[0]}: ${JSON.stringify(size)}`);
+    if (!/^Tapdown-.*\.png$/.test(downloads[0])) failures.push(`the download is named ${downloads[0]}`);
+    if (!size || size.width !== 800 || size.height !== 800) failures.push(`the downloaded picture is ${JSON.stringify(size)}, not the 800x800 card`);
+    await play(page, [{ verb: 'touch', x: COPY.x, y: COPY.y }, { verb: 'wait', s: 0.5 }], { view: stage });
+    await screenshotPage(page, out('3-copied.png'));
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    console.log(`copied: ${JSON.stringify(copied)}`);
+    if (!/#\w/.test(copied) || !/push.?ups?/i.test(copied)) failures.push(`the clipboard holds "${copied}"`);
+  },
+
+  // Add to Calendar downloads the .ics of the chosen reminders.
+  async calendar(browser, server, failures) {
+    const downloads = await catchDownloads(browser, out('downloads'));
+    const page = await openPage(browser, stage);
+    await openApp(page, appUrl(server.url, 'calendar', '&share=browser'));
+    const steps = script('settings-reminders');
+    const every = steps.findIndex((s) => s.verb === 'touch' && s.x === 194 && s.y === 461);
+    await play(page, steps.slice(0, every + 2).filter((s) => s.verb !== 'screenshot'), { view: stage });
+    await screenshotPage(page, out('1-every.png'));
+    await play(page, [{ verb: 'touch', x: CALENDAR.x, y: CALENDAR.y }, { verb: 'wait', s: 0.5 }], { view: stage });
+    await until(page, async () => downloads.length > 0, 'a download of the calendar');
+    await screenshotPage(page, out('2-downloaded.png'));
+    const text = fs.readFileSync(path.join(out('downloads'), downloads[0]), 'utf8');
+    console.log(`downloaded ${downloads[0]}: ${text.length} bytes`);
+    if (!/\.ics$/.test(downloads[0])) failures.push(`the download is named ${downloads[0]}`);
+    if (!text.startsWith('BEGIN:VCALENDAR') || !/RRULE:/.test(text) || !/BEGIN:VALARM/.test(text)) failures.push('the download is no calendar with a repeating event and an alarm');
+  },
+};
+// The app's sheet and the reminders screen, in stage points (their screenshots show them).
+const SAVE = { x: 463, y: 316 }, COPY = { x: 816, y: 316 }, CALENDAR = { x: 766, y: 576 }, SHARE = { x: 700, y: 660 };
+
+if (!drills[drill]) { console.error(`no drill "${drill}"`); process.exit(2); }
+const server = await startServer(o.site);
+const { browser, close } = await launchBrowser();
+const failures = [];
+try {
+  await drills[drill](browser, server, failures);
+} catch (e) {
+  failures.push(String(e && e.stack || e));
+} finally {
+  await close();
+  server.stop();
+}
+for (const f of failures) console.error(`${drill}: ${f}`);
+process.exit(failures.length ? 1 : 0);
