@@ -25,6 +25,7 @@
 #include "platform/SdlAudioPlayer.h"
 #include "platform/ShareServiceFake.h"
 #include "platform/StorageSync.h"
+#include "platform/web/CameraWeb.h"
 #include "platform/web/NotificationWeb.h"
 #include "platform/web/ShareServiceWeb.h"
 #include "platform/web/WebDevice.h"
@@ -38,7 +39,8 @@ struct WebArgs {
     bool virtualClock = false;
     std::string analyticsLog;
     std::string lang;
-    bool browserShare = false; // the browser's sharing on the virtual clock too (the share tests)
+    bool browserShare = false;  // the browser's sharing on the virtual clock too (the share tests)
+    bool browserCamera = false; // the browser's camera on the virtual clock too (the camera tests)
 };
 
 WebArgs parseArgs(int argc, char** argv) {
@@ -50,6 +52,7 @@ WebArgs parseArgs(int argc, char** argv) {
         else if (name == "--analytics-log") a.analyticsLog = value;
         else if (name == "--lang") a.lang = value;
         else if (name == "--share") a.browserShare = value == "browser";
+        else if (name == "--camera") a.browserCamera = value == "browser";
         else platform::debugLog("web: unknown argument " + name);
     }
     return a;
@@ -194,6 +197,8 @@ int main(int argc, char** argv) {
     // Reminders show while the tab is open; a replay keeps them in memory, as a headless run does.
     if (app->args.virtualClock) p.setNotifications(std::make_unique<platform::NotificationRecorder>(false));
     else p.setNotifications(std::make_unique<platform::NotificationWeb>());
+    // A replay has no camera, as a headless run has none, unless it tests the browser's.
+    if (!app->args.virtualClock || app->args.browserCamera) p.setCamera(std::make_unique<platform::CameraWeb>());
     std::filesystem::path analytics;
     if (!app->args.analyticsLog.empty()) analytics = app->args.analyticsLog;
     p.setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p.clock(), analytics));
