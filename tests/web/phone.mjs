@@ -2,15 +2,16 @@
 // What a phone's browser gives the app: its share sheet (navigator.share with files), and where
 // there is none the app's own sheet with a download and the clipboard; the calendar file's download.
 //   node phone.mjs DRILL --site build/web/site --out DIR
-// DRILL: share-phone | share-sheet | calendar
+// DRILL: share-phone | share-sheet | calendar | camera (--clip FILE.y4m)
 import fs from 'node:fs';
 import path from 'node:path';
+import { PNG } from 'pngjs';
 import { parseArgs } from 'node:util';
 import { ROOT, startServer, launchBrowser, openPage, appUrl, openApp, parseScript, play, screenshotPage,
   pictureDifference } from './lib.mjs';
 
 const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
-  site: { type: 'string' }, out: { type: 'string' },
+  site: { type: 'string' }, out: { type: 'string' }, clip: { type: 'string' },
 } });
 const drill = positionals[0];
 if (!o.site || !o.out || !drill) {
@@ -55,6 +56,23 @@ async function until(page, test, what) {
 function pngSize(buffer) {
   if (buffer.length < 24 || buffer.toString('latin1', 1, 4) !== 'PNG') return null;
   return { width: buffer.readUInt32BE(16), height: buffer.readUInt32BE(20) };
+}
+
+// The share of the app's blue (the buttons' face) in the corner where SELFIE sits during a rest
+// (stage 1060-1260 x 530-610 of 1280x720; the stage fills these screenshots).
+function blueShare(file) {
+  const png = PNG.sync.read(fs.readFileSync(file));
+  const sx = png.width / 1280, sy = png.height / 720;
+  let blue = 0, all = 0;
+  for (let y = Math.round(530 * sy); y < Math.round(610 * sy); ++y) {
+    for (let x = Math.round(1060 * sx); x < Math.round(1260 * sx); ++x) {
+      const i = (y * png.width + x) * 4;
+      const [r, g, b] = [png.data[i], png.data[i + 1], png.data[i + 2]];
+      ++all;
+      if (b > 150 && r < 90 && g > 120 && g < 200) ++blue;
+    }
+  }
+  return blue / all;
 }
 
 const drills = {
@@ -146,13 +164,67 @@ const drills = {
     if (!/\.ics$/.test(downloads[0])) failures.push(`the download is named ${downloads[0]}`);
     if (!text.startsWith('BEGIN:VCALENDAR') || !/RRULE:/.test(text) || !/BEGIN:VALARM/.test(text)) failures.push('the download is no calendar with a repeating event and an alarm');
   },
+
+  // The fake camera playing a clip: with leave given, SELFIE shows in the first rest, the preview
+  // shows the camera's pictures and the picture is taken; refused, the button stays hidden.
+  async camera(browser, server, failures) {
+    const steps = script('selfie-workout');
+    const rest = steps.findIndex((s) => s.verb === 'screenshot' && s.file.endsWith('1-rest.png'));
+    const cdp = await browser.target().createCDPSession();
+    const setCamera = (url, setting) => cdp.send('Browser.setPermission', { origin: new URL(url).origin,
+      permission: { name: 'camera' }, setting });
+    const frames = (page) => page.evaluate(() => (window.Module.tapdownCamera && window.Module.tapdownCamera.frames) || 0);
+
+    const page = await openPage(browser, phone);
+    const url = appUrl(server.url, 'camera-granted', '&camera=browser');
+    await setCamera(url, 'granted');
+    await openApp(page, url);
+    await play(page, steps.slice(0, rest).filter((s) => s.verb !== 'screenshot'), { view: phone, from: stage });
+    await screenshotPage(page, out('1-rest-granted.png'));
+    if (await frames(page) > 0) failures.push('the camera delivered pictures before anything asked for them');
+    // SELFIE, then the camera's pictures arrive in real time while the app's clock moves a frame
+    // at a time.
+    await play(page, [steps[rest + 1]], { view: phone, from: stage });
+    await until(page, async () => {
+      await page.evaluate(() => window.tapdown.advance(1 / 60));
+      return (await frames(page)) >= 5;
+    }, 'five pictures from the camera');
+    await play(page, [{ verb: 'wait', s: 1 }], { view: phone, from: stage });
+    await screenshotPage(page, out('2-preview.png'));
+    const preview = pictureDifference(out('1-rest-granted.png'), out('2-preview.png'), 40).share;
+    console.log(`the selfie preview covers ${(preview * 100).toFixed(1)} % of the rest screen`);
+    if (preview < 0.5) failures.push('the selfie preview does not show over the rest screen');
+    await play(page, [{ verb: 'wait', s: 4.05 }], { view: phone, from: stage });
+    await screenshotPage(page, out('3-after-shutter.png'));
+    await until(page, async () => /camera: \d+x\d+, a frame/.test(await log(page)), 'the camera\'s cost in the debug log');
+    const said = (await log(page)).split('\n').filter((l) => l.includes('camera:'));
+    console.log(said.join('\n'));
+    const analytics = (await page.evaluate(() => window.tapdown.readFile('analytics.jsonl'))) || '';
+    if (!analytics.includes('"category":"SELFIE","action":"snapped"')) failures.push('no selfie was snapped');
+    await page.close();
+
+    const denied = await openPage(browser, phone);
+    const deniedUrl = appUrl(server.url, 'camera-denied', '&camera=browser');
+    await setCamera(deniedUrl, 'denied');
+    await openApp(denied, deniedUrl);
+    await play(denied, steps.slice(0, rest).filter((s) => s.verb !== 'screenshot'), { view: phone, from: stage });
+    await screenshotPage(denied, out('4-rest-denied.png'));
+    const deniedLog = await log(denied);
+    if (!deniedLog.includes('camera: the browser was refused the camera')) failures.push('a refused camera leaves no debug line');
+    // SELFIE's blue in the bottom right corner of the rest, with leave and without.
+    const shown = [blueShare(out('1-rest-granted.png')), blueShare(out('4-rest-denied.png'))];
+    console.log(`SELFIE's corner is ${shown.map((x) => (x * 100).toFixed(0) + ' %').join(' blue with the camera, ')} blue without`);
+    if (shown[0] < 0.3) failures.push('the rest with the camera shows no SELFIE');
+    if (shown[1] > 0.05) failures.push('the rest with the camera refused still shows SELFIE');
+  },
 };
 // The app's sheet and the reminders screen, in stage points (their screenshots show them).
 const SAVE = { x: 463, y: 316 }, COPY = { x: 816, y: 316 }, CALENDAR = { x: 766, y: 576 }, SHARE = { x: 700, y: 660 };
 
 if (!drills[drill]) { console.error(`no drill "${drill}"`); process.exit(2); }
 const server = await startServer(o.site);
-const { browser, close } = await launchBrowser();
+const { browser, close } = await launchBrowser(o.clip ? ['--use-fake-device-for-media-stream',
+  '--use-file-for-fake-video-capture=' + path.resolve(o.clip)] : []);
 const failures = [];
 try {
   await drills[drill](browser, server, failures);

@@ -11,6 +11,7 @@
 namespace {
 
 platform::CameraWeb* g_camera = nullptr;
+constexpr int REPORT_FRAMES = 50;
 
 // Looks, without asking anything, whether there is a camera and whether it was refused before.
 EM_JS(void, tapdown_camera_probe, (), {
@@ -85,6 +86,7 @@ EM_JS(void, tapdown_camera_probe, (), {
                         const at = Module._tapdown_camera_frame_buffer(w, h);
                         if (at) {
                             HEAPU8.set(pixels, at);
+                            cam.frames = (cam.frames || 0) + 1;
                             Module._tapdown_camera_frame_ready(performance.now() - t0);
                         }
                     }
@@ -201,7 +203,7 @@ void CameraWeb::frameReady(double copyMs) {
         ++_cellsMeasured;
         (void)cells;
     }
-    if (++_measured == 100) {
+    if (++_measured == REPORT_FRAMES) {
         char line[200];
         std::snprintf(line, sizeof line,
                       "camera: %dx%d, a frame's copy into the app %.2f ms, its hand-off %.2f ms, its cells %.2f ms",
