@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
     if (app->args.virtualClock) p.setNotifications(std::make_unique<platform::NotificationRecorder>(false));
     else p.setNotifications(std::make_unique<platform::NotificationWeb>());
     // A replay has no camera, as a headless run has none, unless it tests the browser's.
-    if (!app->args.virtualClock || app->args.browserCamera) p.setCamera(std::make_unique<platform::CameraWeb>());
+    if (!app->args.virtualClock || app->args.browserCamera)
+        p.setCamera(std::make_unique<platform::CameraWeb>(app->args.virtualClock));
     std::filesystem::path analytics;
     if (!app->args.analyticsLog.empty()) analytics = app->args.analyticsLog;
     p.setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p.clock(), analytics));

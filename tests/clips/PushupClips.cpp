@@ -236,11 +236,11 @@ bool writePng(const Clip& clip, const std::filesystem::path& folder, int width, 
     return true;
 }
 
-bool writeY4m(const Clip& clip, const std::filesystem::path& file, int width, int height) {
-    if (width <= 0 || height <= 0 || width % 2 || height % 2) return false;
+bool writeY4m(const Clip& clip, const std::filesystem::path& file, int width, int height, int rate) {
+    if (width <= 0 || height <= 0 || width % 2 || height % 2 || rate <= 0) return false;
     std::FILE* out = std::fopen(file.string().c_str(), "wb");
     if (!out) return false;
-    std::fprintf(out, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C420jpeg\n", width, height, FPS);
+    std::fprintf(out, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C420jpeg\n", width, height, rate);
     const int n = frameCount(clip);
     std::vector<uint8_t> y(size_t(width) * height), u(y.size() / 4), v(y.size() / 4);
     const auto clamp = [](double x) { return uint8_t(x < 0 ? 0 : x > 255 ? 255 : x + 0.5); };

@@ -2,13 +2,13 @@
 // What a phone's browser gives the app: its share sheet (navigator.share with files), and where
 // there is none the app's own sheet with a download and the clipboard; the calendar file's download.
 //   node phone.mjs DRILL --site build/web/site --out DIR
-// DRILL: share-phone | share-sheet | calendar | camera (--clip FILE.y4m)
+// DRILL: share-phone | share-sheet | calendar | camera | camera-workout (the last two --clip FILE.y4m)
 import fs from 'node:fs';
 import path from 'node:path';
 import { PNG } from 'pngjs';
 import { parseArgs } from 'node:util';
 import { ROOT, startServer, launchBrowser, openPage, appUrl, openApp, parseScript, play, screenshotPage,
-  pictureDifference } from './lib.mjs';
+  screenshotCanvas, pictureDifference, checkExpectations } from './lib.mjs';
 
 const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
   site: { type: 'string' }, out: { type: 'string' }, clip: { type: 'string' },
@@ -216,6 +216,42 @@ const drills = {
     console.log(`SELFIE's corner is ${shown.map((x) => (x * 100).toFixed(0) + ' %').join(' blue with the camera, ')} blue without`);
     if (shown[0] < 0.3) failures.push('the rest with the camera shows no SELFIE');
     if (shown[1] > 0.05) failures.push('the rest with the camera refused still shows SELFIE');
+  },
+
+  // camera-workout.txt with the clip playing through the fake camera: the workout after GO is
+  // counted with no touch. The app's clock moves 0.1 s (a clip frame) for each new camera picture.
+  async 'camera-workout'(browser, server, failures) {
+    const text = fs.readFileSync(path.join(ROOT, 'tests', 'journeys', 'camera-workout.txt'), 'utf8');
+    const steps = parseScript(text);
+    const trainer = steps.findIndex((s) => s.verb === 'screenshot' && s.file.endsWith('2-trainer.png'));
+    const page = await openPage(browser, stage);
+    const url = appUrl(server.url, 'camera-workout', '&camera=browser');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setPermission', { origin: new URL(url).origin, permission: { name: 'camera' }, setting: 'granted' });
+    await openApp(page, url);
+    await play(page, steps.slice(0, trainer + 2), { outDir: o.out, view: stage });
+    let seen = 0, missed = 0;
+    for (const step of steps.slice(trainer + 2)) {
+      if (step.verb !== 'wait') { await play(page, [step], { outDir: o.out, view: stage, shot: screenshotCanvas }); continue; }
+      for (let i = 0; i < Math.round(step.s * 10); ++i) {
+        const got = await page.evaluate((before) => new Promise((resolve) => {
+          const start = performance.now();
+          const poll = () => {
+            const n = (window.Module.tapdownCamera && window.Module.tapdownCamera.frames) || 0;
+            if (n > before || performance.now() - start > 1000) resolve(n);
+            else setTimeout(poll, 2);
+          };
+          poll();
+        }), seen);
+        if (got === seen) ++missed;
+        seen = got;
+        await page.evaluate(() => window.tapdown.advance(0.1));
+      }
+    }
+    console.log(`camera pictures: ${seen}, steps without a new one: ${missed}`);
+    const history = (await page.evaluate(() => window.tapdown.readFile('WorkoutHistory.his'))) || '';
+    console.log('history: ' + history.trim().split('\n').join(' | '));
+    failures.push(...await checkExpectations(page, text));
   },
 };
 // The app's sheet and the reminders screen, in stage points (their screenshots show them).

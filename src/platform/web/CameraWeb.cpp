@@ -48,7 +48,7 @@ EM_JS(void, tapdown_camera_probe, (), {
         cam.fps = fps;
         if (cam.stream || cam.starting || document.hidden || cam.state === "refused") return;
         cam.starting = true;
-        media.getUserMedia({audio: false, video: {facingMode: "user", width: {ideal: width}, frameRate: {ideal: fps, max: 15}}})
+        media.getUserMedia({audio: false, video: {facingMode: "user", width: {ideal: width}, frameRate: fps ? {ideal: fps, max: 15} : {ideal: 30}}})
             .then((stream) => {
                 cam.starting = false;
                 if (!cam.wanted || document.hidden) {
@@ -61,6 +61,9 @@ EM_JS(void, tapdown_camera_probe, (), {
                     cam.video.muted = true;
                     cam.video.playsInline = true;
                     cam.video.setAttribute("playsinline", "");
+                    // In the page (out of sight): a video nobody shows gets its frames late or not at all.
+                    cam.video.style.cssText = "position:fixed;left:0;top:0;width:2px;height:2px;opacity:0;pointer-events:none";
+                    document.body.appendChild(cam.video);
                     cam.canvas = document.createElement("canvas");
                     cam.context = cam.canvas.getContext("2d", {willReadFrequently: true});
                 }
@@ -71,7 +74,7 @@ EM_JS(void, tapdown_camera_probe, (), {
                     if (cam.stream !== stream) return;
                     const v = cam.video;
                     const now = performance.now();
-                    if (v.videoWidth > 0 && v.readyState >= 2 && now - cam.last >= 1000 / cam.fps - 4 && cam.frameTime !== v.currentTime) {
+                    if (v.videoWidth > 0 && v.readyState >= 2 && (!cam.fps || now - cam.last >= 1000 / cam.fps - 4) && cam.frameTime !== v.currentTime) {
                         cam.last = now;
                         cam.frameTime = v.currentTime;
                         const w = Math.min(cam.width, v.videoWidth) & ~1;
@@ -91,7 +94,7 @@ EM_JS(void, tapdown_camera_probe, (), {
                         }
                     }
                     if (v.requestVideoFrameCallback) v.requestVideoFrameCallback(step);
-                    else cam.timer = setTimeout(step, 1000 / cam.fps / 2);
+                    else cam.timer = setTimeout(step, 1000 / (cam.fps || 30) / 2);
                 };
                 step();
             }, (e) => {
@@ -133,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE void tapdown_camera_refused(const char* why) {
 
 namespace platform {
 
-CameraWeb::CameraWeb() {
+CameraWeb::CameraWeb(bool virtualTime) : _virtualTime(virtualTime) {
     g_camera = this;
     tapdown_camera_probe();
 }
@@ -167,7 +170,7 @@ void CameraWeb::setRunning(bool running) {
 
 // Frames are wanted: the stream starts (the browser asks the user the first time).
 void CameraWeb::want() {
-    if (_running && !_refused && !tapdown_camera_wanted()) tapdown_camera_start(WIDTH, _fps);
+    if (_running && !_refused && !tapdown_camera_wanted()) tapdown_camera_start(WIDTH, _virtualTime ? 0 : _fps);
 }
 
 std::shared_ptr<const CameraFrame> CameraWeb::takeFrame() {

@@ -20,7 +20,9 @@ public:
     static constexpr int WIDTH = 640;
     static constexpr int MAX_FPS = 15;
 
-    CameraWeb();
+    // On virtual time (the browser tests) pictures are taken as fast as the camera gives them: the
+    // test paces the app's clock by them.
+    explicit CameraWeb(bool virtualTime = false);
     ~CameraWeb() override;
     CameraWeb(const CameraWeb&) = delete;
     CameraWeb& operator=(const CameraWeb&) = delete;
@@ -42,6 +44,7 @@ public:
 private:
     void want();
 
+    bool _virtualTime;
     bool _open = false;
     bool _running = false;
     bool _refused = false;
