@@ -237,13 +237,15 @@ const drills = {
         const got = await page.evaluate((before) => new Promise((resolve) => {
           const start = performance.now();
           const poll = () => {
-            const n = (window.Module.tapdownCamera && window.Module.tapdownCamera.frames) || 0;
-            if (n > before || performance.now() - start > 1000) resolve(n);
+            const cam = window.Module.tapdownCamera || {};
+            const n = cam.frames || 0;
+            // Off the workout screen the camera is stopped: time runs on without it.
+            if (n > before || !cam.wanted || performance.now() - start > 1000) resolve(n);
             else setTimeout(poll, 2);
           };
           poll();
         }), seen);
-        if (got === seen) ++missed;
+        if (got === seen && await page.evaluate(() => !!(window.Module.tapdownCamera || {}).wanted)) ++missed;
         seen = got;
         await page.evaluate(() => window.tapdown.advance(0.1));
       }
