@@ -25,6 +25,9 @@
 #include "platform/SdlAudioPlayer.h"
 #include "platform/ShareServiceFake.h"
 #include "platform/StorageSync.h"
+#include "platform/web/CameraWeb.h"
+#include "platform/web/NotificationWeb.h"
+#include "platform/web/ShareServiceWeb.h"
 #include "platform/web/WebDevice.h"
 
 extern "C" void tapdown_audio_deps(); // tapdown.lib.js
@@ -36,6 +39,8 @@ struct WebArgs {
     bool virtualClock = false;
     std::string analyticsLog;
     std::string lang;
+    bool browserShare = false;  // the browser's sharing on the virtual clock too (the share tests)
+    bool browserCamera = false; // the browser's camera on the virtual clock too (the camera tests)
 };
 
 WebArgs parseArgs(int argc, char** argv) {
@@ -46,6 +51,8 @@ WebArgs parseArgs(int argc, char** argv) {
         else if (name == "--clock") a.virtualClock = value == "virtual";
         else if (name == "--analytics-log") a.analyticsLog = value;
         else if (name == "--lang") a.lang = value;
+        else if (name == "--share") a.browserShare = value == "browser";
+        else if (name == "--camera") a.browserCamera = value == "browser";
         else platform::debugLog("web: unknown argument " + name);
     }
     return a;
@@ -183,15 +190,22 @@ int main(int argc, char** argv) {
     auto& p = *app->platform;
     p.setDevice(std::make_unique<platform::WebDevice>(app->args.lang));
     p.setNetwork(std::make_unique<platform::WebNetworkMonitor>());
-    // Sharing, the camera and reminders come with the browser's own APIs later; until then the
-    // app says they are not available rather than pretending. A replay on the virtual clock
-    // records what it shares, as a headless run does.
-    auto share = std::make_unique<platform::ShareServiceFake>();
-    if (!app->args.virtualClock) share->supported = share->composerAvailable = share->sheetAvailable = false;
-    // Outside the storage folder: the journeys look at them, IndexedDB keeps none.
-    else share->pictureDir = "/shared";
-    p.setShare(std::move(share));
-    p.setNotifications(std::make_unique<platform::NotificationRecorder>(false));
+    // A replay on the virtual clock records what it shares, as a headless run does, unless it
+    // tests the browser's sharing; the pictures it keeps lie outside the storage folder (the
+    // journeys look at them, IndexedDB keeps none).
+    if (app->args.virtualClock && !app->args.browserShare) {
+        auto share = std::make_unique<platform::ShareServiceFake>();
+        share->pictureDir = "/shared";
+        p.setShare(std::move(share));
+    } else {
+        p.setShare(std::make_unique<platform::ShareServiceWeb>(p.clock()));
+    }
+    // Reminders show while the tab is open; a replay keeps them in memory, as a headless run does.
+    if (app->args.virtualClock) p.setNotifications(std::make_unique<platform::NotificationRecorder>(false));
+    else p.setNotifications(std::make_unique<platform::NotificationWeb>());
+    // A replay has no camera, as a headless run has none, unless it tests the browser's.
+    if (!app->args.virtualClock || app->args.browserCamera)
+        p.setCamera(std::make_unique<platform::CameraWeb>(app->args.virtualClock));
     std::filesystem::path analytics;
     if (!app->args.analyticsLog.empty()) analytics = app->args.analyticsLog;
     p.setAnalytics(std::make_unique<platform::LocalEventLogAnalytics>(p.clock(), analytics));

@@ -18,6 +18,8 @@
   if (params.get('analytics') === '1') args.push('--analytics-log', '/storage/analytics.jsonl');
   const lang = params.get('lang');
   if (lang && /^[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})?$/.test(lang)) args.push('--lang', lang);
+  if (params.get('share') === 'browser') args.push('--share', 'browser');
+  if (params.get('camera') === 'browser') args.push('--camera', 'browser');
 
   window.Module = {
     canvas: canvas,

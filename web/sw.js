@@ -28,3 +28,15 @@ self.addEventListener('fetch', (event) => {
       return response;
     }))));
 });
+
+// A reminder's click: the app's tab comes forward and is told which reminder it was.
+self.addEventListener('notificationclick', (event) => {
+  event.notification.close();
+  const extra = event.notification.data && event.notification.data.extra;
+  event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then((tabs) => {
+    const tab = tabs[0];
+    if (!tab) return self.clients.openWindow('./');
+    tab.postMessage({ type: 'tapdown-notification', extra });
+    return tab.focus();
+  }));
+});

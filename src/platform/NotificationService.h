@@ -38,6 +38,9 @@ public:
     // Called on the main thread with the extra text of the notification the app was opened from
     // (a launch that came before the handler was set is handed over once it is set).
     virtual void setOpenedHandler(OpenedHandler handler) = 0;
+    // The user has just chosen reminders: a device that asks the user's leave asks now (never at
+    // start). Nothing elsewhere.
+    virtual void askPermission() {}
 };
 
 } // namespace platform

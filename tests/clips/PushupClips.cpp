@@ -236,4 +236,41 @@ bool writePng(const Clip& clip, const std::filesystem::path& folder, int width, 
     return true;
 }
 
+bool writeY4m(const Clip& clip, const std::filesystem::path& file, int width, int height, int rate) {
+    if (width <= 0 || height <= 0 || width % 2 || height % 2 || rate <= 0) return false;
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    if (!out) return false;
+    std::fprintf(out, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C420jpeg\n", width, height, rate);
+    const int n = frameCount(clip);
+    std::vector<uint8_t> y(size_t(width) * height), u(y.size() / 4), v(y.size() / 4);
+    const auto clamp = [](double x) { return uint8_t(x < 0 ? 0 : x > 255 ? 255 : x + 0.5); };
+    bool ok = true;
+    for (int i = 0; i < n && ok; ++i) {
+        auto f = frame(clip, i, width, height);
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col) {
+                const uint8_t* p = f->rgba.data() + size_t(row) * f->pitch + size_t(col) * 4;
+                y[size_t(row) * width + col] = clamp(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+            }
+        // Chroma from the mean of each 2×2 block (BT.601, full range, as C420jpeg says).
+        for (int row = 0; row < height / 2; ++row)
+            for (int col = 0; col < width / 2; ++col) {
+                double r = 0, g = 0, b = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const uint8_t* p = f->rgba.data() + size_t(2 * row + dy) * f->pitch + size_t(2 * col + dx) * 4;
+                        r += p[0] / 4.0;
+                        g += p[1] / 4.0;
+                        b += p[2] / 4.0;
+                    }
+                const size_t k = size_t(row) * (width / 2) + col;
+                u[k] = clamp(128 - 0.168736 * r - 0.331264 * g + 0.5 * b);
+                v[k] = clamp(128 + 0.5 * r - 0.418688 * g - 0.081312 * b);
+            }
+        ok = std::fputs("FRAME\n", out) >= 0 && std::fwrite(y.data(), 1, y.size(), out) == y.size() &&
+             std::fwrite(u.data(), 1, u.size(), out) == u.size() && std::fwrite(v.data(), 1, v.size(), out) == v.size();
+    }
+    return std::fclose(out) == 0 && ok;
+}
+
 } // namespace pushupclips

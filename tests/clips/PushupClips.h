@@ -49,5 +49,9 @@ int frameCount(const Clip& clip);
 
 // Writes the clip as numbered PNG pictures ("0000.png" …) into `folder`; false when it cannot.
 bool writePng(const Clip& clip, const std::filesystem::path& folder, int width, int height);
+// Writes the clip as one YUV4MPEG2 file (4:2:0, full range), the format a browser's fake camera
+// plays; its header says `rate` frames a second (a test that paces its clock by the frames plays
+// them faster than FPS). False when it cannot. Width and height must be even.
+bool writeY4m(const Clip& clip, const std::filesystem::path& file, int width, int height, int rate = FPS);
 
 } // namespace pushupclips

@@ -1,5 +1,8 @@
-// Writes one synthetic camera clip as numbered PNG pictures: make_pushup_clip NAME FOLDER [WxH].
+// Writes one synthetic camera clip as numbered PNG pictures: make_pushup_clip NAME FOLDER [WxH];
+// a FOLDER ending in .y4m is one YUV4MPEG2 file instead (a browser's fake camera plays it), its
+// header saying RATE frames a second: make_pushup_clip NAME FILE.y4m WxH [RATE].
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -12,9 +15,12 @@ int main(int argc, char** argv) {
     }
     int w = 640, h = 360;
     if (argc > 3 && std::sscanf(argv[3], "%dx%d", &w, &h) != 2) return 2;
+    const int rate = argc > 4 ? std::atoi(argv[4]) : pushupclips::FPS;
     try {
         const auto& clip = pushupclips::clipNamed(argv[1]);
-        if (!pushupclips::writePng(clip, argv[2], w, h)) {
+        const std::string target = argv[2];
+        const bool y4m = target.size() > 4 && target.compare(target.size() - 4, 4, ".y4m") == 0;
+        if (!(y4m ? pushupclips::writeY4m(clip, target, w, h, rate) : pushupclips::writePng(clip, target, w, h))) {
             std::fprintf(stderr, "make_pushup_clip: cannot write %s\n", argv[2]);
             return 1;
         }

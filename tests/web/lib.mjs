@@ -39,12 +39,13 @@ function chromiumPath() {
 
 // Headless Chromium (puppeteer adds --headless) with a fresh profile; it talks to nothing but the
 // loopback server.
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tapdown-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-default-apps', '--disable-extensions',
     '--no-default-browser-check', '--metrics-recording-only', '--use-gl=angle', '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--user-data-dir=' + profile];
+  args.push(...extraArgs);
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, args,

@@ -72,8 +72,11 @@ SelfieCam::Shared& SelfieCam::shared() {
 
 bool SelfieCam::isAvailable() {
     // Asked before its turn after the first screen: the camera is opened now.
-    if (AppContext::current().hasInstance<SelfieCam>()) getInst().openCamera();
-    return shared().isAvailable;
+    if (!AppContext::current().hasInstance<SelfieCam>()) return shared().isAvailable;
+    SelfieCam& cam = getInst();
+    cam.openCamera();
+    // A camera the user refused later (a browser asks when frames are first wanted) is gone.
+    return shared().isAvailable && cam._camera.isOpen();
 }
 
 void SelfieCam::setUp() {

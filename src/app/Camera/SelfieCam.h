@@ -41,7 +41,7 @@ public:
     SelfieCam& operator=(const SelfieCam&) = delete;
     static SelfieCam& getInst();
 
-    // True once a camera has been set up; never returns to false.
+    // True once a camera has been set up, until the user refuses it (where that is asked later).
     static bool isAvailable();
     // The pictures of the current workout, in the order taken (screen-sized).
     static const std::vector<std::shared_ptr<engine::Texture>>& arrSelfies();

@@ -96,6 +96,7 @@ void RemindersScreen::save() {
     MsgBox::removeBox();
     const int selection = _calendarDisp->getSelection();
     const int time = selection == UserPrefsInfo::REMINDERS_OFF ? -1 : _calendarDisp->getTime();
+    if (selection != UserPrefsInfo::REMINDERS_OFF) AppContext::current().platform().notifications().askPermission();
     UserPrefsInfo::getInst().setReminders(selection, _calendarDisp->getDays(), time);
     ScreenManager::showScreen(initial() ? ScreenManager::MAIN_SCREEN : ScreenManager::SETTINGS_SCREEN);
 }

@@ -1,0 +1,276 @@
+#!/usr/bin/env node
+// What a phone's browser gives the app: its share sheet (navigator.share with files), and where
+// there is none the app's own sheet with a download and the clipboard; the calendar file's download.
+//   node phone.mjs DRILL --site build/web/site --out DIR
+// DRILL: share-phone | share-sheet | calendar | camera | camera-workout (the last two --clip FILE.y4m)
+import fs from 'node:fs';
+import path from 'node:path';
+import { PNG } from 'pngjs';
+import { parseArgs } from 'node:util';
+import { ROOT, startServer, launchBrowser, openPage, appUrl, openApp, parseScript, play, screenshotPage,
+  screenshotCanvas, pictureDifference, checkExpectations } from './lib.mjs';
+
+const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
+  site: { type: 'string' }, out: { type: 'string' }, clip: { type: 'string' },
+} });
+const drill = positionals[0];
+if (!o.site || !o.out || !drill) {
+  console.error('usage: phone.mjs share-phone|share-sheet|calendar --site DIR --out DIR');
+  process.exit(2);
+}
+fs.mkdirSync(o.out, { recursive: true });
+const out = (name) => path.join(o.out, name);
+const phone = { width: 844, height: 390, dpr: 3, mobile: true };
+const stage = { width: 1280, height: 720 };
+const script = (name) => parseScript(fs.readFileSync(path.join(ROOT, 'tests', 'journeys', name + '.txt'), 'utf8'));
+// The first workout up to its finish screen's Share and a second after it.
+const toShare = () => {
+  const steps = script('first-workout');
+  const share = steps.findIndex((s) => s.verb === 'touch' && s.x === 700 && s.y === 660);
+  return steps.slice(0, share + 2).filter((s) => s.verb !== 'screenshot');
+};
+const log = (page) => page.evaluate(() => window.tapdown.readFile('debug.log')).then((t) => t || '');
+
+// Where the browser puts downloads: a folder of this run, each download's name once it is complete.
+async function catchDownloads(browser, dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const cdp = await browser.target().createCDPSession();
+  const names = new Map(), done = [];
+  cdp.on('Browser.downloadWillBegin', (e) => names.set(e.guid, e.suggestedFilename));
+  cdp.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') done.push(names.get(e.guid)); });
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
+  return done;
+}
+
+// Until `test` holds, giving the page's timers and the browser's downloads their turn (no time
+// passes for the app: its clock is virtual).
+async function until(page, test, what) {
+  for (let i = 0; i < 200; ++i) {
+    if (await test()) return;
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 25)));
+  }
+  throw new Error('never happened: ' + what);
+}
+
+function pngSize(buffer) {
+  if (buffer.length < 24 || buffer.toString('latin1', 1, 4) !== 'PNG') return null;
+  return { width: buffer.readUInt32BE(16), height: buffer.readUInt32BE(20) };
+}
+
+// The share of the app's blue (the buttons' face) in the corner where SELFIE sits during a rest
+// (stage 1060-1260 x 530-610 of 1280x720; the stage fills these screenshots).
+function blueShare(file) {
+  const png = PNG.sync.read(fs.readFileSync(file));
+  const sx = png.width / 1280, sy = png.height / 720;
+  let blue = 0, all = 0;
+  for (let y = Math.round(530 * sy); y < Math.round(610 * sy); ++y) {
+    for (let x = Math.round(1060 * sx); x < Math.round(1260 * sx); ++x) {
+      const i = (y * png.width + x) * 4;
+      const [r, g, b] = [png.data[i], png.data[i + 1], png.data[i + 2]];
+      ++all;
+      if (b > 150 && r < 90 && g > 120 && g < 200) ++blue;
+    }
+  }
+  return blue / all;
+}
+
+const drills = {
+  // A phone's share sheet: the call gets one PNG of the card's size, the title and the text. Then
+  // what the sheet reports, in turn: shared, closed by the user (nothing shown), failed (the app's
+  // own sheet).
+  async 'share-phone'(browser, server, failures) {
+    const page = await openPage(browser, phone);
+    await page.evaluateOnNewDocument(() => {
+      window.__shares = [];
+      const answers = [null, 'AbortError', 'NotAllowedError'];
+      navigator.canShare = (data) => !!(data && data.files && data.files.length);
+      navigator.share = async (data) => {
+        const files = await Promise.all((data.files || []).map(async (f) => ({ name: f.name, type: f.type,
+          bytes: Array.from(new Uint8Array(await f.arrayBuffer()).subarray(0, 32)), size: f.size })));
+        window.__shares.push({ title: data.title, text: data.text, files });
+        const answer = answers.shift();
+        if (answer) throw new DOMException('as the drill says', answer);
+      };
+    });
+    await openApp(page, appUrl(server.url, 'share-phone', '&share=browser'));
+    await play(page, toShare(), { view: phone, from: stage });
+    await screenshotPage(page, out('1-after-share.png'));
+    let shares = await page.evaluate(() => window.__shares);
+    console.log('navigator.share got: ' + JSON.stringify(shares.map((s) => ({ ...s, files: s.files.map((f) => ({ name: f.name, type: f.type, size: f.size })) }))));
+    if (shares.length !== 1) { failures.push(`navigator.share was called ${shares.length} times, expected once`); return; }
+    const [s] = shares;
+    if (s.files.length !== 1 || s.files[0].type !== 'image/png') failures.push('the share holds no single PNG file');
+    const size = s.files[0] && pngSize(Buffer.from(s.files[0].bytes));
+    if (!size || size.width !== 800 || size.height !== 800) failures.push(`the shared picture is ${JSON.stringify(size)}, not the 800x800 card`);
+    if (s.title !== 'Just Finished a Workout!') failures.push(`the share's title is "${s.title}"`);
+    if (!/#\w/.test(s.text || '') || !/push.?ups?/i.test(s.text || '')) failures.push(`the share's text is "${s.text}"`);
+    const outcomes = [['shared through the device', false], ['closed without sharing', false], ['failed (NotAllowedError', true]];
+    for (let i = 0; i < outcomes.length; ++i) {
+      if (i > 0) await play(page, [{ verb: 'touch', ...SHARE }, { verb: 'wait', s: 1 }], { view: phone, from: stage });
+      await until(page, async () => (await log(page)).includes(outcomes[i][0]), `the share log line "${outcomes[i][0]}"`);
+      await play(page, [{ verb: 'wait', s: 0.5 }], { view: phone, from: stage });
+      await screenshotPage(page, out(`${i + 2}-outcome.png`));
+      if (i === 0) continue;
+      // Against the screen after the first share: the app's sheet covers the screen's middle.
+      const { share } = pictureDifference(out('2-outcome.png'), out(`${i + 2}-outcome.png`), 40);
+      console.log(`${outcomes[i][0]}: ${(share * 100).toFixed(1)} % of the screen changed`);
+      if (outcomes[i][1] !== share > 0.1) failures.push(`after "${outcomes[i][0]}" the app's sheet ${outcomes[i][1] ? 'does not show' : 'shows'}`);
+    }
+    shares = await page.evaluate(() => window.__shares);
+    if (shares.length !== 3) failures.push(`navigator.share was called ${shares.length} times for three shares`);
+  },
+
+  // No share sheet in the browser: the app's sheet; Save Picture downloads the card, Copy Text puts
+  // the text on the clipboard.
+  async 'share-sheet'(browser, server, failures) {
+    const downloads = await catchDownloads(browser, out('downloads'));
+    const page = await openPage(browser, stage);
+    const url = appUrl(server.url, 'share-sheet', '&share=browser');
+    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await openApp(page, url);
+    if (await page.evaluate(() => !!navigator.share)) failures.push('this browser has navigator.share: the drill tests nothing');
+    await play(page, toShare(), { view: stage });
+    await screenshotPage(page, out('1-sheet.png'));
+    await play(page, [{ verb: 'touch', x: SAVE.x, y: SAVE.y }, { verb: 'wait', s: 0.5 }], { view: stage });
+    await until(page, async () => downloads.length > 0, 'a download of the picture');
+    await screenshotPage(page, out('2-saved.png'));
+    const file = path.join(out('downloads'), downloads[0]);
+    const size = pngSize(fs.readFileSync(file));
+    console.log(`downloaded ${downloads[0]}: ${JSON.stringify(size)}`);
+    if (!/^Tapdown-.*\.png$/.test(downloads[0])) failures.push(`the download is named ${downloads[0]}`);
+    if (!size || size.width !== 800 || size.height !== 800) failures.push(`the downloaded picture is ${JSON.stringify(size)}, not the 800x800 card`);
+    await play(page, [{ verb: 'touch', x: COPY.x, y: COPY.y }, { verb: 'wait', s: 0.5 }], { view: stage });
+    await screenshotPage(page, out('3-copied.png'));
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    console.log(`copied: ${JSON.stringify(copied)}`);
+    if (!/#\w/.test(copied) || !/push.?ups?/i.test(copied)) failures.push(`the clipboard holds "${copied}"`);
+  },
+
+  // Add to Calendar downloads the .ics of the chosen reminders.
+  async calendar(browser, server, failures) {
+    const downloads = await catchDownloads(browser, out('downloads'));
+    const page = await openPage(browser, stage);
+    await openApp(page, appUrl(server.url, 'calendar', '&share=browser'));
+    const steps = script('settings-reminders');
+    const every = steps.findIndex((s) => s.verb === 'touch' && s.x === 194 && s.y === 461);
+    await play(page, steps.slice(0, every + 2).filter((s) => s.verb !== 'screenshot'), { view: stage });
+    await screenshotPage(page, out('1-every.png'));
+    await play(page, [{ verb: 'touch', x: CALENDAR.x, y: CALENDAR.y }, { verb: 'wait', s: 0.5 }], { view: stage });
+    await until(page, async () => downloads.length > 0, 'a download of the calendar');
+    await screenshotPage(page, out('2-downloaded.png'));
+    const text = fs.readFileSync(path.join(out('downloads'), downloads[0]), 'utf8');
+    console.log(`downloaded ${downloads[0]}: ${text.length} bytes`);
+    if (!/\.ics$/.test(downloads[0])) failures.push(`the download is named ${downloads[0]}`);
+    if (!text.startsWith('BEGIN:VCALENDAR') || !/RRULE:/.test(text) || !/BEGIN:VALARM/.test(text)) failures.push('the download is no calendar with a repeating event and an alarm');
+  },
+
+  // The fake camera playing a clip: with leave given, SELFIE shows in the first rest, the preview
+  // shows the camera's pictures and the picture is taken; refused, the button stays hidden.
+  async camera(browser, server, failures) {
+    const steps = script('selfie-workout');
+    const rest = steps.findIndex((s) => s.verb === 'screenshot' && s.file.endsWith('1-rest.png'));
+    const cdp = await browser.target().createCDPSession();
+    const setCamera = (url, setting) => cdp.send('Browser.setPermission', { origin: new URL(url).origin,
+      permission: { name: 'camera' }, setting });
+    const frames = (page) => page.evaluate(() => (window.Module.tapdownCamera && window.Module.tapdownCamera.frames) || 0);
+
+    const page = await openPage(browser, phone);
+    const url = appUrl(server.url, 'camera-granted', '&camera=browser');
+    await setCamera(url, 'granted');
+    await openApp(page, url);
+    await play(page, steps.slice(0, rest).filter((s) => s.verb !== 'screenshot'), { view: phone, from: stage });
+    await screenshotPage(page, out('1-rest-granted.png'));
+    if (await frames(page) > 0) failures.push('the camera delivered pictures before anything asked for them');
+    // SELFIE, then the camera's pictures arrive in real time while the app's clock moves a frame
+    // at a time.
+    await play(page, [steps[rest + 1]], { view: phone, from: stage });
+    await until(page, async () => {
+      await page.evaluate(() => window.tapdown.advance(1 / 60));
+      return (await frames(page)) >= 5;
+    }, 'five pictures from the camera');
+    await play(page, [{ verb: 'wait', s: 1 }], { view: phone, from: stage });
+    await screenshotPage(page, out('2-preview.png'));
+    const preview = pictureDifference(out('1-rest-granted.png'), out('2-preview.png'), 40).share;
+    console.log(`the selfie preview covers ${(preview * 100).toFixed(1)} % of the rest screen`);
+    if (preview < 0.5) failures.push('the selfie preview does not show over the rest screen');
+    await play(page, [{ verb: 'wait', s: 4.05 }], { view: phone, from: stage });
+    await screenshotPage(page, out('3-after-shutter.png'));
+    await until(page, async () => /camera: \d+x\d+, a frame/.test(await log(page)), 'the camera\'s cost in the debug log');
+    const said = (await log(page)).split('\n').filter((l) => l.includes('camera:'));
+    console.log(said.join('\n'));
+    const analytics = (await page.evaluate(() => window.tapdown.readFile('analytics.jsonl'))) || '';
+    if (!analytics.includes('"category":"SELFIE","action":"snapped"')) failures.push('no selfie was snapped');
+    await page.close();
+
+    const denied = await openPage(browser, phone);
+    const deniedUrl = appUrl(server.url, 'camera-denied', '&camera=browser');
+    await setCamera(deniedUrl, 'denied');
+    await openApp(denied, deniedUrl);
+    await play(denied, steps.slice(0, rest).filter((s) => s.verb !== 'screenshot'), { view: phone, from: stage });
+    await screenshotPage(denied, out('4-rest-denied.png'));
+    const deniedLog = await log(denied);
+    if (!deniedLog.includes('camera: the browser was refused the camera')) failures.push('a refused camera leaves no debug line');
+    // SELFIE's blue in the bottom right corner of the rest, with leave and without.
+    const shown = [blueShare(out('1-rest-granted.png')), blueShare(out('4-rest-denied.png'))];
+    console.log(`SELFIE's corner is ${shown.map((x) => (x * 100).toFixed(0) + ' %').join(' blue with the camera, ')} blue without`);
+    if (shown[0] < 0.3) failures.push('the rest with the camera shows no SELFIE');
+    if (shown[1] > 0.05) failures.push('the rest with the camera refused still shows SELFIE');
+  },
+
+  // camera-workout.txt with the clip playing through the fake camera: the workout after GO is
+  // counted with no touch. The app's clock moves 0.1 s (a clip frame) for each new camera picture.
+  async 'camera-workout'(browser, server, failures) {
+    const text = fs.readFileSync(path.join(ROOT, 'tests', 'journeys', 'camera-workout.txt'), 'utf8');
+    const steps = parseScript(text);
+    const trainer = steps.findIndex((s) => s.verb === 'screenshot' && s.file.endsWith('2-trainer.png'));
+    const page = await openPage(browser, stage);
+    const url = appUrl(server.url, 'camera-workout', '&camera=browser');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setPermission', { origin: new URL(url).origin, permission: { name: 'camera' }, setting: 'granted' });
+    await openApp(page, url);
+    await play(page, steps.slice(0, trainer + 2), { outDir: o.out, view: stage });
+    let seen = 0, missed = 0;
+    for (const step of steps.slice(trainer + 2)) {
+      if (step.verb !== 'wait') { await play(page, [step], { outDir: o.out, view: stage, shot: screenshotCanvas }); continue; }
+      for (let i = 0; i < Math.round(step.s * 10); ++i) {
+        const got = await page.evaluate((before) => new Promise((resolve) => {
+          const start = performance.now();
+          const poll = () => {
+            const cam = window.Module.tapdownCamera || {};
+            const n = cam.frames || 0;
+            // Off the workout screen the camera is stopped: time runs on without it.
+            if (n > before || !cam.wanted || performance.now() - start > 1000) resolve(n);
+            else setTimeout(poll, 2);
+          };
+          poll();
+        }), seen);
+        if (got === seen && await page.evaluate(() => !!(window.Module.tapdownCamera || {}).wanted)) ++missed;
+        seen = got;
+        await page.evaluate(() => window.tapdown.advance(0.1));
+      }
+    }
+    console.log(`camera pictures: ${seen}, steps without a new one: ${missed}`);
+    const history = (await page.evaluate(() => window.tapdown.readFile('WorkoutHistory.his'))) || '';
+    console.log('history: ' + history.trim().split('\n').join(' | '));
+    failures.push(...await checkExpectations(page, text));
+  },
+};
+// The app's sheet and the reminders screen, in stage points (their screenshots show them).
+const SAVE = { x: 463, y: 316 }, COPY = { x: 816, y: 316 }, CALENDAR = { x: 766, y: 576 }, SHARE = { x: 700, y: 660 };
+
+if (!drills[drill]) { console.error(`no drill "${drill}"`); process.exit(2); }
+const server = await startServer(o.site);
+const { browser, close } = await launchBrowser(o.clip ? ['--use-fake-device-for-media-stream',
+  '--use-file-for-fake-video-capture=' + path.resolve(o.clip)] : []);
+const failures = [];
+try {
+  await drills[drill](browser, server, failures);
+} catch (e) {
+  failures.push(String(e && e.stack || e));
+} finally {
+  await close();
+  server.stop();
+}
+for (const f of failures) console.error(`${drill}: ${f}`);
+process.exit(failures.length ? 1 : 0);
