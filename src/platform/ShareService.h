@@ -63,6 +63,14 @@ public:
     // The folder saveDocument writes into, where the app also looks for files to bring back; empty
     // where documents are not files the app can list (the browser hands them over as downloads).
     virtual std::filesystem::path documentsFolder() const { return {}; }
+    // Where the device has a file picker of its own (the browser), opens it for a file matching
+    // `accept` (".csv,.his") and later hands `chosen` a local copy of the chosen file's first `maxBytes`;
+    // false when there is none, and nothing is called.
+    virtual bool pickDocument(const std::string& accept, size_t maxBytes,
+                              std::function<void(const std::filesystem::path&)> chosen) {
+        (void)accept, (void)maxBytes, (void)chosen;
+        return false;
+    }
     [[nodiscard]] virtual bool copyText(const std::string& text) = 0;
     [[nodiscard]] virtual bool openUrl(const std::string& url) = 0;
 };

@@ -2,7 +2,7 @@
 // What a phone's browser gives the app: its share sheet (navigator.share with files), and where
 // there is none the app's own sheet with a download and the clipboard; the calendar file's download.
 //   node phone.mjs DRILL --site build/web/site --out DIR
-// DRILL: share-phone | share-sheet | calendar | camera | camera-workout (the last two --clip FILE.y4m)
+// DRILL: share-phone | share-sheet | calendar | import | camera | camera-workout (the last two --clip FILE.y4m)
 import fs from 'node:fs';
 import path from 'node:path';
 import { PNG } from 'pngjs';
@@ -165,6 +165,32 @@ const drills = {
     if (!text.startsWith('BEGIN:VCALENDAR') || !/RRULE:/.test(text) || !/BEGIN:VALARM/.test(text)) failures.push('the download is no calendar with a repeating event and an alarm');
   },
 
+  // Import History opens the browser's own file picker; the chosen CSV's workouts are summed up,
+  // taken on Yes, and stored.
+  async import(browser, server, failures) {
+    const page = await openPage(browser, stage);
+    await openApp(page, appUrl(server.url, 'import', '&share=browser'));
+    const steps = script('settings-reminders');
+    const settings = steps.findIndex((s) => s.verb === 'touch' && s.x === 1220 && s.y === 60);
+    await play(page, steps.slice(0, settings + 2).filter((s) => s.verb !== 'screenshot'), { view: stage });
+    const csv = out('history.csv');
+    fs.writeFileSync(csv, 'date,kind,pushups\r\n2025-03-01T08:00:00+00:00,freestyle,12\r\n' +
+      '2025-03-04T08:00:00+00:00,planned,9\r\nnot a date,freestyle,5\r\n');
+    const chooser = page.waitForFileChooser({ timeout: 10000 });
+    await play(page, [{ verb: 'touch', x: IMPORT.x, y: IMPORT.y }, { verb: 'wait', s: 0.5 }], { view: stage });
+    await (await chooser).accept([csv]);
+    await play(page, [{ verb: 'wait', s: 0.5 }], { view: stage });
+    await screenshotPage(page, out('1-summary.png'));
+    await play(page, [{ verb: 'touch', x: BOX_YES.x, y: BOX_YES.y }, { verb: 'wait', s: 0.5 }], { view: stage });
+    await screenshotPage(page, out('2-imported.png'));
+    let history = '';
+    await until(page, async () => {
+      history = await page.evaluate(() => window.tapdown.readFile('WorkoutHistory.his')) || '';
+      return /%12\n/.test(history) && /%9\n/.test(history);
+    }, 'the imported workouts in the history');
+    console.log('history: ' + history.trim().split('\n').join(' | '));
+  },
+
   // The fake camera playing a clip: with leave given, SELFIE shows in the first rest, the preview
   // shows the camera's pictures and the picture is taken; refused, the button stays hidden.
   async camera(browser, server, failures) {
@@ -258,6 +284,8 @@ const drills = {
 };
 // The app's sheet and the reminders screen, in stage points (their screenshots show them).
 const SAVE = { x: 463, y: 316 }, COPY = { x: 816, y: 316 }, CALENDAR = { x: 766, y: 576 }, SHARE = { x: 700, y: 660 };
+// The settings screen's import tile and the message box's Yes.
+const IMPORT = { x: 960, y: 411 }, BOX_YES = { x: 450, y: 470 };
 
 if (!drills[drill]) { console.error(`no drill "${drill}"`); process.exit(2); }
 const server = await startServer(o.site);

@@ -282,6 +282,14 @@ void SettingsScreen::handleImportHistory() {
     auto stage = Tapdown::stage();
     if (!stage) return;
     const auto& localer = Localer::getInstance();
+    std::weak_ptr<SettingsScreen> weakSelf = sharedAs<SettingsScreen>();
+    // A device with a picker of its own (the browser) offers any file the user has.
+    // One byte more than an import takes, so a larger file is told apart and refused.
+    if (AppContext::current().platform().share().pickDocument(
+            ".csv,.his,text/csv", HistoryTransfer::MAX_FILE_BYTES + 1, [weakSelf](const auto& file) {
+                if (auto self = weakSelf.lock()) self->importFile(file);
+            }))
+        return;
     const auto folder = AppContext::current().platform().share().documentsFolder();
     const auto files = folder.empty() ? std::vector<std::filesystem::path>{} : HistoryTransfer::importableFiles(folder);
     if (files.empty()) {

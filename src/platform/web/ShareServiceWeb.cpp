@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -64,6 +66,30 @@ EM_JS(int, tapdown_download, (const uint8_t* bytes, int size, const char* name, 
     }
 });
 
+// The browser's file picker; the chosen file (its first maxBytes: the caller refuses more anyway) is copied into the in-memory file system and its path handed to tapdown_file_picked.
+EM_JS(void, tapdown_pick_file, (const char* accept, int maxBytes), {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = UTF8ToString(accept);
+    input.style.display = 'none';
+    input.addEventListener('change', () => {
+        const file = input.files && input.files[0];
+        input.remove();
+        if (!file) return;
+        file.slice(0, maxBytes).arrayBuffer().then((buffer) => {
+            try { FS.mkdir('/picked'); } catch (e) {}
+            const name = file.name.replace(/[^A-Za-z0-9._-]/g, '_').slice(-100) || 'history';
+            const path = '/picked/' + name;
+            FS.writeFile(path, new Uint8Array(buffer));
+            const p = stringToNewUTF8(path);
+            Module._tapdown_file_picked(p);
+            _free(p);
+        }, (e) => console.warn('tapdown: the chosen file could not be read: ' + e));
+    });
+    document.body.appendChild(input);
+    input.click();
+});
+
 // The clipboard API where there is one (a secure page), else the old copy command.
 EM_JS(int, tapdown_copy_text, (const char* text), {
     const value = UTF8ToString(text);
@@ -123,6 +149,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tapdown_share_done(int outcome, const char*
     if (!g_share) return;
     using O = platform::ShareServiceWeb::Outcome;
     g_share->shareDone(outcome == 0 ? O::Shared : outcome == 1 ? O::Cancelled : O::Failed, why ? why : "");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tapdown_file_picked(const char* path) {
+    if (g_share && path) g_share->filePicked(path);
 }
 
 namespace platform {
@@ -235,6 +265,19 @@ bool ShareServiceWeb::openUrl(const std::string& url) {
     if (tapdown_open_url(url.c_str())) return true;
     debugLog("share: the browser opened no window for a link");
     return false;
+}
+
+bool ShareServiceWeb::pickDocument(const std::string& accept, size_t maxBytes,
+                                   std::function<void(const std::filesystem::path&)> chosen) {
+    _picked = std::move(chosen);
+    tapdown_pick_file(accept.c_str(), int(std::min<size_t>(maxBytes, INT32_MAX)));
+    return true;
+}
+
+void ShareServiceWeb::filePicked(const std::string& path) {
+    auto chosen = std::move(_picked);
+    _picked = {};
+    if (chosen) chosen(path);
 }
 
 } // namespace platform

@@ -36,7 +36,11 @@ public:
                                                      const std::string& bytes) override;
     [[nodiscard]] bool copyText(const std::string& text) override;
     [[nodiscard]] bool openUrl(const std::string& url) override;
+    bool pickDocument(const std::string& accept, size_t maxBytes,
+                      std::function<void(const std::filesystem::path&)> chosen) override;
 
+    // A file chosen in the browser's picker has been copied to `path` (called from the page).
+    void filePicked(const std::string& path);
     // The phone's share sheet has closed (called from the page).
     void shareDone(Outcome outcome, const std::string& why);
 
@@ -49,7 +53,8 @@ private:
     Clock& _clock;
     SheetPresenter _presenter;
     ComposerListener _listener;
-    std::optional<ShareRequest> _pending; // handed to the phone's sheet, for the app's if that fails
+    std::optional<ShareRequest> _pending;
+    std::function<void(const std::filesystem::path&)> _picked; // waits for the browser's file picker // handed to the phone's sheet, for the app's if that fails
 };
 
 } // namespace platform
