@@ -326,6 +326,10 @@ void Runtime::tick() {
 void Runtime::advance(double seconds) {
     if (_window && !_platform.isVirtualTime()) {
         loop(seconds);
+        // As headless: background loading finishes before the next step, so a replay in a window
+        // does the same on a slow or busy machine.
+        while (_platform.tasks().pending() > 0 && !_quit && !_platform.device().exitRequested())
+            loop(0.05);
         return;
     }
     // Whole frames at 60 Hz; a remainder below half a frame is dropped so scripts stay on the grid.
