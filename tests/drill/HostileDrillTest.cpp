@@ -198,6 +198,22 @@ void noTimeLimit(const fs::path& storage) {
     write(storage / "UserPrefs.json", R"({"WORKOUT_TIME": "0"})");
 }
 
+// The same, calibrated already with its plan ahead, and a script from the main screen into the
+// first set: a window replays in real time, so it takes as few screens as it can to reach the set.
+void calibratedNoTimeLimit(const fs::path& storage) {
+    fs::create_directories(storage);
+    write(storage / "UserPrefs.json",
+          R"({"WORKOUT_TIME": "0", "setupDone": "1", "RunCount": "1", "offeredReminders": "1", "maxPushups": "10",
+              "PROPERTY_CURR_WORKOUT": "0", "Language": "en_US"})");
+    write(storage / "WorkoutHistory.his", "0%0%6\n1%0%7\n2%0%7\n3%0%8\n4%0%9\n5%0%9\n6%0%10\n");
+}
+std::string fromMainIntoASetScript(const fs::path& marker, int touches) {
+    // Start Workout, then GO on the trainer screen, then nose touches two seconds apart.
+    std::string script = "wait 3\ntouch 270 500\nwait 4\ntouch 1106 59\nwait 6\n";
+    for (int i = 0; i < touches; ++i) script += "touch 640 400\nwait 2\n";
+    return script + "screenshot " + marker.string() + "\nwait 20000\n";
+}
+
 // A private X server for window runs, on a display it picks itself.
 class Xvfb {
 public:
@@ -352,8 +368,8 @@ TEST(HostileDrillTest, AWindowClosedMidSetStoresTheWorkoutAsStopWould) {
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
     TempDir dir;
     const fs::path storage = dir.path() / "storage", marker = dir.path() / "marks" / "mid-set.png";
-    noTimeLimit(storage);
-    write(dir.path() / "script.txt", midSetScript(marker, 6, false));
+    calibratedNoTimeLimit(storage);
+    write(dir.path() / "script.txt", fromMainIntoASetScript(marker, 6));
     const Outcome o = run({{kApp.string(), "--windowed", "1280x720", "--storage", storage.string(), "--script",
                             (dir.path() / "script.txt").string()},
                            {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", kWindowAsan, "HOME=" + dir.path().string(),
