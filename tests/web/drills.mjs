@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { ROOT, startServer, launchBrowser, openPage, setView, cdpOf, appUrl, openApp, parseScript, play,
-  presented, screenshotCanvas, screenshotPage, pictureDifference } from './lib.mjs';
+  presented, screenshotCanvas, screenshotPage, pictureDifference, runDrill } from './lib.mjs';
 
 const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
   site: { type: 'string' }, out: { type: 'string' },
@@ -151,17 +151,4 @@ function turnShown(page) {
   return page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
 }
 
-if (!drills[drill]) { console.error(`no drill "${drill}"`); process.exit(2); }
-const server = await startServer(o.site);
-const { browser, close } = await launchBrowser();
-const failures = [];
-try {
-  await drills[drill](browser, server, failures);
-} catch (e) {
-  failures.push(String(e && e.stack || e));
-} finally {
-  await close();
-  server.stop();
-}
-for (const f of failures) console.error(`${drill}: ${f}`);
-process.exit(failures.length ? 1 : 0);
+await runDrill(drills, drill, o.site, []);

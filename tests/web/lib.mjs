@@ -280,3 +280,22 @@ export function pictureDifference(fileA, fileB, threshold = 40) {
   }
   return { share: differing / (w * h), diff };
 }
+
+// Runs one named drill of `drills` against the served site in a fresh browser, prints its failures
+// and exits with 1 if there were any (2 for an unknown drill).
+export async function runDrill(drills, drill, site, browserArgs = []) {
+  if (!drills[drill]) { console.error(`no drill "${drill}"`); process.exit(2); }
+  const server = await startServer(site);
+  const { browser, close } = await launchBrowser(browserArgs);
+  const failures = [];
+  try {
+    await drills[drill](browser, server, failures);
+  } catch (e) {
+    failures.push(String(e && e.stack || e));
+  } finally {
+    await close();
+    server.stop();
+  }
+  for (const f of failures) console.error(`${drill}: ${f}`);
+  process.exit(failures.length ? 1 : 0);
+}

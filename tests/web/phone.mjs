@@ -8,7 +8,7 @@ import path from 'node:path';
 import { PNG } from 'pngjs';
 import { parseArgs } from 'node:util';
 import { ROOT, startServer, launchBrowser, openPage, appUrl, openApp, parseScript, play, screenshotPage,
-  screenshotCanvas, pictureDifference, checkExpectations } from './lib.mjs';
+  screenshotCanvas, pictureDifference, checkExpectations, runDrill } from './lib.mjs';
 
 const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
   site: { type: 'string' }, out: { type: 'string' }, clip: { type: 'string' },
@@ -287,18 +287,5 @@ const SAVE = { x: 463, y: 316 }, COPY = { x: 816, y: 316 }, CALENDAR = { x: 766,
 // The settings screen's import tile and the message box's Yes.
 const IMPORT = { x: 960, y: 411 }, BOX_YES = { x: 450, y: 470 };
 
-if (!drills[drill]) { console.error(`no drill "${drill}"`); process.exit(2); }
-const server = await startServer(o.site);
-const { browser, close } = await launchBrowser(o.clip ? ['--use-fake-device-for-media-stream',
+await runDrill(drills, drill, o.site, o.clip ? ['--use-fake-device-for-media-stream',
   '--use-file-for-fake-video-capture=' + path.resolve(o.clip)] : []);
-const failures = [];
-try {
-  await drills[drill](browser, server, failures);
-} catch (e) {
-  failures.push(String(e && e.stack || e));
-} finally {
-  await close();
-  server.stop();
-}
-for (const f of failures) console.error(`${drill}: ${f}`);
-process.exit(failures.length ? 1 : 0);
