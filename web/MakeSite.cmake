@@ -9,7 +9,7 @@ foreach(var SITE SOURCE ICON)
     endif()
 endforeach()
 file(MAKE_DIRECTORY "${SITE}")
-foreach(name index.html style.css page.js turn.svg manifest.webmanifest)
+foreach(name index.html style.css page.js camera-worker.js turn.svg manifest.webmanifest)
     configure_file("${SOURCE}/${name}" "${SITE}/${name}" COPYONLY)
 endforeach()
 

@@ -29,6 +29,8 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => say('Tapdown stopped: ' + what, true),
   };
+  // How the camera's pictures reach the app, for tests and benchmarks (HOOKS.md).
+  if (/^(stream|frames|canvas)$/.test(params.get('camera-copy') || '')) window.Module.cameraCopy = params.get('camera-copy');
 
   // Long presses, pinches and double taps belong to the app, not to the browser.
   document.addEventListener('contextmenu', (e) => e.preventDefault());

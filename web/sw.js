@@ -3,7 +3,7 @@
 'use strict';
 const BUILD = '@BUILD_ID@';
 const CACHE = 'tapdown-' + BUILD;
-const SHELL = ['./', 'index.html', 'style.css', 'page.js', 'turn.svg', 'manifest.webmanifest',
+const SHELL = ['./', 'index.html', 'style.css', 'page.js', 'camera-worker.js', 'turn.svg', 'manifest.webmanifest',
   'icon-192.png', 'icon-512.png', 'tapdown.js', 'tapdown.wasm'];
 
 self.addEventListener('install', (event) => {

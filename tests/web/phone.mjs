@@ -2,7 +2,8 @@
 // What a phone's browser gives the app: its share sheet (navigator.share with files), and where
 // there is none the app's own sheet with a download and the clipboard; the calendar file's download.
 //   node phone.mjs DRILL --site build/web/site --out DIR
-// DRILL: share-phone | share-sheet | calendar | import | camera | camera-workout (the last two --clip FILE.y4m)
+// DRILL: share-phone | share-sheet | calendar | import | camera | camera-workout | camera-hidden
+// (the camera drills --clip FILE.y4m; camera also --copy stream|frames|canvas)
 import fs from 'node:fs';
 import path from 'node:path';
 import { PNG } from 'pngjs';
@@ -12,6 +13,8 @@ import { ROOT, startServer, launchBrowser, openPage, appUrl, openApp, parseScrip
 
 const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
   site: { type: 'string' }, out: { type: 'string' }, clip: { type: 'string' },
+  // How the camera's pictures reach the app (the page's camera-copy): stream, frames or canvas.
+  copy: { type: 'string', default: 'stream' },
 } });
 const drill = positionals[0];
 if (!o.site || !o.out || !drill) {
@@ -56,6 +59,14 @@ async function until(page, test, what) {
 function pngSize(buffer) {
   if (buffer.length < 24 || buffer.toString('latin1', 1, 4) !== 'PNG') return null;
   return { width: buffer.readUInt32BE(16), height: buffer.readUInt32BE(20) };
+}
+
+// The share of a screenshot's pixels that pass `test(r, g, b)`.
+function share(file, test) {
+  const png = PNG.sync.read(fs.readFileSync(file));
+  let n = 0;
+  for (let i = 0; i < png.data.length; i += 4) if (test(png.data[i], png.data[i + 1], png.data[i + 2])) ++n;
+  return n / (png.width * png.height);
 }
 
 // The share of the app's blue (the buttons' face) in the corner where SELFIE sits during a rest
@@ -202,7 +213,7 @@ const drills = {
     const frames = (page) => page.evaluate(() => (window.Module.tapdownCamera && window.Module.tapdownCamera.frames) || 0);
 
     const page = await openPage(browser, phone);
-    const url = appUrl(server.url, 'camera-granted', '&camera=browser');
+    const url = appUrl(server.url, 'camera-granted', '&camera=browser&camera-copy=' + o.copy);
     await setCamera(url, 'granted');
     await openApp(page, url);
     await play(page, steps.slice(0, rest).filter((s) => s.verb !== 'screenshot'), { view: phone, from: stage });
@@ -220,11 +231,15 @@ const drills = {
     const preview = pictureDifference(out('1-rest-granted.png'), out('2-preview.png'), 40).share;
     console.log(`the selfie preview covers ${(preview * 100).toFixed(1)} % of the rest screen`);
     if (preview < 0.5) failures.push('the selfie preview does not show over the rest screen');
+    // The preview is in colour whichever way the pictures came: the clip's face is skin-coloured.
+    const skin = share(out('2-preview.png'), (r, g, b) => r > 170 && r - b > 50 && g > 110 && g < r - 20);
+    console.log(`skin-coloured: ${(skin * 100).toFixed(1)} % of the preview`);
+    if (skin < 0.01) failures.push('the selfie preview shows no colour');
     await play(page, [{ verb: 'wait', s: 4.05 }], { view: phone, from: stage });
     await screenshotPage(page, out('3-after-shutter.png'));
-    await until(page, async () => /camera: \d+x\d+, a frame/.test(await log(page)), 'the camera\'s cost in the debug log');
     const said = (await log(page)).split('\n').filter((l) => l.includes('camera:'));
     console.log(said.join('\n'));
+    if (!said.some((l) => l.endsWith(`(${o.copy})`))) failures.push(`the pictures did not come the ${o.copy} way`);
     const analytics = (await page.evaluate(() => window.tapdown.readFile('analytics.jsonl'))) || '';
     if (!analytics.includes('"category":"SELFIE","action":"snapped"')) failures.push('no selfie was snapped');
     await page.close();
@@ -281,11 +296,85 @@ const drills = {
     console.log('history: ' + history.trim().split('\n').join(' | '));
     failures.push(...await checkExpectations(page, text));
   },
+
+  // The camera is given back while the tab is hidden and taken again when it shows, on the workout
+  // screen; leaving the workout screen gives it back for good. Counting keeps the camera wanted
+  // (camera-workout.txt up to GO, the fake camera playing the clip).
+  async 'camera-hidden'(browser, server, failures) {
+    const steps = parseScript(fs.readFileSync(path.join(ROOT, 'tests', 'journeys', 'camera-workout.txt'), 'utf8'))
+      .filter((s) => s.verb !== 'screenshot');
+    // The toggle beside GO (camera counting on), then GO.
+    const toggle = steps.findIndex((s) => s.verb === 'touch' && s.x === 887 && s.y === 59);
+    const go = steps.findIndex((s, i) => i > toggle && s.verb === 'touch' && s.x === 1106);
+    const page = await openPage(browser, stage);
+    const url = appUrl(server.url, 'camera-hidden', '&camera=browser');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setPermission', { origin: new URL(url).origin, permission: { name: 'camera' }, setting: 'granted' });
+    await openApp(page, url);
+    await play(page, steps.slice(0, go + 1), { view: stage });
+    // The camera as the page holds it; `track` is the one seen last, kept to see it end.
+    const camera = () => page.evaluate(() => {
+      const cam = window.Module.tapdownCamera || {};
+      if (cam.stream) window.__track = cam.stream.getVideoTracks()[0];
+      return { frames: cam.frames || 0, wanted: !!cam.wanted, streaming: !!cam.stream,
+        track: window.__track ? window.__track.readyState : 'none', hidden: document.hidden };
+    });
+    // New pictures reach the app while its clock moves a frame at a time.
+    const pictures = async (what) => {
+      const before = (await camera()).frames;
+      await until(page, async () => {
+        await page.evaluate(() => window.tapdown.advance(1 / 60));
+        return (await camera()).frames >= before + 5;
+      }, what);
+    };
+    // No new picture for half a second of the clip's 30 a second (the app's clock moving too).
+    const noPictures = async (what) => {
+      const before = (await camera()).frames;
+      for (let i = 0; i < 10; ++i) {
+        await page.evaluate(() => window.tapdown.advance(1 / 60));
+        await page.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+      }
+      const after = await camera();
+      if (after.frames !== before) failures.push(`${what}: ${after.frames - before} pictures still came`);
+      if (after.streaming || after.track !== 'ended') failures.push(`${what}: the camera still runs (${JSON.stringify(after)})`);
+      return after;
+    };
+
+    await pictures('pictures while counting');
+    const counting = await camera();
+    console.log('counting: ' + JSON.stringify(counting));
+    if (counting.track !== 'live') failures.push('no live camera while counting');
+    await screenshotPage(page, out('1-counting.png'));
+
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await until(page, async () => (await camera()).hidden, 'the tab hidden');
+    const hidden = await noPictures('the tab hidden');
+    console.log('hidden: ' + JSON.stringify(hidden));
+    if (!hidden.wanted) failures.push('hidden, the camera is no longer wanted: showing the tab again would not bring it back');
+
+    await page.bringToFront();
+    await pictures('pictures again once the tab shows');
+    const back = await camera();
+    console.log('visible again: ' + JSON.stringify(back));
+    if (back.track !== 'live') failures.push('the tab shows again, but the camera did not come back');
+    await screenshotPage(page, out('2-visible-again.png'));
+
+    // Still in the first set: Stop opens the pause layer, its red stop button ends the workout.
+    await play(page, [{ verb: 'touch', ...STOP }, { verb: 'wait', s: 1 }, { verb: 'touch', ...PAUSE_STOP },
+      { verb: 'wait', s: 6 }], { view: stage });
+    await screenshotPage(page, out('3-left.png'));
+    const left = await noPictures('the workout screen left');
+    console.log('left: ' + JSON.stringify(left));
+    if (left.wanted) failures.push('the workout screen left, the camera is still wanted');
+  },
 };
 // The app's sheet and the reminders screen, in stage points (their screenshots show them).
 const SAVE = { x: 463, y: 316 }, COPY = { x: 816, y: 316 }, CALENDAR = { x: 766, y: 576 }, SHARE = { x: 700, y: 660 };
 // The settings screen's import tile and the message box's Yes.
 const IMPORT = { x: 960, y: 411 }, BOX_YES = { x: 450, y: 470 };
+// A set's Stop and the pause layer's red stop button.
+const STOP = { x: 120, y: 570 }, PAUSE_STOP = { x: 820, y: 360 };
 
 await runDrill(drills, drill, o.site, o.clip ? ['--use-fake-device-for-media-stream',
   '--use-file-for-fake-video-capture=' + path.resolve(o.clip)] : []);
