@@ -2,7 +2,7 @@
 // What a phone's browser gives the app: its share sheet (navigator.share with files), and where
 // there is none the app's own sheet with a download and the clipboard; the calendar file's download.
 //   node phone.mjs DRILL --site build/web/site --out DIR
-// DRILL: share-phone | share-sheet | calendar | import | camera | camera-workout | camera-hidden
+// DRILL: share-phone | share-sheet | calendar | import | camera | camera-workout | camera-hidden | camera-offline
 // (the camera drills --clip FILE.y4m; camera also --copy stream|frames|canvas)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -367,6 +367,32 @@ const drills = {
     const left = await noPictures('the workout screen left');
     console.log('left: ' + JSON.stringify(left));
     if (left.wanted) failures.push('the workout screen left, the camera is still wanted');
+  },
+
+  // The camera's worker comes from the service worker's cache like the rest of the page: with the
+  // server gone the page starts again and the worker turns a picture into RGBA rows.
+  async 'camera-offline'(browser, server, failures) {
+    const page = await openPage(browser, stage);
+    const url = appUrl(server.url, 'camera-offline');
+    await openApp(page, url);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 120000, polling: 100 });
+    // A second visit, the worker controlling the page, keeps the whole package (advance waits for it).
+    await openApp(page, url);
+    await page.evaluate(() => window.tapdown.advance(0));
+    server.stop();
+    await openApp(page, url);
+    const got = await page.evaluate(() => new Promise((resolve) => {
+      const worker = new Worker('camera-worker.js');
+      worker.onerror = (e) => resolve('no worker: ' + (e.message || 'camera-worker.js did not load'));
+      worker.onmessage = (e) => resolve(e.data.type !== 'frame' ? e.data.type + ' ' + (e.data.why || '')
+        : `${e.data.width}x${e.data.height} ${Array.from(new Uint8Array(e.data.buffer).slice(0, 4))}`);
+      createImageBitmap(new ImageData(new Uint8ClampedArray(8 * 4 * 4).fill(200), 8, 4)).then((picture) => {
+        worker.postMessage({ type: 'start', gen: 1, width: 640, fps: 0 });
+        worker.postMessage({ type: 'picture', gen: 1, picture }, [picture]);
+      });
+    }));
+    console.log('offline, the camera worker gave: ' + got);
+    if (got !== '8x4 200,200,200,200') failures.push(`offline, the camera worker gave "${got}", not an 8x4 picture`);
   },
 };
 // The app's sheet and the reminders screen, in stage points (their screenshots show them).
