@@ -3,7 +3,7 @@
 // there is none the app's own sheet with a download and the clipboard; the calendar file's download.
 //   node phone.mjs DRILL --site build/web/site --out DIR
 // DRILL: share-phone | share-sheet | calendar | import | camera | camera-workout | camera-hidden | camera-offline
-// (the camera drills --clip FILE.y4m; camera also --copy stream|frames|canvas)
+// (the camera drills --clip FILE.y4m; camera also --lack processor|offscreen|worker-file)
 import fs from 'node:fs';
 import path from 'node:path';
 import { PNG } from 'pngjs';
@@ -13,8 +13,8 @@ import { ROOT, startServer, launchBrowser, openPage, appUrl, openApp, parseScrip
 
 const { values: o, positionals } = parseArgs({ allowPositionals: true, options: {
   site: { type: 'string' }, out: { type: 'string' }, clip: { type: 'string' },
-  // How the camera's pictures reach the app (the page's camera-copy): stream, frames or canvas.
-  copy: { type: 'string', default: 'stream' },
+  // What the browser lacks for the camera drill (see LACKING).
+  lack: { type: 'string', default: '' },
 } });
 const drill = positionals[0];
 if (!o.site || !o.out || !drill) {
@@ -60,6 +60,19 @@ function pngSize(buffer) {
   if (buffer.length < 24 || buffer.toString('latin1', 1, 4) !== 'PNG') return null;
   return { width: buffer.readUInt32BE(16), height: buffer.readUInt32BE(20) };
 }
+
+// A browser without some of what the camera's worker needs (made so before the page's scripts run),
+// and the way its pictures then come.
+const LACKING = {
+  '': { script: () => {}, way: 'stream' },
+  processor: { script: () => { delete window.MediaStreamTrackProcessor; }, way: 'frames' },
+  offscreen: { script: () => { delete window.OffscreenCanvas; }, way: 'canvas' },
+  // The worker's file does not load (a stale cache, a blocked script).
+  'worker-file': { script: () => {
+    const Real = window.Worker;
+    window.Worker = function (url, options) { return new Real(String(url).replace('camera-worker.js', 'no-such-worker.js'), options); };
+  }, way: 'canvas' },
+};
 
 // The share of a screenshot's pixels that pass `test(r, g, b)`.
 function share(file, test) {
@@ -213,7 +226,10 @@ const drills = {
     const frames = (page) => page.evaluate(() => (window.Module.tapdownCamera && window.Module.tapdownCamera.frames) || 0);
 
     const page = await openPage(browser, phone);
-    const url = appUrl(server.url, 'camera-granted', '&camera=browser&camera-copy=' + o.copy);
+    const lacking = LACKING[o.lack];
+    if (!lacking) throw new Error(`--lack ${o.lack}: not one of ${Object.keys(LACKING).join(', ')}`);
+    await page.evaluateOnNewDocument(lacking.script);
+    const url = appUrl(server.url, 'camera-granted', '&camera=browser');
     await setCamera(url, 'granted');
     await openApp(page, url);
     await play(page, steps.slice(0, rest).filter((s) => s.verb !== 'screenshot'), { view: phone, from: stage });
@@ -239,7 +255,8 @@ const drills = {
     await screenshotPage(page, out('3-after-shutter.png'));
     const said = (await log(page)).split('\n').filter((l) => l.includes('camera:'));
     console.log(said.join('\n'));
-    if (!said.some((l) => l.endsWith(`(${o.copy})`))) failures.push(`the pictures did not come the ${o.copy} way`);
+    const way = said.filter((l) => /\((stream|frames|canvas)\)$/.test(l)).pop() || '';
+    if (!way.endsWith(`(${lacking.way})`)) failures.push(`the pictures came "${way}", not the ${lacking.way} way`);
     const analytics = (await page.evaluate(() => window.tapdown.readFile('analytics.jsonl'))) || '';
     if (!analytics.includes('"category":"SELFIE","action":"snapped"')) failures.push('no selfie was snapped');
     await page.close();

@@ -297,6 +297,7 @@ void CameraWeb::setRunning(bool running) {
     if (!_running) {
         tapdown_camera_stop();
         _buffer.clear();
+        _frames.clear();
     }
 }
 
