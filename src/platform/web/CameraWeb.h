@@ -10,11 +10,12 @@
 namespace platform {
 
 // The front camera in the browser: getUserMedia (facing the user, 640 px wide, at most the asked
-// rate up to 15 a second). A worker turns each picture into RGBA rows off the page's thread where the
-// browser can (a canvas read-back on the page where it cannot); the app's frame copies the newest
-// into a frame here, where it waits in a one-frame buffer and goes to the frame tap. Nothing is asked at start: `open` only looks whether the browser has a
-// camera and has not been refused it; the user's leave is asked when frames are first wanted (the
-// selfie's preview, camera counting). Refused, the camera is gone (`isOpen` false, one debug line).
+// rate up to 15 a second). A worker turns each picture into RGBA rows off the page's thread where
+// the browser can (a canvas read-back on the page where it cannot); the app's frame copies the
+// newest into a frame here, where it waits in a one-frame buffer and goes to the frame tap. Nothing
+// is asked at start: `open` only looks whether the browser has a camera and has not been refused
+// it; the user's leave is asked when frames are first wanted (the selfie's preview, camera
+// counting). Refused, the camera is gone (`isOpen` false, one debug line).
 // The stream stops whenever the camera does not run and while the tab is hidden.
 class CameraWeb final : public Camera {
 public:
