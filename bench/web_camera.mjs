@@ -1,12 +1,15 @@
 #!/usr/bin/env node
 // What one camera picture costs the web build's main thread, in headless Chromium with the fake
-// camera playing the push-up clip (Y4M, 640x360, 30 a second): copying it into the app (the page's
-// side), handing it to the frame buffer and tap, drawing it (the selfie preview's texture upload)
-// and the counter's cells (the same reduction and measuring the counter runs, timed on every
-// picture; counting runs them again on its own). Two scenarios: the selfie preview (copy, draw and
-// the timed cells) and counting (copy, the hand-off to the counter, its cells). Each way the pictures can come is measured: "canvas" (the page's own read-back, which
-// was the only way before the worker), "stream" and "frames" (the worker's). The app's clock
-// moves 1/60 s per new picture while the selfie preview shows, so every picture is drawn.
+// camera playing the push-up clip (Y4M, 640x360, 30 a second), median and p95 per picture:
+//   copy in   the page's side of getting the picture into the app's memory;
+//   hand-off  the frame buffer and the frame tap (the counter's, when counting);
+//   draw      the selfie preview's texture upload;
+//   cells     the counter's reduction and measuring of the picture, timed by the camera on every
+//             picture (counting runs them once more itself; the figure is one run).
+// Two scenarios, the selfie preview (SELFIE in the first rest) and counting (the first set with
+// camera counting on), each for every way the pictures can come: "canvas" (the page reads its video
+// back itself, the only way before the worker), "stream" and "frames" (camera-worker.js). The app's
+// clock moves 1/60 s per new picture, so every picture is taken.
 //   node bench/web_camera.mjs [--site build/web/site] [--clip FILE.y4m] [--ways canvas,stream,frames]
 // Needs tests/web's packages (npm ci in tests/web) and, without --clip, the desktop build's
 // make_pushup_clip (build/release/tests/make_pushup_clip) to write the clip.
