@@ -10,7 +10,8 @@
 // camera counting on), each for every way the pictures can come: "canvas" (the page reads its video
 // back itself, the only way before the worker), "stream" and "frames" (camera-worker.js). The app's
 // clock moves 1/60 s per new picture, so every picture is taken.
-//   node bench/web_camera.mjs [--site build/web/site] [--clip FILE.y4m] [--ways canvas,stream,frames]
+//   node bench/web_camera.mjs [--site build/web/site] [--clip FILE.y4m] [--ways canvas,stream,frames] [--warmup 10]
+// (--warmup: pictures left out at the start of each run)
 // Needs tests/web's packages (npm ci in tests/web) and, without --clip, the desktop build's
 // make_pushup_clip (build/release/tests/make_pushup_clip) to write the clip.
 import { execFileSync } from 'node:child_process';
