@@ -29,11 +29,13 @@ async function rgba(picture) {
     let buffer = spare.pop();
     if (!buffer || buffer.byteLength !== bytes) buffer = new ArrayBuffer(bytes);
     try {
-      await picture.copyTo(buffer, { format: 'RGBA', colorSpace: 'srgb', layout: [{ offset: 0, stride: w * 4 }] });
-      return { buffer, w, h };
+      const planes = await picture.copyTo(buffer, { format: 'RGBA', colorSpace: 'srgb', layout: [{ offset: 0, stride: w * 4 }] });
+      // A browser that ignores `format` copies the camera's own planes (three for I420).
+      if (planes.length === 1) return { buffer, w, h };
     } catch (e) {
-      direct = false; // no conversion in copyTo here: the canvas below does it
+      // no conversion in copyTo here
     }
+    direct = false; // the canvas below converts from now on
   }
   if (!context || canvas.width !== w || canvas.height !== h) {
     canvas = new OffscreenCanvas(w, h);
