@@ -409,12 +409,12 @@ std::vector<Pose> strongMan(const PuppetStyle& s) {
 
 // Lunet: a jump with the heels kicked up behind and both fists up, then a thumbs-up held out and a wink.
 std::vector<Pose> kickAndThumb(const PuppetStyle& s) {
-    Pose top = fistsUp(poses::stand(), 165, 195);
+    Pose top = fistsUp(poses::stand(), 160, 208);
     top.leg[0] = {-8, 110, 0};
     top.leg[1] = {-20, 95, 0};
     top = pointed(top, 45);
-    top.lean = -6;
-    top.neck = -8;
+    top.lean = -3;
+    top.neck = 2;
     top.hairSwing = -30;
     top.face = {1, 1, 0.6, 0, 0, 0};
     top.sparkle = 0.5;

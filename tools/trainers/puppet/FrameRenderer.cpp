@@ -157,7 +157,7 @@ void paintSwirl(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
         cairo_restore(cr);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, 0.012 * h);
-        setColor(cr, spec.style.accent.mix({1, 1, 1}, 0.35), 0.7 * strength);
+        setColor(cr, Rgb::hex("#6F9AD6").mix(spec.style.shirt, 0.3), 0.75 * strength);
         cairo_stroke(cr);
     }
 }
