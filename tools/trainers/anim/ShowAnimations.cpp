@@ -403,7 +403,7 @@ std::vector<Pose> strongMan(const PuppetStyle& s) {
     nod.leg[1] = poses::stand().leg[1];
     nod.lean = 0;
     std::vector<Pose> f = jump(top, landing(52, 125, 195)).to(14, show, Ease::Out).to(17, nod).frames();
-    flight(s, f, 7, 0.1);
+    flight(s, f, 7, 0.13);
     return f;
 }
 
@@ -434,7 +434,7 @@ std::vector<Pose> kickAndThumb(const PuppetStyle& s) {
 std::vector<Pose> kneeDriveYes(const PuppetStyle& s) {
     Pose top = fistsUp(poses::stand(), 155, 200);
     top.leg[0] = {88, 95, 0};
-    top.leg[1] = {-22, 35, 0};
+    top.leg[1] = {-20, 70, 0};
     top = pointed(top, 40);
     top.neck = -8;
     top.face = {1, 1, 0.4, 0, 0, 0};

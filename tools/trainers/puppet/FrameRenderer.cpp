@@ -123,13 +123,6 @@ void paintConfetti(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
     }
 }
 
-// How wide a turned figure is drawn: the cosine of the turn, negative (mirrored) from a quarter to three quarters,
-// never quite nothing, so the edge-on figure stays a sliver.
-double turnWidth(double turn) {
-    const double c = std::cos(toRad(turn));
-    return std::abs(c) < 0.1 ? std::copysign(0.1, c) : c;
-}
-
 // A spin about the vertical axis through the hip, drawn as a horizontal squash.
 void squash(cairo_t* cr, const Skeleton& k, double width) {
     cairo_translate(cr, k.hip.x, 0);
@@ -164,6 +157,13 @@ void paintSwirl(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
 
 } // namespace
 
+// The cosine of the turn, negative (mirrored) from a quarter to three quarters, never quite nothing, so the edge-on
+// figure stays a sliver.
+double FrameRenderer::turnWidth(double turn) {
+    const double c = std::cos(toRad(turn));
+    return std::abs(c) < 0.1 ? std::copysign(0.1, c) : c;
+}
+
 cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCanvasWidth, kCanvasHeight);
     cairo_t* cr = cairo_create(surface);
@@ -173,7 +173,7 @@ cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
     cairo_scale(cr, spec.camera.pxPerUnit, -spec.camera.pxPerUnit);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     Skeleton k = Skeleton::build(spec.style, spec.pose);
-    const double width = turnWidth(spec.pose.turn);
+    const double width = FrameRenderer::turnWidth(spec.pose.turn);
     const bool turned = width < 0.9999;
     cairo_save(cr);
     if (turned) squash(cr, k, std::max(std::abs(width), 0.5)); // the feet turn on the spot
