@@ -97,8 +97,8 @@ std::vector<Pose> morph(const PuppetStyle& s, const PuppetStyle& predecessor) {
     gather.arm[1] = {35, 100, 0, HandShape::Fist};
     gather.face.smile = 0.7;
     Pose spin = poses::stand();
-    spin.leg[0] = {2, 0, 45};                     // on the toes of the near foot
-    spin.leg[1] = {58, 105, 40};                  // the far foot drawn up to the knee
+    spin.leg[0] = {2, 0, 45};                    // on the toes of the near foot
+    spin.leg[1] = {58, 105, 40};                 // the far foot drawn up to the knee
     spin.arm[0] = {30, 125, 0, HandShape::Fist}; // arms folded in to the chest
     spin.arm[1] = {26, 130, 0, HandShape::Fist};
     spin.neck = -4;
