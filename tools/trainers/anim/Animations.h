@@ -14,7 +14,7 @@ const std::vector<std::string>& calibrationKinds();
 // `predecessor` is the trainer before this one in the list (the morph starts from it).
 std::vector<FrameSpec> build(const std::string& kind, const PuppetStyle& style, const PuppetStyle& predecessor);
 
-// The morph frame from which the new look shows, hidden behind the brightest frame of a flash.
+// The morph frame from which the new look shows: the figure is edge-on, a quarter of the way round its spin.
 inline constexpr int kMorphSwitchFrame = 7;
 
 // Groups of kinds, each in its own source file.

@@ -26,9 +26,21 @@ void paintShadow(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
         touch(k.wrist[i]);
         touch(k.knee[i]);
     }
-    if (lo > hi) return;
-    double fade = std::clamp(1.0 - spec.pose.lift * 6, 0.3, 1.0);
-    ellipse(cr, {(lo + hi) / 2, 0}, (hi - lo) / 2 + 0.06 * s.height, 0.022 * s.height, 0);
+    double fade = std::clamp(1.0 - spec.pose.lift * 6, 0.3, 1.0), size = 1;
+    if (lo > hi) {
+        // Off the floor (a jump): under the feet, smaller and fainter the higher they are.
+        double low = 1e9;
+        for (int i = 0; i < 2; ++i)
+            for (Vec2 p : {k.heel(s, i), k.toe(s, i)}) {
+                lo = std::min(lo, p.x);
+                hi = std::max(hi, p.x);
+                low = std::min(low, p.y);
+            }
+        const double off = std::clamp(low / (0.5 * s.height), 0.0, 1.0);
+        size = 1 - 0.45 * off;
+        fade = 1 - 0.6 * off;
+    }
+    ellipse(cr, {(lo + hi) / 2, 0}, ((hi - lo) / 2 + 0.06 * s.height) * size, 0.022 * s.height * size, 0);
     setColor(cr, s.background.mix({0, 0, 0}, 0.16), fade);
     cairo_fill(cr);
 }
@@ -111,37 +123,46 @@ void paintConfetti(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
     }
 }
 
-// A burst of light centred on the chest: a white glow tall enough at full strength to hide the whole figure, and
-// warm rays around it; narrow, as the figure is, so the frames stay small.
-void paintFlash(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
-    const double a = spec.pose.flash;
-    if (a <= 0.01) return;
+// A spin about the vertical axis through the hip, drawn as a horizontal squash.
+void squash(cairo_t* cr, const Skeleton& k, double width) {
+    cairo_translate(cr, k.hip.x, 0);
+    cairo_scale(cr, width, 1);
+    cairo_translate(cr, -k.hip.x, 0);
+}
+
+// Arcs of air swept round the spinning figure, in front of it at the knees, the waist and the chest, strongest
+// in the middle of the turn.
+void paintSwirl(cairo_t* cr, const FrameSpec& spec, const Skeleton& k) {
+    const double turn = spec.pose.turn;
+    const double strength = std::clamp(std::min(turn, 360 - turn) / 50.0, 0.0, 1.0);
+    if (strength <= 0.01) return;
     const double h = spec.style.height;
-    const Vec2 c = lerp(k.hip, k.neckBase, 0.4);
-    const double r = (0.2 + 0.38 * a) * h;
-    cairo_save(cr);
-    cairo_translate(cr, c.x, c.y);
-    cairo_scale(cr, 0.6, 1);
-    cairo_translate(cr, -c.x, -c.y);
-    for (int i = 0; i < 12; ++i) {
-        const double angle = 30.0 * i + 8;
-        const double len = r * (i % 2 ? 0.85 : 1.0);
-        polygon(cr, {c + dirDeg(angle - 5) * (0.3 * r), c + dirDeg(angle) * len, c + dirDeg(angle + 5) * (0.3 * r)});
-        setColor(cr, i % 2 ? Rgb::hex("#FFE066") : Rgb::hex("#FFC23A"), 0.85 * a);
-        cairo_fill(cr);
+    const double heights[] = {0.3, 0.55, 0.78};
+    for (int i = 0; i < 3; ++i) {
+        const double rx = (0.2 + 0.03 * i) * h, ry = 0.035 * h;
+        // Part of the front of a ring about the axis, moving round with the turn.
+        const double from = 195 + 25 * i + 0.3 * turn, sweep = 140 * strength;
+        cairo_save(cr);
+        cairo_translate(cr, k.hip.x, heights[i] * h);
+        cairo_scale(cr, rx, ry);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 1, toRad(from), toRad(from + sweep));
+        cairo_restore(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 0.012 * h);
+        setColor(cr, Rgb::hex("#6F9AD6").mix(spec.style.shirt, 0.3), 0.75 * strength);
+        cairo_stroke(cr);
     }
-    cairo_pattern_t* glow = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, r);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, std::min(1.0, 1.3 * a));
-    cairo_pattern_add_color_stop_rgba(glow, 0.75, 1, 1, 1, std::min(1.0, 1.1 * a));
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, glow);
-    circle(cr, c, r);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
-    cairo_restore(cr);
 }
 
 } // namespace
+
+// The cosine of the turn, negative (mirrored) from a quarter to three quarters, never quite nothing, so the edge-on
+// figure stays a sliver.
+double FrameRenderer::turnWidth(double turn) {
+    const double c = std::cos(toRad(turn));
+    return std::abs(c) < 0.1 ? std::copysign(0.1, c) : c;
+}
 
 cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCanvasWidth, kCanvasHeight);
@@ -152,11 +173,19 @@ cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
     cairo_scale(cr, spec.camera.pxPerUnit, -spec.camera.pxPerUnit);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     Skeleton k = Skeleton::build(spec.style, spec.pose);
+    const double width = FrameRenderer::turnWidth(spec.pose.turn);
+    const bool turned = width < 0.9999;
+    cairo_save(cr);
+    if (turned) squash(cr, k, std::max(std::abs(width), 0.5)); // the feet turn on the spot
     paintShadow(cr, spec, k);
+    cairo_restore(cr);
     // One light from the upper front: the figure is painted as a group, then lit and shaded across its own
     // pixels only (ATOP), so the backdrop stays the shared white.
     cairo_push_group(cr);
+    cairo_save(cr);
+    if (turned) squash(cr, k, width);
     PuppetPainter(cr, spec.style, k, spec.pose, spec.camera.pxPerUnit).paint();
+    cairo_restore(cr);
     const double h = spec.style.height;
     const Vec2 lit = k.headBase + Vec2{0.25 * h, 0.2 * h}, dark = Vec2{k.hip.x - 0.45 * h, 0};
     cairo_pattern_t* light = cairo_pattern_create_linear(lit.x, lit.y, dark.x, dark.y);
@@ -167,12 +196,17 @@ cairo_surface_t* FrameRenderer::render(const FrameSpec& spec) {
     cairo_set_source(cr, light);
     cairo_paint(cr);
     cairo_pattern_destroy(light);
+    // Turned away from the light, edge-on, the figure darkens.
+    if (turned) {
+        cairo_set_source_rgba(cr, 0.05, 0.05, 0.15, 0.3 * (1 - std::abs(width)));
+        cairo_paint(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
     paintSparkles(cr, spec, k);
     paintConfetti(cr, spec, k);
-    paintFlash(cr, spec, k);
+    paintSwirl(cr, spec, k);
     paintQuestion(cr, spec, k);
     cairo_destroy(cr);
     cairo_surface_flush(surface);

@@ -46,6 +46,6 @@ Pose Pose::blend(const Pose& a, const Pose& b, double t) {
     o.sparkle = lerp(a.sparkle, b.sparkle, t);
     o.confetti = lerp(a.confetti, b.confetti, t);
     o.hairSwing = lerp(a.hairSwing, b.hairSwing, t);
-    o.flash = lerp(a.flash, b.flash, t);
+    o.turn = lerp(a.turn, b.turn, t);
     return o;
 }

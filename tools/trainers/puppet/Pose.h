@@ -49,7 +49,7 @@ struct Pose {
     double question = 0; // question mark over the head
     double sparkle = 0;
     double hairSwing = 0; // degrees the hanging hair trails behind
-    double flash = 0;     // 0..1: a burst of light over the figure (hides the change of look in a morph)
+    double turn = 0;      // degrees turned about the vertical axis (a spin): drawn squashed, mirrored past a quarter
     double confetti = 0;  // 0..1: how far a shower of confetti has fallen (the finish)
 
     static Pose blend(const Pose& a, const Pose& b, double t);
