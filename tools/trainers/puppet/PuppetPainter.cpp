@@ -120,6 +120,10 @@ void PuppetPainter::paintArm(int i, double shade) {
     const double rw = s_.wristW * h;
     Rgb skin = s_.skin.shade(shade), shirt = s_.shirt.shade(shade);
     if (i == 0 && p_.bottle > 0.01) paintBottle();
+    // Over the torso the near arm's outline fades out round the shoulder, so the arm grows out of the body
+    // instead of sitting on it like a disc on a pin.
+    const bool fade = i == 0 && ink_.outlining();
+    if (fade) cairo_push_group(cr_);
     const Limb arm = armLimb(i);
     limb(cr_, arm);
     ink_.finish(skin);
@@ -135,6 +139,15 @@ void PuppetPainter::paintArm(int i, double shade) {
             stripe(arm, std::min(end, 1.96));
             ink_.line(s_.stripeColor.shade(shade), 0.008 * h * s_.stripe);
         }
+    }
+    if (fade) {
+        cairo_pop_group_to_source(cr_);
+        const Vec2 S = k_.shoulder[i];
+        cairo_pattern_t* mask = cairo_pattern_create_radial(S.x, S.y, 1.0 * arm.ra, S.x, S.y, 1.6 * arm.ra);
+        cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 1);
+        cairo_mask(cr_, mask);
+        cairo_pattern_destroy(mask);
     }
     if (i == 0 && s_.watch > 0.01) {
         limb(cr_, arm.scaled(1.2, 1.2, 1.2), 1.87, 2);
