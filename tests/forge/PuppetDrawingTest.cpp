@@ -88,22 +88,6 @@ TEST_P(LimbBend, CoversBothBonesAndWrapsRoundTheJoint) {
     EXPECT_LT(mask.at(l.c + dirDeg(turn) * (l.rc + 2)), 30);
 }
 
-TEST_P(LimbBend, CreaseIsRoundedNotACorner) {
-    const double turn = GetParam();
-    if (std::abs(turn) < 60 || std::abs(turn) > 140) GTEST_SKIP() << "a crease shows only in a clear bend";
-    // Even radii, so the inner edges run parallel to the bones and meet where the corner is worked out.
-    shapes::Limb l = bentLimb(turn);
-    l.ra = l.rc = l.rb;
-    const Mask mask([&](cairo_t* cr) { shapes::limb(cr, l); });
-    // Where the two inner edges would meet in a sharp corner, and just past it into the crook.
-    const double half = toRad(std::abs(turn) / 2);
-    const Vec2 into = dirDeg(turn / 2 + (turn > 0 ? 90 : -90));
-    const Vec2 corner = l.b + into * (l.rb / std::cos(half));
-    EXPECT_GT(mask.at(corner + into * 1.2), 128);
-    // A fillet, not a web: the crook stays open a little further in.
-    EXPECT_LT(mask.at(corner + into * (0.6 * l.rb)), 30);
-}
-
 TEST_P(LimbBend, ClothStaysOnTheLimbAndEndsAtItsHem) {
     const double turn = GetParam();
     const shapes::Limb l = bentLimb(turn);
@@ -123,8 +107,27 @@ TEST_P(LimbBend, ClothStaysOnTheLimbAndEndsAtItsHem) {
     EXPECT_GT(sock.at(shapes::limbAt(l, 1.9)), 200);
 }
 
+class LimbCrease : public ::testing::TestWithParam<double> {};
+
+TEST_P(LimbCrease, IsRoundedNotACorner) {
+    const double turn = GetParam();
+    // Even radii, so the inner edges run parallel to the bones and meet where the corner is worked out.
+    shapes::Limb l = bentLimb(turn);
+    l.ra = l.rc = l.rb;
+    const Mask mask([&](cairo_t* cr) { shapes::limb(cr, l); });
+    // Where the two inner edges would meet in a sharp corner, and just past it into the crook.
+    const double half = toRad(std::abs(turn) / 2);
+    const Vec2 into = dirDeg(turn / 2 + (turn > 0 ? 90 : -90));
+    const Vec2 corner = l.b + into * (l.rb / std::cos(half));
+    EXPECT_GT(mask.at(corner + into * 1.2), 128);
+    // A fillet, not a web: the crook stays open a little further in.
+    EXPECT_LT(mask.at(corner + into * (0.6 * l.rb)), 30);
+}
+
 // Straight, a slight, a right-angled and a deep bend either way, and one folded flat onto itself.
 INSTANTIATE_TEST_SUITE_P(Bends, LimbBend, ::testing::Values(0.0, 20.0, 90.0, 125.0, -90.0, 172.0));
+// A crease shows in a clear bend, either way.
+INSTANTIATE_TEST_SUITE_P(Bends, LimbCrease, ::testing::Values(90.0, 125.0, -90.0));
 
 struct Pixel {
     int r = 0, g = 0, b = 0;

@@ -100,6 +100,7 @@ Limb PuppetPainter::armLimb(int i) const {
 }
 
 // A shirt that reaches the hip hangs over the top of the near thigh, so the thigh's round end never shows on it.
+// Only the round end behind the hip joint: a thigh raised along the belly stays in front of the shirt.
 void PuppetPainter::paintShirtOverHip() {
     const double L = k_.torsoLen, top = (s_.thighW * s_.pantsLoose * h_) / L + 0.05;
     if (ink_.outlining() || s_.shirtBottom >= top) return;
@@ -107,6 +108,9 @@ void PuppetPainter::paintShirtOverHip() {
     const double far = 2.0 * L;
     cairo_save(cr_);
     smoothClosed(cr_, torsoOutline());
+    cairo_clip(cr_);
+    Frame2 thigh(k_.hipJoint[0], k_.thighAngle[0]);
+    polygon(cr_, {thigh.at(0, -far), thigh.at(-far, -far), thigh.at(-far, far), thigh.at(0, far)});
     cairo_clip(cr_);
     polygon(cr_,
             {t.at(s_.shirtBottom * L, -far), t.at(top * L, -far), t.at(top * L, far), t.at(s_.shirtBottom * L, far)});
