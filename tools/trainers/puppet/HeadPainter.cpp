@@ -155,7 +155,7 @@ void HeadPainter::paint() {
     if (ink_.outlining()) {
         if (s_.beard > 0.01) {
             smoothClosed(cr_, beard());
-            ink_.finish(s_.hair, std::min(1.0, s_.beard * 2));
+            ink_.finish(s_.hair, std::min(1.0, s_.beard * 4));
         }
         return;
     }
@@ -165,14 +165,19 @@ void HeadPainter::paint() {
     ellipse(cr_, at(0.98, -0.1), 0.09 * R_, 0.15 * R_, k_.headAngle);
     ink_.fillOnly(s_.skin.shade(0.78));
     if (s_.beard > 0.01) {
+        const double alpha = std::min(1.0, s_.beard * 4);
         smoothClosed(cr_, beard());
-        ink_.finish(s_.hair, std::min(1.0, s_.beard * 2));
-        // A few darker strands along the jaw give the beard its grain.
+        ink_.finish(s_.hair, alpha);
+        // A few darker strands along the jaw give the beard its grain; inside it, however far it has grown.
+        cairo_save(cr_);
+        smoothClosed(cr_, beard());
+        cairo_clip(cr_);
         for (int i = 0; i < 5; ++i) {
             const double a = 0.22 + 0.13 * i, b = 0.62 - 0.17 * i;
             smoothOpen(cr_, {at(a + 0.08, b + 0.06), at(a - 0.02, b + 0.02), at(a - 0.1, b - 0.05)});
-            ink_.line(s_.hair.shade(0.72), 0.03 * R_, std::min(1.0, s_.beard * 2));
+            ink_.line(s_.hair.shade(0.72), 0.03 * R_, alpha);
         }
+        cairo_restore(cr_);
     }
     if (s_.fringe > 0.01) {
         double fr = s_.fringe;
@@ -185,9 +190,9 @@ void HeadPainter::paint() {
 
 void HeadPainter::paintFace() {
     const Face& f = p_.face;
-    // Cheek and freckles.
+    // Cheek and freckles; a beard hides the blush.
     ellipse(cr_, at(0.74, 0.6), 0.17 * R_, 0.13 * R_, k_.headAngle);
-    ink_.fillOnly(Rgb::hex("#F06A6A"), 0.22);
+    ink_.fillOnly(Rgb::hex("#F06A6A"), 0.22 * (1 - std::min(1.0, s_.beard * 1.5)));
     if (s_.freckles > 0.01)
         for (int i = 0; i < 6; ++i) {
             circle(cr_, at(0.82 + 0.07 * (i % 3) - 0.03 * (i / 3), 0.52 + 0.11 * (i % 3) + 0.06 * (i / 3)), 0.025 * R_);
