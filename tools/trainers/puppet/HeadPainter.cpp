@@ -71,6 +71,27 @@ std::vector<Vec2> HeadPainter::hairCap() const {
     return outer;
 }
 
+// From the sideburn in front of the ear along the cheek to the corner of the mouth, under the lip, round
+// the chin and back along the jaw, standing a little out from it. It grows from the chin up (a morph
+// shrinks it rather than letting it float).
+std::vector<Vec2> HeadPainter::beard() const {
+    const double g = std::min(1.0, s_.beard), chin = s_.chin, out = 0.14 * g;
+    const double top = lerp(0.45, 1.04, g);
+    return {at(top, 0.04),
+            at(top, 0.27),
+            at(lerp(0.45, 0.86, g), 0.45),
+            at(0.74, 0.66),
+            at(0.66, 0.8),
+            at(0.58, 0.84),
+            at(0.55, 0.98 + 0.3 * out),
+            at(0.4 - 0.2 * out, (0.97 + out) * chin),
+            at(0.2 - out, (0.8 + 0.5 * out) * chin),
+            at(0.06 - out, 0.45),
+            at(0.08 - 0.5 * out, 0.1),
+            at(lerp(0.3, 0.5, g), -0.14),
+            at(lerp(0.45, 0.86, g), -0.06)};
+}
+
 void HeadPainter::paintHanging(double anchorDeg, double length, double width, double outward) {
     Vec2 p0 = polar(anchorDeg, 0.85);
     Vec2 out = (polar(anchorDeg, 1.0) - polar(anchorDeg, 0.0)) * (1.0 / R_);
@@ -130,20 +151,32 @@ void HeadPainter::paint() {
         smoothClosed(cr_, hairCap());
         ink_.finish(s_.hair);
     }
-    if (ink_.outlining()) return;
+    // The beard stands out past the jaw with an outline of its own; its edge on the cheek is only a colour.
+    if (ink_.outlining()) {
+        if (s_.beard > 0.01) {
+            smoothClosed(cr_, beard());
+            ink_.finish(s_.hair, std::min(1.0, s_.beard * 4));
+        }
+        return;
+    }
     // Ear over the side of the skull.
     ellipse(cr_, at(0.98, -0.12), 0.2 * R_, 0.28 * R_, k_.headAngle);
     ink_.finish(s_.skin.shade(0.93));
     ellipse(cr_, at(0.98, -0.1), 0.09 * R_, 0.15 * R_, k_.headAngle);
     ink_.fillOnly(s_.skin.shade(0.78));
     if (s_.beard > 0.01) {
+        const double alpha = std::min(1.0, s_.beard * 4);
+        smoothClosed(cr_, beard());
+        ink_.finish(s_.hair, alpha);
+        // A few darker strands along the jaw give the beard its grain; inside it, however far it has grown.
         cairo_save(cr_);
-        smoothClosed(cr_, head);
+        smoothClosed(cr_, beard());
         cairo_clip(cr_);
-        // Grows from the chin up the jaw, so a fading beard (a morph) shrinks rather than floats.
-        double top = 0.3 + 0.52 * std::min(1.0, s_.beard), back = 0.4 + 0.55 * std::min(1.0, s_.beard);
-        polygon(cr_, {at(back, -0.15), at(top, 1.4), at(-0.5, 1.4), at(-0.5, -0.15)});
-        ink_.fillOnly(s_.hair, std::min(1.0, s_.beard * 2));
+        for (int i = 0; i < 5; ++i) {
+            const double a = 0.22 + 0.13 * i, b = 0.62 - 0.17 * i;
+            smoothOpen(cr_, {at(a + 0.08, b + 0.06), at(a - 0.02, b + 0.02), at(a - 0.1, b - 0.05)});
+            ink_.line(s_.hair.shade(0.72), 0.03 * R_, alpha);
+        }
         cairo_restore(cr_);
     }
     if (s_.fringe > 0.01) {
@@ -157,9 +190,9 @@ void HeadPainter::paint() {
 
 void HeadPainter::paintFace() {
     const Face& f = p_.face;
-    // Cheek and freckles.
+    // Cheek and freckles; a beard hides the blush.
     ellipse(cr_, at(0.74, 0.6), 0.17 * R_, 0.13 * R_, k_.headAngle);
-    ink_.fillOnly(Rgb::hex("#F06A6A"), 0.22);
+    ink_.fillOnly(Rgb::hex("#F06A6A"), 0.22 * (1 - std::min(1.0, s_.beard * 1.5)));
     if (s_.freckles > 0.01)
         for (int i = 0; i < 6; ++i) {
             circle(cr_, at(0.82 + 0.07 * (i % 3) - 0.03 * (i / 3), 0.52 + 0.11 * (i % 3) + 0.06 * (i / 3)), 0.025 * R_);

@@ -19,6 +19,7 @@ private:
     Vec2 polar(double deg, double radius) const; // around the skull centre; 0 = face, 90 = crown
     std::vector<Vec2> silhouette() const;
     std::vector<Vec2> hairCap() const;
+    std::vector<Vec2> beard() const;
     void paintFace();
     void paintHanging(double anchorDeg, double length, double width, double outward);
     template <typename Paint> void withAlpha(double alpha, Paint&& paint);

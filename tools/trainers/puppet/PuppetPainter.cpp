@@ -18,6 +18,7 @@ void PuppetPainter::paint() {
     ink_.group([&] {
         paintTorso();
         paintLeg(0, 1.0);
+        paintShirtOverHip();
     });
     head.paintBehind();
     ink_.group([&] { head.paint(); });
@@ -89,34 +90,71 @@ void PuppetPainter::paintTorso() {
     }
 }
 
+Limb PuppetPainter::armLimb(int i) const {
+    const double h = h_;
+    // Shoulder round into the upper arm, biceps and triceps, the forearm's muscle just below the elbow.
+    Limb l{k_.shoulder[i], k_.elbow[i], k_.wrist[i], s_.armW * h * 1.12, s_.foreW * h * 1.05, s_.wristW * h};
+    l.first = {0.08, 0.1, 0.45};
+    l.second = {0.06, 0.16, 0.22};
+    return l;
+}
+
+// A shirt that reaches the hip hangs over the top of the near thigh, so the thigh's round end never shows on it.
+// Only the round end behind the hip joint: a thigh raised along the belly stays in front of the shirt.
+void PuppetPainter::paintShirtOverHip() {
+    const double L = k_.torsoLen, top = (s_.thighW * s_.pantsLoose * h_) / L + 0.05;
+    if (ink_.outlining() || s_.shirtBottom >= top) return;
+    Frame2 t(k_.hip, k_.torsoAngle);
+    const double far = 2.0 * L;
+    cairo_save(cr_);
+    smoothClosed(cr_, torsoOutline());
+    cairo_clip(cr_);
+    Frame2 thigh(k_.hipJoint[0], k_.thighAngle[0]);
+    polygon(cr_, {thigh.at(0, -far), thigh.at(-far, -far), thigh.at(-far, far), thigh.at(0, far)});
+    cairo_clip(cr_);
+    polygon(cr_,
+            {t.at(s_.shirtBottom * L, -far), t.at(top * L, -far), t.at(top * L, far), t.at(s_.shirtBottom * L, far)});
+    ink_.fillOnly(s_.shirt);
+    cairo_restore(cr_);
+}
+
 void PuppetPainter::paintArm(int i, double shade) {
     const double h = h_;
-    Vec2 S = k_.shoulder[i], E = k_.elbow[i], W = k_.wrist[i];
-    const double rs = s_.armW * h, re = s_.foreW * h * 1.05, rw = s_.wristW * h;
+    const Vec2 E = k_.elbow[i], W = k_.wrist[i];
+    const double rw = s_.wristW * h;
     Rgb skin = s_.skin.shade(shade), shirt = s_.shirt.shade(shade);
     if (i == 0 && p_.bottle > 0.01) paintBottle();
-    circle(cr_, S, rs * 1.22);
-    ink_.finish(s_.sleeve > 0.01 ? shirt : skin);
-    capsule(cr_, S, E, rs, re);
-    ink_.finish(skin);
-    capsule(cr_, E, W, s_.foreW * h, rw);
+    // Over the torso the near arm's outline fades out round the shoulder, so the arm grows out of the body
+    // instead of sitting on it like a disc on a pin.
+    const bool fade = i == 0 && ink_.outlining();
+    if (fade) cairo_push_group(cr_);
+    const Limb arm = armLimb(i);
+    limb(cr_, arm);
     ink_.finish(skin);
     const double loose = s_.shirtLoose;
     if (s_.sleeve > 0.01) {
-        coverPiece(cr_, S, E, rs * loose, re * loose, std::clamp(s_.sleeve, 0.0, 1.0));
+        // The sleeve is the arm's own shape, a little wider, so it bends with the elbow.
+        const double end = std::clamp(s_.sleeve, 0.0, 2.0);
+        const Limb cloth = arm.scaled(loose * 0.98, loose, loose);
+        limb(cr_, cloth, 0, end);
         ink_.finish(shirt);
-        if (s_.sleeve > 1.01) {
-            coverPiece(cr_, E, W, re * loose, rw * loose, std::clamp(s_.sleeve - 1, 0.0, 1.0));
-            ink_.finish(shirt);
-        }
+        paintHem(cloth, end, shirt);
         if (s_.stripe > 0.01) {
-            Vec2 end = s_.sleeve > 1 ? lerp(E, W, std::clamp(s_.sleeve - 1, 0.0, 1.0)) : lerp(S, E, s_.sleeve);
-            smoothOpen(cr_, {S, E, end});
+            stripe(arm, std::min(end, 1.96));
             ink_.line(s_.stripeColor.shade(shade), 0.008 * h * s_.stripe);
         }
     }
+    if (fade) {
+        cairo_pop_group_to_source(cr_);
+        const Vec2 S = k_.shoulder[i];
+        cairo_pattern_t* mask = cairo_pattern_create_radial(S.x, S.y, 1.0 * arm.ra, S.x, S.y, 1.6 * arm.ra);
+        cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 1);
+        cairo_mask(cr_, mask);
+        cairo_pattern_destroy(mask);
+    }
     if (i == 0 && s_.watch > 0.01) {
-        coverPiece(cr_, W, E, rw * 1.2, re * 1.2, 0.13);
+        limb(cr_, arm.scaled(1.2, 1.2, 1.2), 1.87, 2);
         ink_.finish(s_.accent2.shade(shade));
         Vec2 face = lerp(W, E, 0.07);
         circle(cr_, face, rw * 1.05);
@@ -125,10 +163,36 @@ void PuppetPainter::paintArm(int i, double shade) {
         ink_.fillOnly(Rgb::hex("#F4F4F0"));
     }
     if (i == 1 && s_.wristband > 0.01) {
-        coverPiece(cr_, W, E, rw * 1.25, re * 1.25, 0.22);
+        limb(cr_, arm.scaled(1.25, 1.25, 1.25), 1.78, 2);
         ink_.finish(s_.accent.shade(shade), s_.wristband);
     }
     paintHand(i, shade);
+}
+
+// Down the middle of the cloth, round the joint, up to `end`.
+void PuppetPainter::stripe(const Limb& l, double end) {
+    if (end <= 1) {
+        const Vec2 e = limbAt(l, end);
+        cairo_move_to(cr_, l.a.x, l.a.y);
+        cairo_line_to(cr_, e.x, e.y);
+    } else {
+        smoothOpen(cr_, {l.a, l.b, limbAt(l, end)});
+    }
+}
+
+// A darker seam where cloth ends on the limb, so a hem reads where the colours are close.
+void PuppetPainter::paintHem(const Limb& cloth, double u, Rgb color) {
+    if (u <= 0.02 || u >= 1.98 || ink_.outlining()) return;
+    const Vec2 c = limbAt(cloth, u);
+    const Vec2 along = u < 1 ? cloth.b - cloth.a : cloth.c - cloth.b;
+    const double len = along.length();
+    if (len < 1e-9) return;
+    const Vec2 n = (along * (1 / len)).left();
+    const double r = u < 1 ? lerp(cloth.ra, cloth.rb, u) : lerp(cloth.rb, cloth.rc, u - 1);
+    const Vec2 p1 = c + n * (0.92 * r), p2 = c - n * (0.92 * r);
+    cairo_move_to(cr_, p1.x, p1.y);
+    cairo_line_to(cr_, p2.x, p2.y);
+    ink_.line(color.shade(0.72), 0.006 * h_);
 }
 
 void PuppetPainter::paintHand(int i, double shade) {
@@ -146,23 +210,56 @@ void PuppetPainter::paintHand(int i, double shade) {
         capsule(cr_, a, b, ra * hw, rb * hw);
         ink_.finish(skin);
     };
+    // A line inside the hand where two parts of it meet (fill pass only, the outline hides it).
+    auto crease = [&](const std::vector<Vec2>& pts) {
+        smoothOpen(cr_, pts);
+        ink_.line(skin.mix(Rgb{0.13, 0.1, 0.16}, 0.5), 1.1 * ink_.lineWidth());
+    };
     switch (shape) {
     case HandShape::Open:
-    case HandShape::PalmUp:
-        piece(at(0, 0), at(0.5, 0), 1.05, 1.25);
-        piece(at(0.45, -0.1), at(1.0, -0.1), 1.05, 0.75);
-        piece(at(0.2, 0.7), at(0.5, 1.5), 0.5, 0.4);
+    case HandShape::PalmUp: {
+        // Relaxed: the fingers curl a little towards the palm, the thumb stands off in front.
+        piece(at(0, 0), at(0.48, 0.05), 1.0, 1.2);
+        piece(at(0.44, -0.1), at(0.98, 0.12), 1.0, 0.62);
+        piece(at(0.14, 0.75), at(0.52, 1.38), 0.46, 0.38);
+        crease({at(0.62, -0.42), at(0.8, -0.32), at(0.95, -0.12)});
+        crease({at(0.6, 0.28), at(0.78, 0.4), at(0.9, 0.48)});
+        crease({at(0.16, 0.42), at(0.3, 0.72), at(0.36, 0.92)});
         break;
-    case HandShape::Flat:
-        piece(at(0, 0), at(0.5, 0), 1.05, 1.2);
-        piece(at(0.45, -0.15), at(1.0, -0.25), 0.95, 0.7);
-        piece(at(0.25, 0.4), at(0.62, 0.5), 0.5, 0.4);
+    }
+    case HandShape::Flat: {
+        // A palm flat on the floor (1.16 half-widths below the wrist), two fingers seen at its front, the thumb
+        // lying forward over the knuckles.
+        smoothClosed(cr_, {at(-0.06, -0.98), at(0.25, -1.13), at(0.6, -1.14), at(0.56, -0.4), at(0.3, 0.42),
+                           at(0.0, 0.86), at(-0.16, 0.2)});
+        ink_.finish(skin);
+        piece(at(0.45, -0.55), at(0.98, -0.72), 0.42, 0.33);
+        piece(at(0.45, -0.86), at(1.07, -0.88), 0.32, 0.28);
+        piece(at(0.08, -0.02), at(0.62, -0.3), 0.46, 0.36);
+        crease({at(0.66, -0.83), at(0.84, -0.86), at(0.98, -0.87)});
+        crease({at(0.22, -0.42), at(0.44, -0.64), at(0.62, -0.7)});
         break;
+    }
     case HandShape::Fist:
-    case HandShape::Grip:
-        piece(at(0.12, 0), at(0.4, -0.05), 1.35, 1.3);
-        piece(at(0.25, 0.95), at(0.5, 0.55), 0.45, 0.42);
+    case HandShape::Grip: {
+        // The four curled fingers stack in front of the palm, the thumb folds over them. A grip is opened
+        // round what it holds (the bottle runs across the fingers), a fist is closed tight.
+        const bool grip = shape == HandShape::Grip;
+        const double reach = grip ? 0.56 : 0.44;
+        piece(at(0.0, 0.0), at(0.2, 0.0), 1.12, 1.22);
+        for (int j = 0; j < 4; ++j) {
+            const double v = 0.8 - 0.53 * j;
+            capsule(cr_, at(0.16, v), at(reach, v - 0.04), 0.36 * hw, 0.34 * hw);
+            ink_.finish(skin.shade(1.0 - 0.025 * j));
+        }
+        piece(at(0.04, 1.0), at(grip ? 0.36 : 0.3, 0.62), 0.4, 0.34);
+        for (int j = 0; j < 3; ++j) {
+            const double v = 0.535 - 0.53 * j;
+            crease({at(0.24, v), at(reach - 0.02, v - 0.04)});
+        }
+        crease({at(0.08, 0.66), at(0.2, 0.4), at(grip ? 0.36 : 0.3, 0.3)});
         break;
+    }
     case HandShape::Thumb: {
         // Seen from the side: a thick thumb standing up out of a fist whose four curled fingers stack in front.
         const Vec2 up{0, 1}, fwd{f.x >= 0 ? 1.0 : -1.0, 0};
@@ -214,29 +311,33 @@ void PuppetPainter::paintBottle() {
     ink_.finish(s_.accent, a);
 }
 
+Limb PuppetPainter::legLimb(int i) const {
+    const double h = h_;
+    // The thigh full in front, the calf swelling behind just below the knee.
+    Limb l{k_.hipJoint[i], k_.knee[i], k_.ankle[i], s_.thighW * h, s_.kneeW * h, s_.ankleW * h};
+    l.first = {0.1, 0.04, 0.35};
+    l.second = {0.02, 0.2, 0.3};
+    return l;
+}
+
 void PuppetPainter::paintLeg(int i, double shade) {
     const double h = h_;
-    Vec2 H = k_.hipJoint[i], K = k_.knee[i], A = k_.ankle[i];
-    const double rh = s_.thighW * h, rk = s_.kneeW * h, ra = s_.ankleW * h;
     Rgb skin = s_.skin.shade(shade), pants = s_.pants.shade(shade);
-    capsule(cr_, H, K, rh, rk);
-    ink_.finish(skin);
-    capsule(cr_, K, A, rk, ra);
+    const Limb leg = legLimb(i);
+    limb(cr_, leg);
     ink_.finish(skin);
     const double loose = s_.pantsLoose;
-    coverPiece(cr_, H, K, rh * loose, rk * loose, std::clamp(s_.pantsLen, 0.0, 1.0));
+    const double end = std::clamp(s_.pantsLen, 0.0, 2.0);
+    const Limb cloth = leg.scaled(loose, loose, loose * 1.1);
+    limb(cr_, cloth, 0, end);
     ink_.finish(pants);
-    if (s_.pantsLen > 1.01) {
-        coverPiece(cr_, K, A, rk * loose, ra * loose * 1.1, std::clamp(s_.pantsLen - 1, 0.0, 1.0));
-        ink_.finish(pants);
-    }
+    paintHem(cloth, end, pants);
     if (s_.sockLen > 0.01) {
-        coverPiece(cr_, A, K, ra * 1.12, rk * 1.1, s_.sockLen);
+        limb(cr_, leg.scaled(1.1, 1.1, 1.12), 2 - s_.sockLen, 2);
         ink_.finish(s_.socks.shade(shade));
     }
     if (s_.stripe > 0.01) {
-        Vec2 end = s_.pantsLen > 1 ? lerp(K, A, std::clamp(s_.pantsLen - 1, 0.0, 0.96)) : lerp(H, K, s_.pantsLen);
-        smoothOpen(cr_, {H, K, end});
+        stripe(leg, std::min(end, 1.96));
         ink_.line(s_.stripeColor.shade(shade), 0.009 * h * s_.stripe);
     }
     paintShoe(i, shade);

@@ -13,7 +13,12 @@ public:
     void paint();
 
 private:
+    shapes::Limb armLimb(int i) const;
+    shapes::Limb legLimb(int i) const;
     void paintArm(int i, double shade);
+    void paintShirtOverHip();
+    void stripe(const shapes::Limb& l, double end);
+    void paintHem(const shapes::Limb& cloth, double u, Rgb color);
     void paintHand(int i, double shade);
     void paintBottle();
     void paintLeg(int i, double shade);
