@@ -41,6 +41,7 @@ struct WebArgs {
     std::string lang;
     bool browserShare = false;  // the browser's sharing on the virtual clock too (the share tests)
     bool browserCamera = false; // the browser's camera on the virtual clock too (the camera tests)
+    bool browserNotify = false; // the browser's notifications on the virtual clock too (the reminder tests)
 };
 
 WebArgs parseArgs(int argc, char** argv) {
@@ -53,6 +54,7 @@ WebArgs parseArgs(int argc, char** argv) {
         else if (name == "--lang") a.lang = value;
         else if (name == "--share") a.browserShare = value == "browser";
         else if (name == "--camera") a.browserCamera = value == "browser";
+        else if (name == "--notify") a.browserNotify = value == "browser";
         else platform::debugLog("web: unknown argument " + name);
     }
     return a;
@@ -66,6 +68,7 @@ struct App {
     std::unique_ptr<AppContext> context;
     std::unique_ptr<Tapdown> tapdown;
     std::unique_ptr<platform::StorageSync> sync;
+    platform::NotificationWeb* notifications = nullptr; // the platform's, where it is the browser's
     bool firstScreen = false;
 };
 App* g_app = nullptr;
@@ -126,6 +129,7 @@ EMSCRIPTEN_KEEPALIVE void tapdown_advance(double seconds) {
     while (SDL_PollEvent(&e))
         g_app->runtime->handle(e);
     g_app->runtime->advance(seconds);
+    if (g_app->notifications) g_app->notifications->showDue(g_app->platform->clock().epochMillis());
 }
 
 // Virtual clock: draws what the frames changed now, so the page shows it when advance resolves.
@@ -200,9 +204,15 @@ int main(int argc, char** argv) {
     } else {
         p.setShare(std::make_unique<platform::ShareServiceWeb>(p.clock()));
     }
-    // Reminders show while the tab is open; a replay keeps them in memory, as a headless run does.
-    if (app->args.virtualClock) p.setNotifications(std::make_unique<platform::NotificationRecorder>(false));
-    else p.setNotifications(std::make_unique<platform::NotificationWeb>());
+    // Reminders show while the tab is open; a replay keeps them in memory, as a headless run does,
+    // unless it tests the browser's.
+    if (app->args.virtualClock && !app->args.browserNotify) {
+        p.setNotifications(std::make_unique<platform::NotificationRecorder>(false));
+    } else {
+        auto notifications = std::make_unique<platform::NotificationWeb>(app->args.virtualClock);
+        app->notifications = notifications.get();
+        p.setNotifications(std::move(notifications));
+    }
     // A replay has no camera, as a headless run has none, unless it tests the browser's.
     if (!app->args.virtualClock || app->args.browserCamera)
         p.setCamera(std::make_unique<platform::CameraWeb>(app->args.virtualClock));

@@ -20,6 +20,7 @@
   if (lang && /^[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})?$/.test(lang)) args.push('--lang', lang);
   if (params.get('share') === 'browser') args.push('--share', 'browser');
   if (params.get('camera') === 'browser') args.push('--camera', 'browser');
+  if (params.get('notify') === 'browser') args.push('--notify', 'browser');
 
   window.Module = {
     canvas: canvas,

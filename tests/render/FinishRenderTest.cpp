@@ -94,6 +94,58 @@ TEST_P(FinishRenderTest, CirclesCardHelpAndShareSheet) {
     EXPECT_TRUE(app.h->screenshot(shot("sharesheet")));
 }
 
+// The share sheet's buttons are each a fingertip wide and high (48 CSS px, about 9 mm) on a phone
+// held sideways, whose stage is its screen in device pixels, and on the desktop's windows (a pixel
+// each); the buttons stay inside the box, clear of one another and of the texts.
+TEST(ShareSheetRenderTest, EveryButtonIsAFingertipOnPhonesAndDesktops) {
+    struct Screen {
+        const char* name;
+        int width, height;
+        double pixelsPerCssPx;
+    };
+    for (const Screen screen : {Screen{"phone 844x390 at 3x", 2532, 1170, 3}, Screen{"phone 780x360 at 3x", 2340, 1080, 3},
+                                Screen{"phone 896x414 at 2x", 1792, 828, 2}, Screen{"phone 640x360 at 2x", 1280, 720, 2},
+                                Screen{"window 960x540", 960, 540, 1}, Screen{"window 1280x720", 1280, 720, 1},
+                                Screen{"window 2048x1152", 2048, 1152, 1}}) {
+        SCOPED_TRACE(screen.name);
+        FinishApp::Setup setup;
+        setup.width = screen.width;
+        setup.height = screen.height;
+        setup.helpSelfie = false;
+        FinishApp app(setup);
+        ASSERT_TRUE(app.booted);
+        app.finish(1, 40, 30);
+        ASSERT_TRUE(app.h->touchNamed("btnShare"));
+        ASSERT_TRUE(app.share().presentLastSheet());
+        app.h->advance(0.2);
+        ASSERT_TRUE(ShareSheet::visible());
+        const auto& layer = ShareSheet::getInst().layer();
+        const engine::Rect box = layer->getChildByName("shareBox")->getBounds(nullptr);
+        const double finger = 48 * screen.pixelsPerCssPx;
+        std::vector<engine::Rect> taken;
+        for (const char* name : {"shareTitle", "shareText", "shareStatus"})
+            taken.push_back(layer->getChildByName(name)->getBounds(nullptr));
+        for (const char* name : {"shareSave", "shareCopy", "shareMail", "sharePost", "shareClose"}) {
+            SCOPED_TRACE(name);
+            const engine::Rect r = layer->getChildByName(name)->getBounds(nullptr);
+            EXPECT_GE(r.height, finger);
+            EXPECT_GE(r.width, finger);
+            EXPECT_TRUE(r.x >= box.x - 0.5 && r.y >= box.y - 0.5 && r.x + r.width <= box.x + box.width + 0.5 &&
+                        r.y + r.height <= box.y + box.height + 0.5);
+            for (const engine::Rect& other : taken) {
+                const bool apart = r.x + r.width <= other.x + 0.5 || other.x + other.width <= r.x + 0.5 ||
+                                   r.y + r.height <= other.y + 0.5 || other.y + other.height <= r.y + 0.5;
+                EXPECT_TRUE(apart) << "overlaps a button or a text at " << other.x << "," << other.y << " " << other.width
+                                   << "x" << other.height << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            }
+            taken.push_back(r);
+        }
+        EXPECT_TRUE(app.h->screenshot(std::filesystem::path(TAPDOWN_TEST_OUTPUT_DIR) / "render" / "finish" /
+                                      ("sharesheet_" + std::to_string(screen.width) + "x" +
+                                       std::to_string(screen.height) + ".png")));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, FinishRenderTest,
                          ::testing::Values(Look{"en_US", 960, 540}, Look{"he_IL", 960, 540}, Look{"ja_JP", 960, 540},
                                            Look{"en_US", 2048, 1152}, Look{"he_IL", 2048, 1152},

@@ -273,6 +273,24 @@ TEST(RestTrainerTest, SkippingDuringTheStretchRemovesItAtOnceAndTheNextWorkoutDr
     EXPECT_EQ(rest->setNum(), 0);
 }
 
+// A replay on the virtual clock shows the same rests each time it runs, as its screenshots must.
+TEST(RestTrainerTest, VirtualTimeRunsDrawTheSameRestsEveryTime) {
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        WorkoutApp app;
+        ASSERT_TRUE(app.booted);
+        ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
+        auto rest = RestTrainer::getInst();
+        std::vector<std::string> draws = rest->sequence();
+        for (int workout = 0; workout < 3; ++workout) {
+            rest->reset();
+            draws.insert(draws.end(), rest->sequence().begin(), rest->sequence().end());
+        }
+        runs.push_back(draws);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 TEST(WorkoutOverlayTest, TheRepetitionBarLightsOneSegmentAPushupAndTheStripCoversDoneSets) {
     WorkoutApp app(WorkoutApp::plan(60)); // sets 10, 10, 15, 8, 17
     ASSERT_TRUE(app.booted);

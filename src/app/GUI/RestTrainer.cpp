@@ -1,7 +1,6 @@
 #include "GUI/RestTrainer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 
 #include "AppContext.h"
@@ -19,20 +18,30 @@
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
 #include "platform/Log.h"
+#include "platform/Platform.h"
 
 namespace {
 std::string selectedTrainer() { return AssetHandler::safeTrainerName(UserPrefsInfo::getInst().getSelectedTrainer()); }
 } // namespace
 
-RestTrainer::State& RestTrainer::state() { return AppContext::current().instance<State>(); }
+RestTrainer::State& RestTrainer::state() {
+    AppContext& context = AppContext::current();
+    if (!context.hasInstance<State>()) {
+        // Virtual-time runs (tests, scripted replays) draw the same rests every time, so their
+        // screenshots can be compared.
+        State& fresh = context.instance<State>();
+        fresh.generator.seed(context.platform().isVirtualTime() ? 0u : std::random_device{}());
+        return fresh;
+    }
+    return context.instance<State>();
+}
 
 void RestTrainer::setRandom(std::function<double()> random) { state().random = std::move(random); }
 
 double RestTrainer::nextRandom() {
     auto& s = state();
     if (s.random) return s.random();
-    static thread_local std::mt19937 fallback(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return std::uniform_real_distribution<double>(0.0, 1.0)(fallback);
+    return std::uniform_real_distribution<double>(0.0, 1.0)(s.generator);
 }
 
 int RestTrainer::draw(int count) { return std::clamp(int(nextRandom() * count), 0, count - 1); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,8 @@ public:
 
     // The random source of the draws, kept in the app context; tests replace it.
     struct State {
-        std::function<double()> random; // uniform in [0, 1); empty: a generator seeded by the clock
-        uint32_t seed = 0;
-        bool seeded = false;
+        std::function<double()> random; // uniform in [0, 1); empty: the generator
+        std::mt19937 generator;
     };
     static void setRandom(std::function<double()> random);
 

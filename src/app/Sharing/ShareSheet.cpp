@@ -19,6 +19,13 @@
 namespace {
 constexpr float kDimAlpha = 0.6f;
 constexpr uint32_t kTextColor = 0x334858;
+// A button a fingertip covers: 48 CSS px (about 9 mm) on a phone held sideways, whose short side is
+// 360 CSS px or more; on the stage, which is laid out in proportion, 13.5 % of its height.
+constexpr float kFingertipShare = 0.135f;
+// The box's share of the stage, and how far it grows when its buttons need the room.
+constexpr float kBoxWidthShare = 0.6f, kBoxHeightShare = 0.86f, kBoxMostShare = 0.96f;
+// The texts' shares of the stage's height, shrunk together (to half at most) when still short of room.
+constexpr float kTitleShare = 0.1f, kTextShare = 0.16f, kStatusShare = 0.12f, kTextsLeastScale = 0.5f;
 
 platform::ShareService& service() {
     return AppContext::current().platform().share();
@@ -55,7 +62,8 @@ ShareSheet::ShareSheet() {
     _dim = std::make_shared<engine::Quad>(w, h, 0x000000);
     _dim->setAlpha(kDimAlpha); // the screen below gets no touch while the sheet is up
     _layer->addChild(_dim);
-    _box = std::make_shared<engine::Quad>(w * 0.6f, h * 0.86f, 0xFFFFFF);
+    _box = std::make_shared<engine::Quad>(w * kBoxWidthShare, h * kBoxHeightShare, 0xFFFFFF);
+    _box->setName("shareBox");
     _layer->addChild(_box);
     const std::string& font = Standards::TXT_FONT_FAMILY();
     auto makeText = [&](float height, int size, const char* name) {
@@ -67,9 +75,9 @@ ShareSheet::ShareSheet() {
         _layer->addChild(field);
         return field;
     };
-    _txtTitle = makeText(h * 0.1f, Standards::FONT_SIZE_MEDIUM() * 2, "shareTitle");
-    _txtText = makeText(h * 0.16f, Standards::FONT_SIZE_MEDIUM(), "shareText");
-    _txtStatus = makeText(h * 0.12f, Standards::FONT_SIZE_MEDIUM(), "shareStatus");
+    _txtTitle = makeText(h * kTitleShare, Standards::FONT_SIZE_MEDIUM() * 2, "shareTitle");
+    _txtText = makeText(h * kTextShare, Standards::FONT_SIZE_MEDIUM(), "shareText");
+    _txtStatus = makeText(h * kStatusShare, Standards::FONT_SIZE_MEDIUM(), "shareStatus");
     _btnSave = makeButton(CommonAssets::BTN_MAIN, TextKeys::SAVE_PICTURE, "shareSave");
     _btnCopy = makeButton(CommonAssets::BTN_MAIN, TextKeys::COPY_TEXT, "shareCopy");
     _btnMail = makeButton(CommonAssets::BTN_MAIN, TextKeys::SEND_EMAIL, "shareMail");
@@ -124,31 +132,46 @@ void ShareSheet::doShow(const platform::ShareRequest& request) {
 
 void ShareSheet::layout() {
     const float w = float(Standards::WIDTH()), h = float(Standards::HEIGHT());
-    const float bw = _box->width(), bh = _box->height();
+    const float finger = h * kFingertipShare;
+    const float gap = float(Standards::MARGIN());
+    const float faceW = _btnSave->faceWidth(), faceH = _btnSave->faceHeight();
+    // Wide enough for two actions a fingertip high side by side (narrow stages need more than 60 %).
+    float bw = w * kBoxWidthShare;
+    if (faceW > 0 && faceH > 0) bw = std::min(w * kBoxMostShare, std::max(bw, (2 * finger * faceW / faceH + gap) / 0.9f));
+    const float inset = bw * 0.05f;
+    const float cell = (bw - 2 * inset - gap) / 2;
+    const float actionHeight = faceW > 0 ? faceH * cell / faceW : 0;
+    // From the top: title, text, two rows of two actions, the status line, then Close in what is
+    // left. Close gets a fingertip's height: the box grows first, then the texts give room.
+    const float fixed = inset + 3 * gap + 2 * actionHeight;
+    const float texts = h * (kTitleShare + kTextShare + kStatusShare);
+    float bh = std::max(h * kBoxHeightShare, std::min(h * kBoxMostShare, fixed + texts + finger));
+    const float textScale = std::clamp((bh - fixed - finger) / texts, kTextsLeastScale, 1.0f);
+    _box->setWidth(bw);
+    _box->setHeight(bh);
     _box->setPosition((w - bw) / 2, (h - bh) / 2);
     const float left = _box->x(), top = _box->y();
-    const float inset = bw * 0.05f;
+    for (auto [field, share] : {std::pair{_txtTitle, kTitleShare}, {_txtText, kTextShare}, {_txtStatus, kStatusShare}}) {
+        field->setWidth(bw * 0.9f);
+        field->setHeight(h * share * textScale);
+    }
     _txtTitle->setPosition(left + inset, top + inset / 2);
     _txtText->setPosition(left + inset, _txtTitle->y() + _txtTitle->height());
-    // Two rows of two actions, then the status line, then Close.
-    const float gap = float(Standards::MARGIN());
-    const float cell = (bw - 2 * inset - gap) / 2;
     float y = _txtText->y() + _txtText->height() + gap;
     int i = 0;
-    float rowHeight = 0;
     for (auto& button : {_btnSave, _btnCopy, _btnMail, _btnPost}) {
-        if (button->faceWidth() > 0) button->setScale(cell / button->faceWidth());
+        if (faceW > 0) button->setScale(cell / faceW);
         button->setX(left + inset + float(i % 2) * (cell + gap));
-        button->setY(y + float(i / 2) * (button->height() + gap));
-        rowHeight = button->height();
+        button->setY(y + float(i / 2) * (actionHeight + gap));
         ++i;
     }
-    _txtStatus->setPosition(left + inset, y + 2 * (rowHeight + gap));
-    // Close fills what is left at the bottom of the box.
+    _txtStatus->setPosition(left + inset, y + 2 * (actionHeight + gap));
     const float closeTop = _txtStatus->y() + _txtStatus->height();
     const float closeHeight = std::max(1.0f, top + bh - inset / 2 - closeTop);
-    if (_btnClose->faceHeight() > 0)
-        _btnClose->setScale(std::min(cell * 0.6f / _btnClose->faceWidth(), closeHeight / _btnClose->faceHeight()));
+    if (_btnClose->faceHeight() > 0) {
+        const float fits = std::min(cell * 0.6f / _btnClose->faceWidth(), closeHeight / _btnClose->faceHeight());
+        _btnClose->setScale(std::max(fits, std::min(finger, closeHeight) / _btnClose->faceHeight()));
+    }
     _btnClose->setX(left + (bw - _btnClose->width()) / 2);
     _btnClose->setY(closeTop + (closeHeight - _btnClose->height()) / 2);
 }

@@ -44,8 +44,9 @@ EM_JS(void, tapdown_notify_listen, (), {
 });
 
 // The whole schedule at once: earlier timers go. A timer longer than the browser's limit (24 days)
-// waits for the next start, which schedules again.
-EM_JS(void, tapdown_notify_set, (const char* json), {
+// waits for the next start, which schedules again. On the virtual clock the list waits for
+// tapdown_notify_due instead of timers.
+EM_JS(void, tapdown_notify_set, (const char* json, int virtualTime), {
     const list = JSON.parse(UTF8ToString(json));
     (Module.tapdownNotifyTimers || []).forEach((t) => clearTimeout(t));
     Module.tapdownNotifyTimers = [];
@@ -70,12 +71,23 @@ EM_JS(void, tapdown_notify_set, (const char* json), {
             direct();
         }
     };
+    Module.tapdownNotifyShow = show;
+    if (virtualTime) {
+        Module.tapdownNotifyWaiting = list;
+        return;
+    }
     const now = Date.now();
     for (const n of list) {
         const wait = n.at - now;
         if (wait < 0 || wait > 2147483647) continue;
         Module.tapdownNotifyTimers.push(setTimeout(() => show(n), wait));
     }
+});
+
+EM_JS(void, tapdown_notify_due, (double now), {
+    const waiting = Module.tapdownNotifyWaiting || [];
+    Module.tapdownNotifyWaiting = waiting.filter((n) => n.at > now);
+    waiting.filter((n) => n.at <= now).forEach((n) => Module.tapdownNotifyShow(n));
 });
 
 } // namespace
@@ -86,7 +98,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tapdown_notification_opened(const char* ext
 
 namespace platform {
 
-NotificationWeb::NotificationWeb() {
+NotificationWeb::NotificationWeb(bool virtualTime) : _virtualTime(virtualTime) {
     g_notifications = this;
     tapdown_notify_listen();
 }
@@ -118,7 +130,11 @@ void NotificationWeb::commit() {
     for (const auto& n : _pending)
         list.push_back({{"id", n.id}, {"at", double(n.fireTime) * 1000}, {"title", n.title}, {"body", n.body},
                         {"action", n.action}, {"extra", n.extra}, {"picture", n.picture}});
-    tapdown_notify_set(list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    tapdown_notify_set(list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), _virtualTime ? 1 : 0);
+}
+
+void NotificationWeb::showDue(int64_t epochMillis) {
+    if (_virtualTime) tapdown_notify_due(double(epochMillis));
 }
 
 void NotificationWeb::setOpenedHandler(OpenedHandler handler) {

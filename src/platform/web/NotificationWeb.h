@@ -10,9 +10,10 @@ namespace platform {
 // through the Notifications API (the service worker's showNotification where there is one, as
 // phones need) when the user has allowed notifications. Leave is asked only by `askPermission`.
 // Clicking one focuses the tab and hands its extra to the opened handler, as a launch does.
+// On the virtual clock (the browser tests) no page timer runs: `showDue` shows what is due by then.
 class NotificationWeb final : public NotificationService {
 public:
-    NotificationWeb();
+    explicit NotificationWeb(bool virtualTime = false);
     ~NotificationWeb() override;
     NotificationWeb(const NotificationWeb&) = delete;
     NotificationWeb& operator=(const NotificationWeb&) = delete;
@@ -29,8 +30,11 @@ public:
 
     // A notification was clicked (called from the page).
     void opened(const std::string& extra);
+    // Virtual clock: shows every committed notification due by `epochMillis` not shown yet.
+    void showDue(int64_t epochMillis);
 
 private:
+    bool _virtualTime;
     bool _registered = false;
     std::vector<ScheduledNotification> _pending;
     std::vector<std::string> _waitingLaunches;
