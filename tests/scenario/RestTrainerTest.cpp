@@ -311,7 +311,9 @@ TEST(RestTrainerTest, ARestWhoseAnimationIsLateShowsTheCountdownAndFadesInWhatIs
                           {3, {WorkoutManager::WORKOUT_HALF_REST_EVENT, WorkoutManager::WORKOUT_1_SEC_REST_EVENT},
                            Part::None}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("rest " + std::to_string(c.rest) + ", " + std::to_string(c.before.size()) + " events first");
+        std::string early;
+        for (const auto& event : c.before) early += " " + event;
+        SCOPED_TRACE("rest " + std::to_string(c.rest) + ", before the atlas:" + early);
         WorkoutApp app;
         ASSERT_TRUE(app.booted);
         RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(0), restPick(2), restPick(3)}));
