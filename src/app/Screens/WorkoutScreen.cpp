@@ -32,6 +32,7 @@
 #include "Utils/Standards.h"
 #include "Localization/TextKeys.h"
 #include "engine/Event.h"
+#include "engine/GpuTexture.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
@@ -401,6 +402,8 @@ void WorkoutScreen::handleWorkoutExerciseDoneEvent() {
     auto& wm = engineInst();
     _overlay->setNumReps(wm.getSetReps());
     hideRest(); // releases what the rest showed
+    // Its pages went to the spares; the next step's pages take one at most at a time.
+    engine::GpuTexture::trimPool(Tapdown::kWarmPages);
     // The set is the time to read what follows it: the next rest, or after the last set the finish.
     if (wm.getCurrSet() + 1 >= wm.getTotalSets()) AssetHandler::getInst().loadFinish(selectedTrainer(), {});
     else RestTrainer::getInst()->loadNext();
