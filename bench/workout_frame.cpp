@@ -4,6 +4,7 @@
 // Frame: CPU time of one frame (advance + draw submission on the headless software renderer) against
 // a hand-written minimal SDL loop submitting the same quads. LoadingFrame: the longest main-thread
 // frame while a rest atlas loads, frames paced at 60 Hz on the wall clock so decoding runs beside them.
+// SetFrame: the frames of the sets of a workout in real time, when the next step's animation is read.
 // WorkoutMemory: texture bytes and RSS from the main screen through whole workouts with each trainer
 // and back (peaks, and the level back on the main screen, which must not grow).
 #include <SDL.h>
@@ -249,6 +250,81 @@ void loadingFrame(benchmark::State& state) {
     state.counters["loadSeconds"] = loads ? loadSeconds / loads : 0;
 }
 
+// The frames of the sets a user has in a programmed workout, at 60 Hz on the wall clock: each rest is
+// waited out for 4 s (whatever it reads in the background settles), then skipped, and the first 1.5 s of
+// the set that follows are timed, which is when the app reads what comes after that set (the next rest's
+// animation, or the finish before the last set). Longest and 99th-percentile frame against the median,
+// and how long the read took.
+void setFrame(benchmark::State& state) {
+    App app(true, 20);
+    if (!app.openWorkout("Ezo")) {
+        state.SkipWithError("the workout did not open");
+        return;
+    }
+    const auto period = std::chrono::microseconds(16667);
+    std::vector<double> frameMs;
+    double longestMs = 0, longestStepMs = 0, readSeconds = 0;
+    int reads = 0;
+    const auto paced = [&](double seconds, bool timed) {
+        auto next = WallClock::now();
+        const auto end = next + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds));
+        while (WallClock::now() < end) {
+            const auto t0 = WallClock::now();
+            app.runtime->step();
+            const auto t1 = WallClock::now();
+            app.app->render(app.runtime->renderer());
+            const auto t2 = WallClock::now();
+            if (timed) {
+                frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+                longestMs = std::max(longestMs, frameMs.back());
+                longestStepMs = std::max(longestStepMs, std::chrono::duration<double, std::milli>(t1 - t0).count());
+            }
+            next += period;
+            std::this_thread::sleep_until(next);
+        }
+    };
+    const auto reading = [] {
+        auto& assets = AssetHandler::getInst();
+        for (const char* kind : {"Water", "Watch", "Thumbs", "OK", "Stretch1", "Stretch2", "Stretch3", "Stretch4",
+                                 "Stretch5", "Finish"})
+            if (assets.isLoading(std::string("Ezo") + kind)) return true;
+        return false;
+    };
+    auto& wm = WorkoutManager::getInst();
+    for (auto _ : state) {
+        // Through the set to its rest (a workout of 20: sets of 4), then the next workout if this one ended.
+        for (int guard = 0; guard < 40 && !wm.isResting(); ++guard) {
+            if (!wm.isWorkoutRunning()) {
+                for (int i = 0; i < 600 && ScreenManager::currScreenName() != ScreenManager::WORKOUT_FINISHED_SCREEN; ++i)
+                    paced(1.0 / 60, false);
+                if (!app.openWorkout("Ezo")) return state.SkipWithError("the next workout did not open");
+            }
+            app.touchCentre();
+            paced(1.7, false);
+        }
+        paced(4.0, false);
+        app.touchNamed("btnPause"); // skip: the next set begins
+        const auto start = WallClock::now();
+        const bool read = reading();
+        paced(1.5, true);
+        if (read) {
+            while (reading()) paced(1.0 / 60, true);
+            readSeconds += std::chrono::duration<double>(WallClock::now() - start).count();
+            ++reads;
+        }
+        state.SetIterationTime(longestMs * 1e-3);
+    }
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["longestFrameMs"] = longestMs;
+    state.counters["p99FrameMs"] = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    state.counters["medianFrameMs"] = median(frameMs);
+    // Without the software rasteriser's share, which a GPU takes off the main thread.
+    state.counters["longestUpdateMs"] = longestStepMs;
+    state.counters["setsReading"] = reads;
+    state.counters["readSeconds"] = reads ? readSeconds / reads : 0;
+}
+
 double rssMB() {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
@@ -372,6 +448,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Workout/LoadingFrame", loadingFrame)
         ->UseManualTime()
         ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Workout/SetFrame", setFrame)
+        ->UseManualTime()
+        ->Iterations(8)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Workout/Memory", workoutMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

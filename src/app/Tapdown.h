@@ -27,7 +27,7 @@ class Tapdown final : public platform::RuntimeClient {
 public:
     static constexpr const char* SPLASH_PATH = "assets/splash.jpg";
     // Page textures idle frames keep ready for the trainer atlases: one, as each costs 16 MiB while the
-    // main screen shows no trainer; a workout's released pages refill the pool up to its capacity.
+    // main screen shows no trainer; screens that release pages trim the pool back to it.
     static constexpr size_t kWarmPages = 1;
     // Events on `appEvents()`.
     static constexpr const char* ACTIVATE = "activate";

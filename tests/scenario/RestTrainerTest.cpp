@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -165,24 +166,88 @@ TEST(RestTrainerTest, SwitchSidesWaitsForTheStretchInstructionToEnd) {
     }
 }
 
-TEST(RestTrainerTest, TheOtherRestsLoadInTheBackgroundAndTheFifthIsNeverShown) {
+// Ezo's workout animations as the asset handler holds them: loaded, or "~Kind" while being read.
+std::set<std::string> held() {
+    auto& assets = AssetHandler::getInst();
+    std::set<std::string> out;
+    std::vector<std::string> kinds(AssetHandler::WORKOUT_KINDS.begin(), AssetHandler::WORKOUT_KINDS.end());
+    kinds.push_back("Finish");
+    for (const auto& kind : kinds) {
+        if (assets.isLoading("Ezo" + kind)) out.insert("~" + kind);
+        else if (assets.isLoaded("Ezo" + kind)) out.insert(kind);
+    }
+    return out;
+}
+
+// A workout holds the push-ups and what is on show or comes next: the first rest's animation before the first
+// set, each later one read during the set before its rest and released when that rest ends (kept when the next
+// rest shows it again), the finish read during the last set instead of a fifth rest.
+TEST(RestTrainerTest, EachRestHoldsItsOwnAnimationReadDuringTheSetBeforeIt) {
+    struct Case {
+        std::vector<double> draws;
+        // Held when the first set can start, then at the start of sets 2 to 5, then a second into them.
+        std::vector<std::set<std::string>> atStart, settled;
+    };
+    const Case cases[] = {
+        {{restPick(0), restPick(1), stretchPick(2), restPick(2), restPick(3)},
+         {{"Pushup", "Water"}, {"Pushup", "~Watch"}, {"Pushup", "~Stretch3"}, {"Pushup", "~Thumbs"}, {"Pushup", "~Finish"}},
+         {{"Pushup", "Water"}, {"Pushup", "Watch"}, {"Pushup", "Stretch3"}, {"Pushup", "Thumbs"}, {"Pushup", "Finish"}}},
+        // Repeats stay loaded; the fifth draw is never read, even when it repeats the fourth.
+        {{restPick(0), restPick(0), stretchPick(0), restPick(3), restPick(3)},
+         {{"Pushup", "Water"}, {"Pushup", "Water"}, {"Pushup", "~Stretch1"}, {"Pushup", "~OK"}, {"Pushup", "~Finish"}},
+         {{"Pushup", "Water"}, {"Pushup", "Water"}, {"Pushup", "Stretch1"}, {"Pushup", "OK"}, {"Pushup", "Finish"}}},
+    };
+    for (const auto& c : cases) {
+        WorkoutApp app;
+        ASSERT_TRUE(app.booted);
+        RestTrainer::setRandom(scripted(c.draws));
+        ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
+        auto rest = RestTrainer::getInst();
+        SCOPED_TRACE(rest->sequence()[0] + " " + rest->sequence()[1] + " " + rest->sequence()[2] + " " +
+                     rest->sequence()[3] + " " + rest->sequence()[4]);
+        EXPECT_EQ(held(), c.atStart[0]);
+        toRest(app, 1);
+        for (int set = 2; set <= 5; ++set) {
+            SCOPED_TRACE("set " + std::to_string(set));
+            ASSERT_TRUE(app.engine().isResting());
+            app.h->advance(0.5);
+            ASSERT_TRUE(rest->trainerClip()) << "rest " << set - 1 << " shows its animation at once";
+            EXPECT_EQ(held(), c.settled[size_t(set - 2)]) << "the rest holds what it shows";
+            ASSERT_TRUE(app.h->touchNamed("btnPause")); // skip: the next set starts
+            EXPECT_EQ(held(), c.atStart[size_t(set - 1)]);
+            app.h->advance(1.0);
+            EXPECT_EQ(held(), c.settled[size_t(set - 1)]);
+            for (int i = 0; i < 20 && app.engine().isWorkoutRunning() && !app.engine().isResting(); ++i) {
+                app.push();
+                app.h->advance(1.6);
+            }
+        }
+        for (int i = 0; i < 600 && ScreenManager::currScreenName() != ScreenManager::WORKOUT_FINISHED_SCREEN; ++i)
+            app.h->advance(1.0 / 60);
+        ASSERT_EQ(ScreenManager::currScreenName(), ScreenManager::WORKOUT_FINISHED_SCREEN);
+        EXPECT_EQ(held(), (std::set<std::string>{"Finish"}));
+    }
+}
+
+// Stopped before its last set, a workout reads the finish then, with the spinner on show meanwhile.
+TEST(RestTrainerTest, AWorkoutStoppedEarlyReadsTheFinishBehindTheSpinner) {
     WorkoutApp app;
     ASSERT_TRUE(app.booted);
-    RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(2), restPick(2), restPick(3)}));
+    RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(0), restPick(2), restPick(3)}));
     ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
-    auto& assets = AssetHandler::getInst();
-    EXPECT_TRUE(assets.isLoaded("EzoWater"));
-    EXPECT_FALSE(assets.isLoaded("EzoWatch")) << "the others wait for the first rest";
     toRest(app, 1);
-    app.h->advance(3.0);
-    for (const char* name : {"EzoWatch", "EzoStretch3", "EzoThumbs", "EzoOK"}) EXPECT_TRUE(assets.isLoaded(name)) << name;
-    std::set<std::string> shown;
-    for (int r = 0; r < 4; ++r) {
-        if (r) toRest(app, 1);
-        shown.insert(RestTrainer::getInst()->restClip());
-        app.h->touchNamed("btnPause");
-    }
-    EXPECT_EQ(shown, (std::set<std::string>{"Water", "Watch", "Stretch3", "Thumbs"}));
+    app.h->touchNamed("btnPause"); // skip; set 2 reads the next rest
+    app.h->advance(1.0);
+    ASSERT_TRUE(app.h->touchNamed("btnPause"));
+    app.h->advance(1.0);
+    ASSERT_TRUE(app.h->touchNamed("btnStop"));
+    EXPECT_EQ(held(), (std::set<std::string>{"Pushup", "~Finish"}));
+    EXPECT_TRUE(Loader::getInst()->stage());
+    for (int i = 0; i < 600 && ScreenManager::currScreenName() != ScreenManager::WORKOUT_FINISHED_SCREEN; ++i)
+        app.h->advance(1.0 / 60);
+    ASSERT_EQ(ScreenManager::currScreenName(), ScreenManager::WORKOUT_FINISHED_SCREEN);
+    EXPECT_FALSE(Loader::getInst()->stage());
+    EXPECT_EQ(held(), (std::set<std::string>{"Finish"}));
 }
 
 TEST(RestTrainerTest, EveryAnimationComesUpOverManyWorkouts) {
@@ -228,29 +293,80 @@ TEST(RestTrainerTest, AShortRestSpeaksItsWholeLengthAndTheCountdownTakesTheTrain
     }
 }
 
-TEST(RestTrainerTest, ARestWhoseAnimationIsNotReadYetShowsTheCountdownAndStartsItOnArrival) {
-    WorkoutApp app;
-    ASSERT_TRUE(app.booted);
-    RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(0), restPick(2), restPick(3)}));
-    ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
-    toRest(app, 1);
-    app.h->advance(3.0);
-    app.h->touchNamed("btnPause");
-    // As if the background load had not come yet.
-    auto& manager = AssetHandler::getInst().manager();
-    for (const auto& page : manager.getTextureAtlasNames("EzoWatch_")) manager.removeTextureAtlas(page);
-    ASSERT_FALSE(AssetHandler::getInst().isLoaded("EzoWatch"));
-    toRest(app, 1);
-    auto rest = RestTrainer::getInst();
-    EXPECT_EQ(rest->restClip(), "Watch");
-    EXPECT_FALSE(rest->trainerClip());
-    EXPECT_EQ(rest->txtTime()->text(), "15");
-    app.h->advance(0.35); // faded in
-    EXPECT_TRUE(app.h->find("restBackdrop")) << "the push-up figure stays hidden";
-    app.h->advance(2.0);
-    ASSERT_TRUE(rest->trainerClip());
-    EXPECT_TRUE(rest->trainerClip()->isPlaying() || rest->trainerClip()->isComplete());
-    EXPECT_EQ(rest->txtTime()->text(), std::to_string(app.engine().getRestTime()));
+// The countdown and the voice never wait for a rest's animation: a rest that begins before its atlas is read shows
+// the countdown over the backdrop, and on arrival fades in the part that is due by then; in the last second
+// nothing starts that the next set would cut off at once.
+TEST(RestTrainerTest, ARestWhoseAnimationIsLateShowsTheCountdownAndFadesInWhatIsDueOnArrival) {
+    enum class Part { None, Whole, First, Second };
+    struct Case {
+        int rest; // 2: "Watch", 3: the two-part "Stretch1"
+        std::vector<std::string> before; // engine events that come before the atlas
+        Part shown;
+    };
+    const Case cases[] = {{2, {}, Part::Whole},
+                          {2, {WorkoutManager::WORKOUT_HALF_REST_EVENT}, Part::Whole},
+                          {2, {WorkoutManager::WORKOUT_1_SEC_REST_EVENT}, Part::None},
+                          {3, {}, Part::First},
+                          {3, {WorkoutManager::WORKOUT_HALF_REST_EVENT}, Part::Second},
+                          {3, {WorkoutManager::WORKOUT_HALF_REST_EVENT, WorkoutManager::WORKOUT_1_SEC_REST_EVENT},
+                           Part::None}};
+    for (const auto& c : cases) {
+        std::string early;
+        for (const auto& event : c.before) early += " " + event;
+        SCOPED_TRACE("rest " + std::to_string(c.rest) + ", before the atlas:" + early);
+        WorkoutApp app;
+        ASSERT_TRUE(app.booted);
+        RestTrainer::setRandom(scripted({restPick(0), restPick(1), stretchPick(0), restPick(2), restPick(3)}));
+        ASSERT_TRUE(app.start(WorkoutConsts::MODE_WORKOUT, "Ezo", 15));
+        auto rest = RestTrainer::getInst();
+        const std::string kind = rest->sequence()[size_t(c.rest - 1)];
+        toRest(app, c.rest - 1);
+        app.h->touchNamed("btnPause");
+        app.h->advance(1.0);
+        auto& assets = AssetHandler::getInst();
+        ASSERT_TRUE(assets.isLoaded("Ezo" + kind)) << "read during the set";
+        const int total = int(assets.getTextures("Ezo" + kind).size());
+        // As if the read were slower than the set: not there when the rest begins.
+        assets.disposeTrainerAtlas("Ezo", kind);
+        const size_t from = app.mark();
+        toRest(app, 1);
+        ASSERT_EQ(rest->restClip(), kind);
+        EXPECT_FALSE(rest->trainerClip());
+        EXPECT_TRUE(assets.isLoading("Ezo" + kind));
+        EXPECT_EQ(rest->txtTime()->text(), "15");
+        EXPECT_EQ(app.voiceSince(from).back(), c.rest == 3 ? "stretching" : "rest") << "said at once";
+        for (const auto& event : c.before) app.engine().dispatchEventWith(event);
+        for (int i = 0; i < 120 && !assets.isLoaded("Ezo" + kind); ++i) app.h->advance(1.0 / 60);
+        ASSERT_TRUE(assets.isLoaded("Ezo" + kind));
+        EXPECT_TRUE(app.h->find("restBackdrop")) << "the push-up figure stays hidden";
+        const auto& info = rest->stretchInfo();
+        if (c.shown == Part::None) {
+            EXPECT_FALSE(rest->trainerClip());
+            continue;
+        }
+        ASSERT_TRUE(rest->trainerClip());
+        const int frames = c.shown == Part::Whole   ? total
+                           : c.shown == Part::First ? info.firstPause
+                                                    : info.secondPause - info.firstPause;
+        EXPECT_EQ(rest->trainerClip()->numFrames(), frames);
+        EXPECT_EQ(rest->trainerClip()->frameTexture(0),
+                  assets.getTextures("Ezo" + kind)[size_t(c.shown == Part::Second ? info.firstPause : 0)]);
+        EXPECT_LT(rest->trainerClip()->alpha(), 0.5f) << "fades in";
+        app.h->advance(0.35);
+        EXPECT_FLOAT_EQ(rest->trainerClip()->alpha(), 1.0f);
+        EXPECT_TRUE(rest->trainerClip()->isPlaying() || rest->trainerClip()->isComplete());
+        EXPECT_EQ(rest->txtTime()->text(), std::to_string(app.engine().getRestTime()));
+        if (c.rest != 2) continue;
+        // Ends as a rest read in time does: played back towards the start in the last second, 3-2-1 said.
+        const auto first = rest->trainerClip()->frameTexture(0);
+        untilRestLeft(app, 1);
+        EXPECT_TRUE(rest->ending());
+        EXPECT_EQ(rest->trainerClip()->frameTexture(rest->trainerClip()->numFrames() - 1), first);
+        untilRestLeft(app, 0);
+        const auto voice = app.voiceSince(from);
+        const std::vector<std::string> countdown = {"3", "2", "1"};
+        EXPECT_NE(std::search(voice.begin(), voice.end(), countdown.begin(), countdown.end()), voice.end());
+    }
 }
 
 TEST(RestTrainerTest, SkippingDuringTheStretchRemovesItAtOnceAndTheNextWorkoutDrawsAgain) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "AppContext.h"
 #include "Exercising/WorkoutConsts.h"
+#include "Exercising/WorkoutManager.h"
 #include "GUI/CommonAssets.h"
 #include "GUI/DisplayHub.h"
 #include "GUI/SetsPanel.h"
@@ -85,8 +87,10 @@ void RestTrainer::reset(std::function<void()> func) {
     _sequence.push_back(arrRests[size_t(draw(int(arrRests.size())))]);
     _sequence.push_back(arrRests[size_t(draw(int(arrRests.size())))]);
     _setNum = 0;
-    ++_workoutSerial;
     ++_restSerial;
+    // A rest of an earlier workout still held: that workout is over.
+    if (!_shownKind.empty())
+        AssetHandler::getInst().disposeTrainerAtlas(std::exchange(_shownTrainer, {}), std::exchange(_shownKind, {}));
     const std::string trainer = selectedTrainer();
     _txtTime->setColor(WorkoutConsts::getRestColorByTrainer(trainer));
     _txtTime->setGlow(WorkoutConsts::getAccentColorByTrainer(trainer), 1.6f,
@@ -99,11 +103,15 @@ void RestTrainer::reset(std::function<void()> func) {
 
 void RestTrainer::start() {
     removeClip();
+    releaseShown();
     ++_restSerial;
     if (_sequence.empty()) reset();
     const size_t index = size_t(std::min(_setNum, NUM_ENTRIES - 1));
     _restClip = _sequence[index];
+    _shownTrainer = selectedTrainer();
+    _shownKind = _restClip;
     _isStretch = _setNum == STRETCH_POS - 1;
+    _lastSecond = false;
     if (!_isStretch || !_stretchInfo.hasSecondPause()) playPart(0, -1);
     else playPart(0, _stretchInfo.firstPause);
 
@@ -124,15 +132,22 @@ void RestTrainer::start() {
     juggler.tween(sharedFromThis(), FADE_SECONDS, {.alpha = 1.0f});
     _ending = false;
     ++_setNum;
-    if (_setNum == 1) loadRemaining(1, _workoutSerial);
 }
 
-void RestTrainer::loadRemaining(size_t index, unsigned workoutSerial) {
-    if (index >= _sequence.size() || workoutSerial != _workoutSerial) return;
-    std::weak_ptr<RestTrainer> weak = sharedAs<RestTrainer>();
-    AssetHandler::getInst().loadTrainerAtlas(selectedTrainer(), _sequence[index], [weak, index, workoutSerial] {
-        if (auto self = weak.lock()) self->loadRemaining(index + 1, workoutSerial);
-    });
+int RestTrainer::restCount() { return std::min(WorkoutManager::TOTAL_SETS - 1, NUM_ENTRIES); }
+
+void RestTrainer::loadNext() {
+    if (_setNum >= restCount() || size_t(_setNum) >= _sequence.size()) return;
+    AssetHandler::getInst().loadTrainerAtlas(selectedTrainer(), _sequence[size_t(_setNum)], {});
+}
+
+void RestTrainer::releaseShown() {
+    if (_shownKind.empty()) return;
+    const std::string trainer = std::exchange(_shownTrainer, {}), kind = std::exchange(_shownKind, {});
+    // The same animation again next: kept rather than read once more.
+    const bool again = _setNum < restCount() && size_t(_setNum) < _sequence.size() &&
+                       _sequence[size_t(_setNum)] == kind && selectedTrainer() == trainer;
+    if (!again) AssetHandler::getInst().disposeTrainerAtlas(trainer, kind);
 }
 
 void RestTrainer::playPart(int startFrame, int endFrame) {
@@ -143,14 +158,20 @@ void RestTrainer::playPart(int startFrame, int endFrame) {
         playMiniClip(_restClip, startFrame, endFrame);
         return;
     }
-    // Not read yet: the countdown runs over the backdrop, and the part on time when the atlas comes.
+    // Not read yet: the countdown runs over the backdrop, and the part due then fades in when the atlas
+    // comes. One wait a rest; a later part only moves what it plays.
     removeClip();
     const unsigned serial = _restSerial;
+    if (_awaitingSerial == serial) return;
+    _awaitingSerial = serial;
     std::weak_ptr<RestTrainer> weak = sharedAs<RestTrainer>();
     AssetHandler::getInst().loadTrainerAtlas(trainer, _restClip, [weak, serial] {
         auto self = weak.lock();
-        if (!self || serial != self->_restSerial || !self->stage()) return;
+        if (!self || serial != self->_restSerial || !self->stage() || self->_lastSecond) return;
         self->playMiniClip(self->_restClip, self->_pendingStart, self->_pendingEnd);
+        if (!self->_trainerClip) return;
+        self->_trainerClip->setAlpha(0);
+        DisplayHub::juggler().tween(self->_trainerClip, FADE_SECONDS, {.alpha = 1.0f});
     });
 }
 
@@ -182,6 +203,7 @@ void RestTrainer::removeClip() {
     if (!_trainerClip) return;
     _trainerClip->stop();
     DisplayHub::juggler().remove(_trainerClip);
+    DisplayHub::juggler().removeTweens(_trainerClip.get());
     removeChild(_trainerClip, true);
     _trainerClip.reset();
 }
@@ -210,6 +232,7 @@ void RestTrainer::instructionEnded(unsigned restSerial) {
 }
 
 void RestTrainer::oneSecEndRest() {
+    _lastSecond = true;
     if (_isStretch && _stretchInfo.hasSecondPause()) {
         playPart(_stretchInfo.secondPause, -1);
         return;
@@ -226,9 +249,8 @@ void RestTrainer::oneSecEndRest() {
 
 void RestTrainer::stop() {
     ++_restSerial;
-    if (_trainerClip) {
-        _trainerClip->stop();
-        DisplayHub::juggler().remove(_trainerClip);
-    }
+    // Off screen now: its frames and atlas go.
+    removeClip();
     removeFromParent();
+    releaseShown();
 }

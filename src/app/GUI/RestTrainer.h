@@ -42,6 +42,9 @@ public:
 
     // A new workout: new draws, the first one's atlas loaded, then `func`.
     void reset(std::function<void()> func = {});
+    // Reads the next rest's atlas in the background, during the set before it. A rest holds only its own
+    // animation: `stop` releases it, unless the next rest shows the same one.
+    void loadNext();
     // Whole seconds left; 3, 2 and 1 are spoken.
     void setRest(int time);
     void handleMidRest();
@@ -67,10 +70,12 @@ private:
     void start();
     void playMiniClip(const std::string& name, int startFrame = 0, int endFrame = -1);
     // Plays the part when the current rest's atlas is there; a rest that began before it arrived shows
-    // the countdown alone and starts its animation on arrival.
+    // the countdown over the backdrop and fades the part in on arrival (not in the last second).
     void playPart(int startFrame, int endFrame);
     void removeClip();
-    void loadRemaining(size_t index, unsigned restSerial);
+    void releaseShown();
+    // The rests a workout has: the fifth entry is drawn but never shown.
+    static int restCount();
     void instructionEnded(unsigned restSerial);
 
     std::vector<StretchInfo> _arrStretches;
@@ -82,11 +87,17 @@ private:
     bool _ending = false;
     bool _instructing = false, _sidesWaiting = false;
     int _secondsLeft = 0;
+    // The rest's last second has begun: a late atlas no longer starts a clip that would be cut at once.
+    bool _lastSecond = false;
+    // The animation of the rest on show, released when it ends.
+    std::string _shownTrainer, _shownKind;
     std::shared_ptr<engine::MovieClip> _trainerClip;
     std::shared_ptr<engine::Quad> _cover;
     std::shared_ptr<SpecialTextField> _txtTime;
-    // Counts workouts and rests, so a late atlas load cannot start a clip in a later one.
-    unsigned _workoutSerial = 0, _restSerial = 0;
+    // Counts rests, so a late atlas load cannot start a clip in a later one.
+    unsigned _restSerial = 0;
+    // The rest whose late atlas is awaited.
+    unsigned _awaitingSerial = 0;
     // The part waiting for its atlas: first and end frame.
     int _pendingStart = 0, _pendingEnd = -1;
 };

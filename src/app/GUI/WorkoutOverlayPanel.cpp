@@ -92,9 +92,16 @@ void WorkoutOverlayPanel::init(Operation handleEnough, Operation handlePause, Op
     displayRest(false);
     const unsigned serial = ++_initSerial;
     std::weak_ptr<WorkoutOverlayPanel> weak = sharedAs<WorkoutOverlayPanel>();
-    RestTrainer::getInst()->reset([weak, serial, initFinished = std::move(initFinished)] {
+    // Five sets read the finish during the last one; freestyle may end at any push-up, so it needs the
+    // finish from the start.
+    const bool freestyle = UserPrefsInfo::getInst().getMode() == WorkoutConsts::MODE_DYNAMIC;
+    RestTrainer::getInst()->reset([weak, serial, freestyle, initFinished = std::move(initFinished)] {
         auto self = weak.lock();
         if (!self || serial != self->_initSerial) return;
+        if (!freestyle) {
+            if (initFinished) initFinished();
+            return;
+        }
         AssetHandler::getInst().loadFinish(UserPrefsInfo::getInst().getSelectedTrainer(), [weak, serial, initFinished] {
             auto again = weak.lock();
             if (!again || serial != again->_initSerial) return;

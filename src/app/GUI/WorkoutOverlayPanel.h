@@ -28,8 +28,8 @@ public:
     WorkoutOverlayPanel() = default;
     static std::shared_ptr<WorkoutOverlayPanel> getInst();
 
-    // Builds and binds the controls on the first call; on every call prepares the rest animations and
-    // the finish animation of the selected trainer, then calls `initFinished`.
+    // Builds and binds the controls on the first call; on every call prepares the first rest's animation
+    // (freestyle: the finish animation) of the selected trainer, then calls `initFinished`.
     void init(Operation handleEnough, Operation handlePause, Operation handleResume, Operation initFinished,
               Operation handleSelfie);
     void setSets(const std::vector<int>& arrSets);

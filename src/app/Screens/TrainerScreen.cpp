@@ -25,6 +25,7 @@
 #include "Utils/AuxiliaryFuncs.h"
 #include "Utils/Standards.h"
 #include "engine/Event.h"
+#include "engine/GpuTexture.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
@@ -334,5 +335,7 @@ void TrainerScreen::onWorkoutLoaded(unsigned step, const std::string& trainer) {
     // The select frames are released below: nothing may go on showing them.
     removeFigure();
     assets.disposeSelect(trainer);
+    // Its pages and the morphs' went to the spares; the workout reads its pages one step at a time.
+    engine::GpuTexture::trimPool(Tapdown::kWarmPages);
     _okWorking = false;
 }

@@ -34,6 +34,7 @@
 #include "Services/Sounder.h"
 #include "Utils/Standards.h"
 #include "Localization/TextKeys.h"
+#include "engine/GpuTexture.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"
@@ -440,6 +441,8 @@ void WorkoutFinishScreen::releaseFinish() {
 
 void WorkoutFinishScreen::releaseTrainer() {
     AssetHandler::getInst().disposeTrainer(UserPrefsInfo::getInst().getSelectedTrainer());
+    // The push-up pages went to the spares; this screen reads nothing more.
+    engine::GpuTexture::trimPool(Tapdown::kWarmPages);
 }
 
 void WorkoutFinishScreen::animateOut() {

@@ -32,6 +32,7 @@
 #include "Utils/Standards.h"
 #include "Localization/TextKeys.h"
 #include "engine/Event.h"
+#include "engine/GpuTexture.h"
 #include "engine/Juggler.h"
 #include "engine/MovieClip.h"
 #include "engine/Quad.h"
@@ -400,7 +401,12 @@ void WorkoutScreen::handleEnough() {
 void WorkoutScreen::handleWorkoutExerciseDoneEvent() {
     auto& wm = engineInst();
     _overlay->setNumReps(wm.getSetReps());
-    hideRest();
+    hideRest(); // releases what the rest showed
+    // Its pages went to the spares; the next step's pages take one at most at a time.
+    engine::GpuTexture::trimPool(Tapdown::kWarmPages);
+    // The set is the time to read what follows it: the next rest, or after the last set the finish.
+    if (wm.getCurrSet() + 1 >= wm.getTotalSets()) AssetHandler::getInst().loadFinish(selectedTrainer(), {});
+    else RestTrainer::getInst()->loadNext();
     resetRepTime();
     if (UserPrefsInfo::getInst().isTrainerVoice()) {
         if (wm.getCurrSet() + 1 == wm.getTotalSets()) Sounder::playLastSet();
@@ -505,9 +511,13 @@ void WorkoutScreen::animateOut() {
     removeHelp();
     // The rests and the "What" prompt are over and off screen: only the figure's push-ups still show.
     AssetHandler::getInst().disposeRests(selectedTrainer());
+    // Read during the last set; a workout stopped earlier waits for it behind the spinner.
+    const bool waiting = !AssetHandler::getInst().isLoaded(selectedTrainer() + "Finish");
+    if (waiting) Loader::getInst()->start();
     std::weak_ptr<WorkoutScreen> weak = sharedAs<WorkoutScreen>();
-    AssetHandler::getInst().loadFinish(selectedTrainer(), [weak] {
+    AssetHandler::getInst().loadFinish(selectedTrainer(), [weak, waiting] {
         if (!weak.lock()) return;
+        if (waiting) Loader::getInst()->stop();
         ScreenManager::showScreen(ScreenManager::WORKOUT_FINISHED_SCREEN);
     });
 }

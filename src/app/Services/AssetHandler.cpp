@@ -175,6 +175,10 @@ void AssetHandler::disposeFinish(const std::string& trainer) {
     dispose(safeTrainerName(trainer) + "Finish");
 }
 
+void AssetHandler::disposeTrainerAtlas(const std::string& trainer, const std::string& kind) {
+    if (isPlainName(kind)) dispose(safeTrainerName(trainer) + kind);
+}
+
 void AssetHandler::disposeHowToPush() {
     dispose(PUSHUPS_NORMAL);
     dispose(PUSHUPS_EASY);

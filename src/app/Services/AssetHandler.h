@@ -78,6 +78,8 @@ public:
     void disposeIdlesExcept(const std::set<std::string>& keep);
     void disposeSelect(const std::string& trainer);
     void disposeFinish(const std::string& trainer);
+    // One animation of a trainer, as `loadTrainerAtlas` names it.
+    void disposeTrainerAtlas(const std::string& trainer, const std::string& kind);
     void disposeHowToPush();
 
     // `trainer` when it is one of the six names, else "Ezo" (with one debug line): a stored or given
