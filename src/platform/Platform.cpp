@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <random>
+
 #include "platform/Log.h"
 #include "platform/NotificationRecorder.h"
 #include "platform/ShareServiceFake.h"
@@ -108,6 +110,8 @@ void Platform::setCamera(std::unique_ptr<Camera> camera) { _camera = std::move(c
 void Platform::setNotifications(std::unique_ptr<NotificationService> notifications) {
     _notifications = std::move(notifications);
 }
+
+unsigned Platform::randomSeed() const { return _virtualTime ? 0u : std::random_device{}(); }
 
 Platform* Platform::current() { return g_current; }
 void Platform::setCurrent(Platform* platform) { g_current = platform; }

@@ -35,6 +35,9 @@ public:
     // Non-null only when the clock is virtual.
     VirtualClock* virtualClock();
     bool isVirtualTime() const { return _virtualTime; }
+    // A seed for the app's random draws: fixed on virtual time (tests, scripted replays), so a run
+    // draws the same every time; random otherwise.
+    unsigned randomSeed() const;
     TimerQueue& timers() { return *_timers; }
     TaskQueue& tasks() { return *_tasks; }
     const Paths& paths() const { return _paths; }

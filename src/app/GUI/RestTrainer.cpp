@@ -28,13 +28,7 @@ std::string selectedTrainer() { return AssetHandler::safeTrainerName(UserPrefsIn
 
 RestTrainer::State& RestTrainer::state() {
     AppContext& context = AppContext::current();
-    if (!context.hasInstance<State>()) {
-        // Virtual-time runs (tests, scripted replays) draw the same rests every time, so their
-        // screenshots can be compared.
-        State& fresh = context.instance<State>();
-        fresh.generator.seed(context.platform().isVirtualTime() ? 0u : std::random_device{}());
-        return fresh;
-    }
+    if (!context.hasInstance<State>()) context.instance<State>().generator.seed(context.platform().randomSeed());
     return context.instance<State>();
 }
 

@@ -13,12 +13,7 @@
 
 Sounder::State& Sounder::state() {
     AppContext& context = AppContext::current();
-    if (!context.hasInstance<State>()) {
-        // Virtual-time runs (tests, scripted replays) pick the same takes every time.
-        State& fresh = context.instance<State>();
-        fresh.generator.seed(context.platform().isVirtualTime() ? 0u : std::random_device{}());
-        return fresh;
-    }
+    if (!context.hasInstance<State>()) context.instance<State>().generator.seed(context.platform().randomSeed());
     return context.instance<State>();
 }
 
