@@ -138,7 +138,11 @@ TEST(WorkoutFinishScreenTest, TitleAnimationAndAtlasesOfAShowing) {
     auto clip = screen->finishClip();
     ASSERT_TRUE(clip);
     EXPECT_EQ(screen->getChildIndex(clip.get()), 1); // behind everything but the background
-    app.h->advance(1);
+    // The jump waits until the clip stands in its place, so its take-off never passes under the circles.
+    app.h->advance(0.35);
+    EXPECT_EQ(clip->currentFrame(), 0);
+    app.h->advance(0.65);
+    EXPECT_GT(clip->currentFrame(), 0);
     EXPECT_NEAR(clip->width(), CommonAssets::getTrainerWidth() * 0.8, 1.0);
     EXPECT_LT(clip->x(), 0); // partly off the left edge
     EXPECT_NEAR(clip->y() + clip->height(), Standards::HEIGHT(), 1.0);

@@ -176,7 +176,7 @@ bool WorkoutFinishScreen::playFinishAnimation() {
     _finishClip->setName("finishTrainer");
     _finishClip->setLoop(false);
     _finishClip->setTouchable(false);
-    _finishClip->play();
+    _finishClip->pause(); // until it stands in its place
     juggler().add(_finishClip);
     addChildAt(_finishClip, 1); // over the background, under everything else
     const float h = float(Standards::HEIGHT());
@@ -184,7 +184,8 @@ bool WorkoutFinishScreen::playFinishAnimation() {
     const unsigned showing = _showing;
     std::weak_ptr<WorkoutFinishScreen> weak = sharedAs<WorkoutFinishScreen>();
     // The frame's empty left margin off the edge, standing on the bottom: the figure and its confetti stay whole on
-    // screen, left of the results.
+    // screen, left of the results. The jump starts once it stands there, so its take-off does not pass under the
+    // result circles.
     juggler().tween(_finishClip, 0.5,
                     {.x = -endWidth * 0.22f,
                      .y = h - endHeight,
@@ -196,7 +197,9 @@ bool WorkoutFinishScreen::playFinishAnimation() {
 }
 
 void WorkoutFinishScreen::onShrunk(unsigned showing) {
-    if (showing != _showing || !_sprSelfie->parent()) return;
+    if (showing != _showing) return;
+    if (_finishClip) _finishClip->play();
+    if (!_sprSelfie->parent()) return;
     const unsigned current = _showing;
     std::weak_ptr<WorkoutFinishScreen> weak = sharedAs<WorkoutFinishScreen>();
     juggler().tween(_sprSelfie, 1.0, {.y = _selfieTargetY, .transition = "easeOut", .onComplete = [weak, current] {
