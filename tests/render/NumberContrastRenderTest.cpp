@@ -27,6 +27,7 @@
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
 #include "support/TestPlatform.h"
+#include "support/TrainerLoad.h"
 
 // Every number the user reads from the floor (the push-up counter during a set, the rest countdown, the
 // finish screen's results) is drawn as the app draws it over every frame of the trainer's clips behind
@@ -85,18 +86,7 @@ struct NumberContrastRenderTest : ::testing::TestWithParam<const char*>, AppFixt
         renderer = engine::Renderer::createSoftware(W, H);
         ASSERT_TRUE(renderer);
     }
-    bool load(const std::string& trainer, const std::string& kind) {
-        bool loaded = false;
-        if (kind == "Pushup")
-            AssetHandler::getInst().loadTrainer(trainer, [&] { loaded = true; });
-        else
-            AssetHandler::getInst().loadTrainerAtlas(trainer, kind, [&] { loaded = true; });
-        for (int i = 0; i < 600 && !loaded; ++i) {
-            test.advance(1.0 / 60);
-            DisplayHub::juggler().advanceTime(1.0 / 60);
-        }
-        return loaded && AssetHandler::getInst().isLoaded(trainer + kind);
-    }
+    bool load(const std::string& trainer, const std::string& kind) { return loadTrainerAnimation(test, trainer, kind); }
     Shot render() {
         renderer->renderStage(*stage);
         return {renderer->readPixels(W, H)};

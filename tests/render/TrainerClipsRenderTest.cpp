@@ -19,6 +19,7 @@
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
 #include "support/TestPlatform.h"
+#include "support/TrainerLoad.h"
 
 // Switching from one clip of a trainer to the next (idle to morph and back, idle to the cheer, the cheer
 // to the push-ups, push-ups to every rest and back, to the prompt and to the finish) must not move the
@@ -103,18 +104,7 @@ struct TrainerClipsRenderTest : ::testing::TestWithParam<const char*>, AppFixtur
         renderer = engine::Renderer::createSoftware(W, H);
         ASSERT_TRUE(renderer);
     }
-    bool load(const std::string& trainer, const std::string& kind) {
-        bool loaded = false;
-        if (kind == "Pushup")
-            AssetHandler::getInst().loadTrainer(trainer, [&] { loaded = true; });
-        else
-            AssetHandler::getInst().loadTrainerAtlas(trainer, kind, [&] { loaded = true; });
-        for (int i = 0; i < 600 && !loaded; ++i) {
-            test.advance(1.0 / 60);
-            DisplayHub::juggler().advanceTime(1.0 / 60);
-        }
-        return loaded && AssetHandler::getInst().isLoaded(trainer + kind);
-    }
+    bool load(const std::string& trainer, const std::string& kind) { return loadTrainerAnimation(test, trainer, kind); }
     std::shared_ptr<engine::MovieClip> clip(const std::string& trainer, const Side& side) {
         auto frames = AssetHandler::getInst().getTextures(trainer + side.kind);
         if (side.backwards) std::reverse(frames.begin(), frames.end());
